@@ -222,7 +222,9 @@ void settleSaleDiscount(const QString& number, double received, double receivabl
 double unlinkedReturnBaseCost(const QString& goods, const QString& warehouse, const QString& date, double lineCost,
                               double factor) {
   if (lineCost > 0) return lineCost / (factor > 0 ? factor : 1.0);
-  return std::max(0.0, costPriceAtDate(goods, warehouse, date.left(10)));
+  const double dated = costPriceAtDate(goods, warehouse, date.left(10));
+  if (dated > 0) return dated;
+  return std::max(0.0, goodsPurchasePrice(goods));
 }
 
 void postSalesReturn(const QString& number) {
@@ -256,12 +258,12 @@ void postSalesReturn(const QString& number) {
       const qlonglong idck = lines.integer(i, 3);
       const bool named = idck != 0 && !lines.str(i, 4).isEmpty();
       const QString link = QString::number(idck != 0 ? idck : lines.integer(i, 0));
-      // A line that names no sale comes back at the goods' cost, never silently at 0.
-      std::optional<double> unlinkedCost;
-      if (!named)
-        unlinkedCost = unlinkedReturnBaseCost(goods, d.warehouse, d.date, lines.num(i, 5), lines.num(i, 6));
+      // What no sale piece takes back (a line that names no sale, or the part of a line beyond
+      // what its sale line still holds) comes back at the goods' cost, never silently at 0.
+      const double uncoveredCost =
+          unlinkedReturnBaseCost(goods, d.warehouse, d.date, lines.num(i, 5), lines.num(i, 6));
       returnSaleLots(number, goods, d.warehouse, d.date.left(10), link, lines.str(i, 4), lines.str(i, 0), lines.num(i, 2),
-                     named, unlinkedCost);
+                     named, uncoveredCost);
     }
   }
 

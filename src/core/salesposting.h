@@ -16,9 +16,10 @@ void settleSaleDiscount(const QString& number, double received, double receivabl
 
 void postSalesReturn(const QString& number);
 
-// Under FIFO the cost per base unit of a return line that names no sale line (a settled
-// sale, goods sold elsewhere): the line's own cost (`lineCost` per unit of the line, `factor`
-// base units per unit), which its editor proposes at the goods' cost at the return's date,
-// else that cost at `date` now; 0 only when neither is known.
+// Under FIFO the cost per base unit of what a return line gives back beyond any sale piece (a
+// line that names no sale line: a settled sale, goods sold elsewhere; or the part of a linked
+// line beyond what its sale line still holds): the line's own cost (`lineCost` per unit of the
+// line, `factor` base units per unit), which its editor proposes, else the goods' cost at
+// `date`, else the goods' reference purchase price; 0 only when none is known.
 double unlinkedReturnBaseCost(const QString& goods, const QString& warehouse, const QString& date, double lineCost,
                               double factor);

@@ -6,6 +6,7 @@
 #include "core/lookups.h"
 #include "core/rounding.h"
 #include "core/stockcheck.h"
+#include "platform/numbers.h"
 
 namespace sales {
 
@@ -94,10 +95,12 @@ RecipeSaleResult sellRecipe(documents::DraftLines& draft, const ProposalContext&
         shortages << shortage;
         continue;
       }
+      // The oldest batch that still holds something: a spent batch's price is no longer what
+      // the stock costs.
       const double cost = roundTo(
-          books::scalarNum(QStringLiteral("select gl_dj from jxc_rklist where ck_sn=? and g_sn=? order by gl_kdrq,id "
-                                          "limit 1"),
-                           {c.warehouseSn, rows.str(i, 0)}),
+          books::scalarNum(QStringLiteral("select gl_dj from jxc_rklist where ck_sn=? and g_sn=? and gl_sysl>? "
+                                          "order by gl_kdrq,id limit 1"),
+                           {c.warehouseSn, rows.str(i, 0), platform::kQuantityTolerance}),
           m);
       // FIFO sells at g_sj as stored and costs at the batch price already rounded.
       lines.append({.goods = rows.str(i, 0),

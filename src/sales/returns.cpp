@@ -1,5 +1,8 @@
 #include "sales/returns.h"
 
+#include <QHash>
+#include <algorithm>
+
 #include "core/balances.h"
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
@@ -19,6 +22,7 @@
 #include "documents/listfilters.h"
 #include "documents/pendingdocs.h"
 #include "documents/tradeprint.h"
+#include "platform/numbers.h"
 #include "platform/report/report.h"
 
 namespace sales {
@@ -51,21 +55,46 @@ ReturnSavePrepared prepareReturnSave(const documents::DraftLines& draft, const d
   p.question = documents::saveQuestion(checkOnSave(), QStringLiteral("销售退货查询"),
                                        QStringLiteral("退货单，可以在“待审核\r\n\r\n退货单"));
   if (!books::fifoCosting()) return p;
-  // Lines that name no sale (a line tied by id2 alone takes its sale line's link at the check).
+  p.unknownCost = unknownReturnCostQuestion(returnGoodsWithoutCost(draft.number(), draft.operatorName(),
+                                                                   e.warehouseSn, draft.date()));
+  return p;
+}
+
+QStringList returnGoodsWithoutCost(const QString& number, const QString& operatorName, const QString& warehouse,
+                                   const QString& date) {
+  // The operator's lines with the sale line each names: by its link, or (a line tied by id2
+  // alone) by the link its sale line carries, which it takes at the check.
   const books::Rows r = books::select(
-      QStringLiteral("select a.g_sn,b.g_name,a.th_cbj,a.g_zhxs from jxc_xsthsp a join jxc_goods b on b.g_sn=a.g_sn "
-                     "where a.gl_djh=? and a.a_name=? and a.g_sn<>? and (a.idck=0 or a.idck is null or a.gl_djh2='' or "
-                     "a.gl_djh2 is null) and (a.id2=0 or a.id2 is null) order by a.id"),
-      {draft.number(), draft.operatorName(), books::kBalancingGoods});
+      QStringLiteral("select a.g_sn,b.g_name,a.th_cbj,a.g_zhxs,a.th_zsl,a.gl_djh2,"
+                     "case when a.idck<>0 then a.idck else (select max(c.idck) from jxc_lsxssp c where "
+                     "c.gl_djh=a.gl_djh2 and c.id2=a.id2 and c.g_sn=a.g_sn and c.idck<>0 and a.id2<>0) end "
+                     "from jxc_xsthsp a join jxc_goods b on b.g_sn=a.g_sn where a.gl_djh=? and a.a_name=? and a.g_sn<>? "
+                     "order by a.id"),
+      {number, operatorName, books::kBalancingGoods});
+  // What each sale line still holds, less what the lines before took back from it.
+  QHash<QString, double> held;
   QStringList unknown;
   for (int i = 0; i < r.size(); ++i) {
-    const QString goods = r.str(i, 0) + QLatin1Char(' ') + r.str(i, 1);
-    if (!unknown.contains(goods) &&
-        unlinkedReturnBaseCost(r.str(i, 0), e.warehouseSn, draft.date(), r.num(i, 2), r.num(i, 3)) <= 0)
-      unknown << goods;
+    const QString goods = r.str(i, 0);
+    const QString sale = r.str(i, 5);
+    const qlonglong link = r.value(i, 6).isNull() ? 0 : r.integer(i, 6);
+    double uncovered = r.num(i, 4);
+    if (link != 0 && !sale.isEmpty()) {
+      const QString key = sale + QLatin1Char('\n') + QString::number(link) + QLatin1Char('\n') + goods;
+      if (!held.contains(key))
+        held.insert(key, books::scalarNum(QStringLiteral("select sum(gl_sysl) from jxc_cklist where gl_flag='xs' and "
+                                                         "gl_sysl>0 and g_sn=? and gl_djh=? and ckid=?"),
+                                          {goods, sale, link}));
+      const double back = std::min(held.value(key), uncovered);
+      held[key] -= back;
+      uncovered -= back;
+    }
+    if (uncovered <= platform::kQuantityTolerance) continue;
+    const QString named = goods + QLatin1Char(' ') + r.str(i, 1);
+    if (!unknown.contains(named) && unlinkedReturnBaseCost(goods, warehouse, date, r.num(i, 2), r.num(i, 3)) <= 0)
+      unknown << named;
   }
-  p.unknownCost = unknownReturnCostQuestion(unknown);
-  return p;
+  return unknown;
 }
 
 QStringList ReturnSavePrepared::questions() const {

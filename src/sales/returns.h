@@ -43,10 +43,16 @@ struct ReturnSavePrepared {
   QString question;     // the confirmation by checkOnSave()
   QStringList questions() const;  // what the screen asks, in order
 };
-// Under FIFO a line that names no sale comes back at its own cost, the goods' cost at the
-// return's date (unlinkedReturnBaseCost); the goods of such lines whose cost is not known
-// anywhere are named in unknownCost, so that a return valued at 0 is never silent.
+// Under FIFO what no sale piece takes back (a line that names no sale, or the part of a line
+// beyond what its sale line still holds) comes back at the line's own cost, else the goods'
+// cost at the return's date, else its reference purchase price (unlinkedReturnBaseCost); the
+// goods of such lines whose cost is not known anywhere are named in unknownCost, so that a
+// return valued at 0 is never silent.
 ReturnSavePrepared prepareReturnSave(const documents::DraftLines& draft, const documents::TradeEntry& entry);
+// The goods ("code name", once each) of the operator's lines of the return `number` whose
+// quantity no sale piece takes back, in part or whole, and whose cost is known nowhere.
+QStringList returnGoodsWithoutCost(const QString& number, const QString& operatorName, const QString& warehouse,
+                                   const QString& date);
 // "以下退货商品没有成本价，将按成本价0入库：…是否继续保存？" for the goods ("code name"), "" for none.
 QString unknownReturnCostQuestion(const QStringList& goods);
 

@@ -103,8 +103,13 @@ QString resolvedBackupFolder(const QString& stored) {
 
 QString storedBackupFolder(const QString& folder) {
   const QString typed = folder.trimmed();
-  if (QDir::cleanPath(QDir::fromNativeSeparators(typed)) == QDir::cleanPath(platform::paths::backupDir()))
-    return kDefaultBackupFolderStored;
+  const QString clean = QDir::cleanPath(QDir::fromNativeSeparators(typed));
+  if (clean == QDir::cleanPath(platform::paths::backupDir())) return kDefaultBackupFolderStored;
+  const QString root = QDir::cleanPath(platform::paths::root());
+  if (!typed.isEmpty() && QDir::isAbsolutePath(clean)) {
+    if (clean == root) return QStringLiteral("./");
+    if (clean.startsWith(withSlash(root))) return withSlash(clean.mid(withSlash(root).size()));
+  }
   return typed;
 }
 
@@ -150,8 +155,9 @@ BackupResult writeVerifiedBackup(const QString& sourceFile, const QString& folde
     result.error = QStringLiteral("数据库文件不存在：") + sourceFile;
     return result;
   }
+  result.folder = folder;
   if (!QFileInfo(folder).isDir()) {
-    result.error = QStringLiteral("备份失败，文件夹不存在！");
+    result.error = kMissingFolderText;
     return result;
   }
   const QString target = withSlash(folder) + fileName;
@@ -221,12 +227,24 @@ BackupResult backupDatabase(const BackupContext& context, const QDateTime& at) {
   const QString source = isPostgresLocator(context.accountSetDbFile) ? context.accountSetDbFile
                                                                       : platform::paths::data(context.accountSetDbFile);
   result = writeVerifiedBackup(source, folder, backupFileName(context.accountSetName, at));
+  result.folder = folder;
   // Old backups go only after a new one is safely written, and never the new one.
   if (result.ok()) result.purged = deleteBackupFiles(folder, result.file);
   return result;
 }
 
-QString exitBackupFailure(const BackupResult& result) {
+namespace {
+// The folder as the operator reads it.
+QString shownFolder(const QString& folder) { return QDir::toNativeSeparators(folder); }
+// Why a backup failed, without the "备份失败" the messages already say.
+QString failureReason(const BackupResult& result) {
+  if (result.status == BackupStatus::NoFolder) return accountsetadmin::pathRequiredText();
+  if (result.error == kMissingFolderText) return QStringLiteral("文件夹不存在");
+  return result.error;
+}
+}  // namespace
+
+QString backupFailureText(const BackupResult& result) {
   switch (result.status) {
     case BackupStatus::Done:
     case BackupStatus::SkippedFolder:
@@ -236,7 +254,39 @@ QString exitBackupFailure(const BackupResult& result) {
     case BackupStatus::Failed:
       break;
   }
-  return accountsetadmin::backupFailedText(result.error);
+  if (result.error == kMissingFolderText)
+    return kMissingFolderText + QStringLiteral("\r\n\r\n备份路径：") + shownFolder(result.folder);
+  QString text = accountsetadmin::backupFailedText(result.error);
+  if (!result.folder.isEmpty()) text += QStringLiteral("\r\n\r\n备份路径：") + shownFolder(result.folder);
+  return text;
+}
+
+QString exitBackupFailure(const BackupResult& result) { return backupFailureText(result); }
+
+QString timedBackupNoticeText(const BackupResult& result, const QDateTime& at) {
+  QString text = QStringLiteral("定时备份失败（") + at.toString(QStringLiteral("yyyy-MM-dd HH:mm")) + QStringLiteral("）：");
+  if (!result.folder.isEmpty()) text += shownFolder(result.folder) + QStringLiteral("，");
+  return text + failureReason(result);
+}
+
+QString timedBackupLogText(const BackupResult& result) {
+  QString text = QStringLiteral("定时备份失败：");
+  if (!result.folder.isEmpty()) text += shownFolder(result.folder) + QStringLiteral("，");
+  return text + failureReason(result);
+}
+
+TimedBackupNotice::Change TimedBackupNotice::record(const BackupResult& result, const QDateTime& at) {
+  if (result.ok()) {
+    if (!failing_) return Change::None;
+    failing_ = false;
+    text_.clear();
+    return Change::Cleared;
+  }
+  // A default folder left alone is no failure: nothing was set up to be made.
+  if (result.status == BackupStatus::SkippedFolder || failing_) return Change::None;
+  failing_ = true;
+  text_ = timedBackupNoticeText(result, at);
+  return Change::Failed;
 }
 
 int deleteBackupFiles(const QString& folder, const QString& keepFile) {

@@ -33,8 +33,12 @@ struct BackupResult {
   QString file;   // the backup written (Done)
   QString error;  // why it failed (Failed)
   int purged = 0; // old backups deleted afterwards
+  QString folder; // the folder written to, or that was to be written to
   bool ok() const { return status == BackupStatus::Done; }
 };
+
+// The reason of a backup to a folder that does not exist.
+inline const QString kMissingFolderText = QStringLiteral("备份失败，文件夹不存在！");
 
 // "默认帐套" at 2024-03-05 14:07:09 -> "默认帐套24_03_05_14_07_09.DAT".
 QString backupFileName(const QString& accountSetName, const QDateTime& at);
@@ -51,7 +55,9 @@ inline const QString kDefaultBackupFolderStored = QStringLiteral("数据备份/"
 // absolute one as stored; "" stays "".
 QString resolvedBackupFolder(const QString& stored);
 // The form a folder typed on the backup screen is stored in: the data root's backup folder as
-// kDefaultBackupFolderStored, any other folder as typed.
+// kDefaultBackupFolderStored, any other folder under the data root relative to it ("a/b/";
+// the root itself "./"), so that it follows the root wherever it moves; any other folder as
+// typed.
 QString storedBackupFolder(const QString& folder);
 // True when a default folder lies inside an installer or build output folder (its path,
 // lower-cased, contains "zzinstall", "release" or "debug"); no backup is made there.
@@ -88,10 +94,37 @@ BackupResult writeVerifiedBackup(const QString& sourceFile, const QString& folde
 // statements propagate; copy failures come back in the result.
 BackupResult backupDatabase(const BackupContext& context, const QDateTime& at);
 
-// What the program says when a backup it was to make on leaving is not made: "备份失败！" with
-// the reason (a missing folder, a copy that failed its check, no folder configured); "" when
-// the backup was made, or when none was set up (the default folder is excluded).
+// What the program says when a backup it was to make is not made, in one message that names
+// the folder and the reason: "备份失败，文件夹不存在！" with the folder, or "备份失败！" with the
+// folder and why (a copy that failed its check, no folder configured); "" when the backup was
+// made, or when none was set up (the default folder is excluded).
+QString backupFailureText(const BackupResult& result);
+// The backup on leaving says so in that message.
 QString exitBackupFailure(const BackupResult& result);
+
+// The timed backup runs while the operator works, so its failure must not stop the work and
+// must not go unseen: the first failure after a success (or since the start) is told once, in
+// a notice that stays until the next success clears it; failures after it in a row are not
+// told again (each is still logged).
+class TimedBackupNotice {
+ public:
+  enum class Change {
+    None,     // nothing to tell: a success after a success, or a failure already told
+    Failed,   // tell text()
+    Cleared,  // a success after failures: take the notice away
+  };
+  Change record(const BackupResult& result, const QDateTime& at);
+  // The notice of the failure being told; "" while backups succeed.
+  const QString& text() const { return text_; }
+
+ private:
+  bool failing_ = false;
+  QString text_;
+};
+// The notice's one line: "定时备份失败（yyyy-MM-dd HH:mm）：" the folder and the reason.
+QString timedBackupNoticeText(const BackupResult& result, const QDateTime& at);
+// The operation log's line for a failed timed backup: "定时备份失败：" the folder and the reason.
+QString timedBackupLogText(const BackupResult& result);
 
 // Deletes from `folder` the backups older than the days kept (back_days of the settings
 // row; 0 or no row keeps everything), never `keepFile`.  Returns how many were deleted.

@@ -3,6 +3,8 @@
 // the receipt saved and checked at once; a receipt saved pending, re-dated on TF_ModiDate and
 // deleted.  Message boxes are scripted and dialogs seen by the modal host.
 #include <QAction>
+#include <QApplication>
+#include <QPalette>
 #include <QFileInfo>
 #include <QComboBox>
 #include <QLabel>
@@ -14,6 +16,7 @@
 #include "core/bookssql.h"
 #include "core/loginstate.h"
 #include "core/lookups.h"
+#include "core/ui/numberedit.h"
 #include "documents/docfixture.h"
 #include "documents/ui/dialoghooks.h"
 #include "documents/ui/modidate.h"
@@ -454,6 +457,75 @@ TEST_P(WfshUiTest, PreviewTheReceiptBeingEntered) {
   EXPECT_EQ(variables.value("ghsName"), defaultSupplierName());
   EXPECT_EQ(variables.value("ckName"), defaultWarehouseName());
   EXPECT_FALSE(variables.contains("de_name"));
+}
+
+// The paid total is the lines' sum and nothing else: it looks read-only, never holds the focus,
+// ignores typing, and the save keeps what the lines pay.  Tab passes it and a click hits it as
+// the paying account's way in: the account opens beside the totals and takes the focus.
+TEST_P(WfshUiTest, ThePaidTotalIsAReadOnlyTotal) {
+  TF_Wfsh s;
+  showFromMenu(s, [&] {
+    s.resize(1366, 700);
+    s.show();
+    QCoreApplication::processEvents();
+    for (NumberEdit* e : {s.tyfje, s.tsfje}) {
+      EXPECT_TRUE(e->isReadOnly());
+      EXPECT_FALSE(e->findChild<QLineEdit*>()->focusPolicy() & Qt::ClickFocus);
+      EXPECT_FALSE(e->focusPolicy() & Qt::ClickFocus);
+      EXPECT_NE(e->palette().color(QPalette::Base), s.tnote->palette().color(QPalette::Base))
+          << "not the white of a field that takes typing";
+    }
+    EXPECT_EQ(s.tyfje->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(s.tyfje->findChild<QLineEdit*>()->focusPolicy(), Qt::NoFocus);
+    pick(s, true);
+    ASSERT_NEAR(s.tsfje->value(), 38, 1e-8);
+    EXPECT_TRUE(s.RzPanel_Yhzh->isHidden());
+    // The keys walk the page without ever stopping on a total (Tab runs from the lines' grid
+    // to the handler through them, Shift+Tab back): passing the paid total opens the account
+    // with the focus on it.
+    s.tnote->setFocus();
+    for (int i = 0; i < 20; ++i) {
+      QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &s, Qt::Key_Tab);
+      QWidget* now = QApplication::focusWidget();
+      EXPECT_TRUE(now != s.tsfje && now != s.tsfje->findChild<QLineEdit*>() && now != s.tyfje &&
+                  now != s.tyfje->findChild<QLineEdit*>());
+    }
+    s.comUser->setFocus();
+    QTest::keyClick(s.comUser, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), s.comYhzh);
+    EXPECT_FALSE(s.RzPanel_Yhzh->isHidden());
+    // Beside the totals, clear of the header's number and processor.
+    const QRect panel = s.RzPanel_Yhzh->geometry();
+    for (QWidget* header : std::initializer_list<QWidget*>{s.tghs, s.jsn}) {
+      const QRect at(header->mapTo(s.cxTab1, QPoint(0, 0)), header->size());
+      EXPECT_FALSE(panel.intersects(at)) << header->objectName().toStdString();
+    }
+    // Entering the note closes it; typing into the total changes nothing; a click opens the
+    // account again and gives it the focus, selecting nothing.
+    s.tnote->setFocus();
+    EXPECT_TRUE(s.RzPanel_Yhzh->isHidden());
+    QTest::keyClicks(s.tsfje->findChild<QLineEdit*>(), "0");
+    EXPECT_NEAR(s.tsfje->value(), 38, 1e-8);
+    QTest::mouseClick(s.tsfje->findChild<QLineEdit*>(), Qt::LeftButton);
+    EXPECT_FALSE(s.RzPanel_Yhzh->isHidden());
+    EXPECT_EQ(QApplication::focusWidget(), s.comYhzh);
+    EXPECT_TRUE(s.tsfje->findChild<QLineEdit*>()->selectedText().isEmpty());
+    // Without the cash-and-bank setting no account is offered: the keys go on past the total.
+    testing_support::setSetting("cs_xjyh", 0);
+    s.RzPanel_Yhzh->hide();
+    s.comUser->setFocus();
+    QTest::keyClick(s.comUser, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_NE(QApplication::focusWidget(), s.tsfje);
+    EXPECT_NE(QApplication::focusWidget(), s.comUser);
+    EXPECT_TRUE(s.RzPanel_Yhzh->isHidden());
+    testing_support::setSetting("cs_xjyh", 1);
+    const QString number = s.draft().number();
+    ScriptedMessages msgs;
+    msgs.expectQuestion(kPendingSave, true);
+    s.trigger(DocAction::Save);
+    EXPECT_TRUE(msgs.allConsumed());
+    EXPECT_NEAR(num("select sum(ws_sfje) from jxc_wfshd where gl_djh=?", {number}), 38, 1e-8);
+  });
 }
 
 }  // namespace wfsh_ui_test

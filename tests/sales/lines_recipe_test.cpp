@@ -134,6 +134,27 @@ TEST_P(LinesRecipe, FifoCollectsShortagesInOneMessage) {
   EXPECT_TRUE(r.shortage.endsWith(QStringLiteral("库存不足，不能出库。")));
 }
 
+// The proposed cost is the oldest batch's that still holds something: a batch spent by earlier
+// sales (or left with less than the quantity tolerance) no longer names what the stock costs.
+TEST_P(LinesRecipe, FifoCostComesFromTheOldestOpenBatch) {
+  setSetting(QStringLiteral("cs_cs032"), 1);
+  receive(QStringLiteral("G1"), 4, 4);
+  receive(QStringLiteral("G1"), 10, 6);
+  receive(QStringLiteral("G2"), 3, 2);
+  receive(QStringLiteral("G2"), 10, 7);
+  dm().execSql(QStringLiteral("update jxc_rklist set gl_sysl=0 where g_sn='G1' and gl_dj=4"));
+  dm().execSql(QStringLiteral("update jxc_rklist set gl_sysl=0.000000001 where g_sn='G2' and gl_dj=2"));
+  const sales::RecipeSaleResult r = sell(1);
+  ASSERT_EQ(r.linesAdded, 2) << r.shortage.toStdString();
+  EXPECT_NEAR(num(QStringLiteral("select ls_cbj from jxc_lsxssp where g_sn='G1'")), 6, 1e-8);
+  EXPECT_NEAR(num(QStringLiteral("select ls_cbj from jxc_lsxssp where g_sn='G2'")), 7, 1e-8);
+  // While the oldest batch holds something, its price is proposed.
+  dm().execSql(QStringLiteral("delete from jxc_lsxssp"));
+  dm().execSql(QStringLiteral("update jxc_rklist set gl_sysl=1 where g_sn='G1' and gl_dj=4"));
+  ASSERT_EQ(sell(1).linesAdded, 2);
+  EXPECT_NEAR(num(QStringLiteral("select ls_cbj from jxc_lsxssp where g_sn='G1'")), 4, 1e-8);
+}
+
 // The lines leave from the delivery's warehouse: its batches are tested and give the cost,
 // whatever warehouse the recipe rows name.
 TEST_P(LinesRecipe, FifoTestsAndPricesInTheDeliverysWarehouse) {

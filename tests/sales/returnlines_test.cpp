@@ -347,6 +347,102 @@ TEST_P(ReturnLines, FifoReturnNamingNoSaleComesBackAtTheDatesCost) {
   EXPECT_TRUE(sales::prepareReturnSave(*returnDraft_, entry(28, 0)).unknownCost.isEmpty());
 }
 
+// A return tied to a sale line for more than the line still holds: the sale's pieces come back
+// at their cost and the rest as a return that names no sale comes back (the line's own cost,
+// else the goods' cost at the return's date), never at a reference price of 0; the line keeps
+// the cost that was posted.  Sale of 2 at a cost of 70, return of 5: 70 / 350, stock 12 at 840.
+TEST_P(ReturnLines, FifoLinkedReturnBeyondItsSaleLineComesBackAtTheGoodsCost) {
+  setSetting(QStringLiteral("cs_cs032"), 1);
+  receiveOn(QStringLiteral("G1"), 9, 70, QStringLiteral("2023-05-01"));
+  dm().execSql(QStringLiteral("update jxc_goods set g_jj=0 where g_sn='G1'"));
+  for (const bool storedAtZero : {false, true}) {
+    SCOPED_TRACE(storedAtZero);
+    const QString sale = sell({{QStringLiteral("G1"), 2, 100}}, QStringLiteral("2023-05-02"));
+    returnDraft_ = std::make_unique<documents::DraftLines>(sales::returnKind(), kMe, QStringLiteral("2023-05-06"));
+    ASSERT_EQ(sales::stageReturnPicks(context(), kMe, {QStringLiteral("G1")}), 1);
+    ASSERT_EQ(sales::copyReturnStaging(*returnDraft_), 1);
+    const QString n = returnDraft_->number();
+    ASSERT_EQ(text(QStringLiteral("select gl_djh2 from jxc_xsthsp where gl_djh=?"), {n}), sale);
+    EXPECT_NEAR(num(QStringLiteral("select th_cbj from jxc_xsthsp where gl_djh=?"), {n}), 70, 1e-8);
+    dm().execSql(QStringLiteral("update jxc_xsthsp set th_sl=5,th_zsl=5,th_zje=500,th_je=500,th_zcb=? where gl_djh=?"),
+                 {storedAtZero ? 0 : 350, n});
+    if (storedAtZero) dm().execSql(QStringLiteral("update jxc_xsthsp set th_cbj=0 where gl_djh=?"), {n});
+    EXPECT_TRUE(sales::prepareReturnSave(*returnDraft_, entry(500, 0)).unknownCost.isEmpty());
+    const double before = num(QStringLiteral("select sum(gl_sysl*gl_dj) from jxc_rklist where g_sn='G1'"));
+    const docs::ActionResult r = saveAndCheckReturn();
+    ASSERT_TRUE(r.posted()) << r.message.toStdString();
+    EXPECT_NEAR(num(QStringLiteral("select th_cbj from jxc_xsthsp where gl_djh=?"), {n}), 70, 1e-8);
+    EXPECT_NEAR(num(QStringLiteral("select th_zcb from jxc_xsthsp where gl_djh=?"), {n}), 350, 1e-8);
+    EXPECT_NEAR(num(QStringLiteral("select gl_dj from jxc_rklist where gl_djh=? and gl_flag='xt'"), {n}), 70, 1e-8);
+    EXPECT_NEAR(num(QStringLiteral("select gl_zje from jxc_rklist where gl_djh=? and gl_flag='xt'"), {n}), 350, 1e-8);
+    EXPECT_NEAR(num(QStringLiteral("select sum(gl_sysl) from jxc_cklist where gl_djh=?"), {sale}), 0, 1e-8);
+    EXPECT_NEAR(num(QStringLiteral("select th_lr from jxc_xsthd where gl_djh=?"), {n}), 350 - 500, 1e-8);
+    EXPECT_NEAR(num(QStringLiteral("select sum(gl_sysl*gl_dj) from jxc_rklist where g_sn='G1'")), before + 350, 1e-8);
+    expectBooksHold();
+  }
+  // The first round: 9 in, 2 out, 5 back.
+  EXPECT_NEAR(num(QStringLiteral("select kc_sl from jxc_kcsp where g_sn='G1' and ck_sn='100001'")), 9 - 2 + 5 - 2 + 5,
+              1e-8);
+}
+
+// The stock after the return of the example: 12 pieces at 70.
+TEST_P(ReturnLines, FifoLinkedReturnOfFiveAgainstASaleOfTwoHolds840) {
+  setSetting(QStringLiteral("cs_cs032"), 1);
+  receiveOn(QStringLiteral("G1"), 9, 70, QStringLiteral("2023-05-01"));
+  dm().execSql(QStringLiteral("update jxc_goods set g_jj=0 where g_sn='G1'"));
+  sell({{QStringLiteral("G1"), 2, 100}}, QStringLiteral("2023-05-02"));
+  ASSERT_EQ(sales::stageReturnPicks(context(), kMe, {QStringLiteral("G1")}), 1);
+  ASSERT_EQ(sales::copyReturnStaging(*returnDraft_), 1);
+  const QString n = returnDraft_->number();
+  dm().execSql(QStringLiteral("update jxc_xsthsp set th_sl=5,th_zsl=5,th_zje=500,th_je=500,th_zcb=350 where gl_djh=?"), {n});
+  ASSERT_TRUE(saveAndCheckReturn().posted());
+  EXPECT_NEAR(num(QStringLiteral("select kc_sl from jxc_kcsp where g_sn='G1' and ck_sn='100001'")), 12, 1e-8);
+  EXPECT_NEAR(num(QStringLiteral("select sum(gl_sysl*gl_dj) from jxc_rklist where g_sn='G1'")), 840, 1e-8);
+  EXPECT_NEAR(num(QStringLiteral("select sum(gl_sysl) from jxc_rklist where g_sn='G1'")), 12, 1e-8);
+  expectBooksHold();
+}
+
+// What no sale piece takes back and whose cost is known nowhere else comes back at the
+// reference purchase price; with none either, the save names the goods first, for a linked
+// line only for the part beyond what its sale line holds.
+TEST_P(ReturnLines, FifoUncoveredReturnFallsBackToTheReferencePriceThenAsks) {
+  setSetting(QStringLiteral("cs_cs032"), 1);
+  dm().execSql(QStringLiteral("update jxc_goods set g_jj=0,g_pjjj=0"));
+  // G1 never bought: the reference purchase price values it.
+  dm().execSql(QStringLiteral("update jxc_goods set g_jj=4 where g_sn='G1'"));
+  ASSERT_EQ(sales::stageReturnPicks(context(), kMe, {QStringLiteral("G1")}), 1);
+  ASSERT_EQ(sales::copyReturnStaging(*returnDraft_), 1);
+  const QString n = returnDraft_->number();
+  dm().execSql(QStringLiteral("update jxc_xsthsp set th_sl=3,th_zsl=3,th_cbj=0,th_zcb=0 where gl_djh=?"), {n});
+  EXPECT_TRUE(sales::prepareReturnSave(*returnDraft_, entry(60, 0)).unknownCost.isEmpty());
+  ASSERT_TRUE(saveAndCheckReturn().posted());
+  EXPECT_NEAR(num(QStringLiteral("select gl_dj from jxc_rklist where gl_djh=? and gl_flag='xt'"), {n}), 4, 1e-8);
+  EXPECT_NEAR(num(QStringLiteral("select th_zcb from jxc_xsthsp where gl_djh=?"), {n}), 12, 1e-8);
+  expectBooksHold();
+
+  // G2 bought and sold at a cost of 0: a linked return within the sale asks nothing, beyond it
+  // the save names G2.
+  receiveOn(QStringLiteral("G2"), 3, 0, QStringLiteral("2023-05-01"));
+  dm().execSql(QStringLiteral("update jxc_goods set g_jj=0,g_pjjj=0 where g_sn='G2'"));
+  const QString sale = sell({{QStringLiteral("G2"), 2, 8}}, QStringLiteral("2023-05-02"));
+  returnDraft_ = std::make_unique<documents::DraftLines>(sales::returnKind(), kMe, QStringLiteral("2023-05-06"));
+  ASSERT_EQ(sales::stageReturnPicks(context(), kMe, {QStringLiteral("G2")}), 1);
+  ASSERT_EQ(sales::copyReturnStaging(*returnDraft_), 1);
+  const QString linked = returnDraft_->number();
+  ASSERT_EQ(text(QStringLiteral("select gl_djh2 from jxc_xsthsp where gl_djh=?"), {linked}), sale);
+  const QString g2 = QStringLiteral("G2 ") + text(QStringLiteral("select g_name from jxc_goods where g_sn='G2'"));
+  struct Case {
+    double qty;
+    bool asked;
+  };
+  for (const Case& c : {Case{2, false}, Case{5, true}}) {
+    SCOPED_TRACE(c.qty);
+    dm().execSql(QStringLiteral("update jxc_xsthsp set th_sl=?,th_zsl=? where gl_djh=?"), {c.qty, c.qty, linked});
+    const sales::ReturnSavePrepared p = sales::prepareReturnSave(*returnDraft_, entry(8 * c.qty, 0));
+    EXPECT_EQ(p.unknownCost, c.asked ? sales::unknownReturnCostQuestion({g2}) : QString());
+  }
+}
+
 // ---- The edited line's cost ----
 
 TEST_P(ReturnLines, EditedLineCostByMethod) {

@@ -173,18 +173,88 @@ TEST_F(BackupTest, TheDefaultFolderFollowsTheDataRoot) {
   EXPECT_EQ(resolvedBackupFolder(QString()), QString());
 }
 
-// What leaving says about a backup it could not make; nothing for one made or never set up.
+// What leaving says about a backup it could not make, in one message naming the folder and
+// the reason; nothing for one made or never set up.
 TEST(BackupRules, TheExitBackupSaysWhenItFails) {
   BackupResult r;
   r.status = BackupStatus::Failed;
+  r.folder = QStringLiteral("/mnt/u盘/");
   r.error = QStringLiteral("备份失败，文件夹不存在！");
-  EXPECT_EQ(exitBackupFailure(r), QStringLiteral("备份失败！\r\n\r\n备份失败，文件夹不存在！"));
+  const QString shown = QDir::toNativeSeparators(r.folder);
+  EXPECT_EQ(exitBackupFailure(r), QStringLiteral("备份失败，文件夹不存在！\r\n\r\n备份路径：") + shown);
+  r.error = QStringLiteral("备份文件校验失败：x");
+  EXPECT_EQ(exitBackupFailure(r), QStringLiteral("备份失败！\r\n\r\n备份文件校验失败：x\r\n\r\n备份路径：") + shown);
   r.status = BackupStatus::NoFolder;
+  r.folder.clear();
   EXPECT_EQ(exitBackupFailure(r), QStringLiteral("备份失败！\r\n\r\n备份路径必须填写！"));
   for (BackupStatus quiet : {BackupStatus::Done, BackupStatus::SkippedFolder}) {
     r.status = quiet;
     EXPECT_TRUE(exitBackupFailure(r).isEmpty());
   }
+}
+
+// The timed backup's notice: told at the first failure, not again while failures follow,
+// cleared by a success, told again at a failure after it; each with the folder and reason.
+TEST(BackupRules, TheTimedBackupNoticeIsToldOncePerRunOfFailures) {
+  using Change = TimedBackupNotice::Change;
+  BackupResult missing;
+  missing.status = BackupStatus::Failed;
+  missing.folder = QStringLiteral("/mnt/usb/");
+  missing.error = kMissingFolderText;
+  BackupResult done;
+  done.status = BackupStatus::Done;
+  BackupResult skipped;
+  skipped.status = BackupStatus::SkippedFolder;
+  BackupResult none;
+  none.status = BackupStatus::NoFolder;
+  struct Step {
+    const BackupResult* result;
+    Change change;
+  };
+  TimedBackupNotice notice;
+  const std::vector<Step> steps = {{&done, Change::None},    {&skipped, Change::None}, {&missing, Change::Failed},
+                                   {&missing, Change::None}, {&none, Change::None},    {&done, Change::Cleared},
+                                   {&done, Change::None},    {&none, Change::Failed},  {&done, Change::Cleared}};
+  for (size_t i = 0; i < steps.size(); ++i) {
+    EXPECT_EQ(notice.record(*steps[i].result, kBackupMoment.addSecs(3600 * qint64(i))), steps[i].change) << i;
+    if (i == 3) {
+      EXPECT_EQ(notice.text(), QStringLiteral("定时备份失败（2024-03-05 16:07）：") +
+                                   QDir::toNativeSeparators(QStringLiteral("/mnt/usb/")) + QStringLiteral("，文件夹不存在"));
+    }
+  }
+  EXPECT_TRUE(notice.text().isEmpty());
+  EXPECT_EQ(timedBackupLogText(missing),
+            QStringLiteral("定时备份失败：") + QDir::toNativeSeparators(QStringLiteral("/mnt/usb/")) + QStringLiteral("，文件夹不存在"));
+  EXPECT_EQ(timedBackupLogText(none), QStringLiteral("定时备份失败：备份路径必须填写！"));
+}
+
+// Any folder under the data root is stored relative to it, so that it follows the root when the
+// program moves; folders elsewhere as typed.
+TEST_F(BackupTest, FoldersUnderTheDataRootAreStoredRelativeToIt) {
+  const QString root = QDir::cleanPath(platform::paths::root());
+  struct Case {
+    QString typed;
+    QString stored;
+  };
+  for (const Case& c : {Case{root + QStringLiteral("/备份/周一"), QStringLiteral("备份/周一/")},
+                        Case{QStringLiteral(" ") + root + QStringLiteral("/备份/ "), QStringLiteral("备份/")},
+                        Case{QDir::toNativeSeparators(root + QStringLiteral("/x")), QStringLiteral("x/")},
+                        Case{root, QStringLiteral("./")},
+                        Case{platform::paths::backupDir(), kDefaultBackupFolderStored},
+                        Case{root + QStringLiteral("其他/a"), root + QStringLiteral("其他/a")},
+                        Case{QStringLiteral("/srv/备份"), QStringLiteral("/srv/备份")}}) {
+    SCOPED_TRACE(c.typed.toStdString());
+    EXPECT_EQ(storedBackupFolder(c.typed), c.stored);
+    // The stored form names the same folder again.
+    EXPECT_EQ(QDir::cleanPath(resolvedBackupFolder(storedBackupFolder(c.typed))),
+              QDir::cleanPath(QDir::fromNativeSeparators(c.typed.trimmed())));
+  }
+  // A root that moved takes its folders along.
+  const QString moved = env_->root() + QStringLiteral("/moved");
+  QDir().mkpath(moved);
+  platform::paths::setRoot(moved);
+  EXPECT_EQ(QDir::cleanPath(resolvedBackupFolder(QStringLiteral("备份/周一/"))), QDir::cleanPath(moved + QStringLiteral("/备份/周一")));
+  platform::paths::setRoot(env_->root());
 }
 
 TEST_F(BackupTest, EmptyFolderMakesNoBackup) {
@@ -232,6 +302,7 @@ TEST_F(BackupTest, FailedBackupLeavesNothingAndPurgesNothing) {
   const BackupResult missing = backupDatabase(context(QString(), QStringLiteral("1")), kBackupMoment);
   EXPECT_EQ(missing.status, BackupStatus::Failed);
   EXPECT_EQ(missing.error, QStringLiteral("备份失败，文件夹不存在！"));
+  EXPECT_EQ(QDir::cleanPath(missing.folder), QDir::cleanPath(env_->root() + QStringLiteral("/missing")));
   EXPECT_TRUE(QFileInfo::exists(old));
 }
 

@@ -123,7 +123,8 @@ TEST_F(BackupForm, SavingBacksUpAtOnceArmsTheTimerAndPurges) {
   boxes.expectInfo("备份完成！");
   form_->btnOKClick();
 
-  EXPECT_EQ(row(), "1|1,2,10,1," + folder_);
+  // The folder lies under the data root: stored relative to it.
+  EXPECT_EQ(row(), "1|1,2,10,1,备份/");
   EXPECT_EQ(loginState().autoBackupOn, "1");
   EXPECT_EQ(loginState().backupOnExit, "1");
   EXPECT_TRUE(main_->timerBackUp()->isActive());
@@ -147,7 +148,7 @@ TEST_F(BackupForm, SavingWithoutTimedBackupStopsTheTimer) {
   EXPECT_FALSE(main_->timerBackUp()->isActive());
   EXPECT_EQ(loginState().autoBackupOn, "0");
   EXPECT_EQ(loginState().backupOnExit, "0");
-  EXPECT_EQ(row(), "1|0,1,7,0," + folder_);
+  EXPECT_EQ(row(), "1|0,1,7,0,备份/");
 }
 
 // The offered folder of the data root is saved relative to it, so that the timed and exit
@@ -164,32 +165,81 @@ TEST_F(BackupForm, TheOfferedFolderIsSavedRelativeToTheDataRoot) {
   EXPECT_EQ(filesIn(platform::paths::backupDir()).size(), 1);
 }
 
+// A refusal saves nothing; a backup to a folder that does not exist saves the other settings
+// but keeps the folder that was stored, so the timed and exit backups go on where they worked.
 TEST_F(BackupForm, RefusalsAndFailuresSayWhy) {
-  setRow("0,12,15,'keep',1");
   struct Case {
     QString path;
     const char* message;
-    bool rowSaved;
+    const char* rowAfter;
   };
   const std::vector<Case> cases = {
-      {"   ", "备份路径必须填写！", false},
-      {"/" + QString(128, 'a'), "备份路径不能超过128个字符", false},
-      {root_->path() + "/nowhere", "备份失败，文件夹不存在！", true},
+      {"   ", "备份路径必须填写！", "1|0,12,15,1,keep"},
+      {"/" + QString(128, 'a'), "备份路径不能超过128个字符", "1|0,12,15,1,keep"},
+      {root_->path() + "/nowhere", "备份失败，文件夹不存在！", "1|0,12,5,1,keep"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     setRow("0,12,15,'keep',1");
     form_->show();
     form_->tPath()->setText(c.path);
+    form_->comDays()->setCurrentText("5");
     {
       ScriptedMessages boxes;
       boxes.expectInfo(QString::fromUtf8(c.message));
       form_->btnOKClick();
+      EXPECT_TRUE(boxes.allConsumed());
+      ASSERT_EQ(boxes.shown().size(), 1u);
+      if (QString::fromUtf8(c.message).startsWith("备份失败")) {
+        EXPECT_EQ(boxes.shown()[0].text, c.message);
+      }
     }
-    EXPECT_EQ(row() == "1|0,12,15,1,keep", !c.rowSaved) << row().toStdString();
+    EXPECT_EQ(row(), c.rowAfter);
     form_->hide();
   }
   EXPECT_TRUE(filesIn(root_->path() + "/nowhere").isEmpty());
+}
+
+// A folder is stored once a backup was made there, under the data root relative to it; a
+// failed one after it leaves it stored; with none stored before, a failure stores none.
+TEST_F(BackupForm, TheFolderIsStoredOnlyWhenItsBackupSucceeds) {
+  dm().execSql("delete from jxc_backup");
+  form_->show();
+  form_->tPath()->setText(root_->path() + "/gone");
+  QTest::mouseClick(form_->chkAuto(), Qt::LeftButton);
+  {
+    ScriptedMessages boxes;
+    boxes.expectInfo("备份失败，文件夹不存在！");
+    form_->btnOKClick();
+  }
+  EXPECT_EQ(row(), "1|1,1,7,0,");
+  EXPECT_TRUE(main_->timerBackUp()->isActive()) << "the timed backup's own setting is kept";
+  form_->hide();
+
+  // Under the data root: stored relative to it.
+  const QString under = platform::paths::root() + "/备份/周一";
+  QDir().mkpath(under);
+  form_->show();
+  form_->tPath()->setText(QDir::toNativeSeparators(under));
+  {
+    ScriptedMessages boxes;
+    boxes.expectInfo("备份完成！");
+    form_->btnOKClick();
+  }
+  EXPECT_EQ(row(), "1|1,1,7,0,备份/周一/");
+  EXPECT_EQ(filesIn(under).size(), 1);
+  form_->hide();
+  // Shown again as the folder it names.
+  form_->show();
+  EXPECT_EQ(QDir::cleanPath(QDir::fromNativeSeparators(form_->tPath()->text())), QDir::cleanPath(under));
+  form_->tPath()->setText(root_->path() + "/gone");
+  {
+    ScriptedMessages boxes;
+    boxes.expectInfo("备份失败，文件夹不存在！");
+    form_->btnOKClick();
+  }
+  EXPECT_EQ(row(), "1|1,1,7,0,备份/周一/");
+  form_->hide();
 }
 
 TEST_F(BackupForm, AFailedCopyIsReportedAndPurgesNothing) {

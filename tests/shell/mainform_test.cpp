@@ -547,6 +547,59 @@ TEST_F(MainFormTest, TimedBackupRunsOnItsTimerAndLeavingThenMakesNone) {
   EXPECT_FALSE(QFileInfo::exists(platform::paths::backupDir()));
 }
 
+// The timed backup's folder went away (a drive unplugged): no box stops the work; the status
+// bar says it once with the folder and the reason, each failure is logged, and the next
+// backup that succeeds clears it; a failure after that is told again.
+TEST_F(MainFormTest, ATimedBackupThatFailsIsToldOnceAndLoggedUntilOneSucceeds) {
+  const QString folder = env_->root() + QStringLiteral("/usb");
+  QDir().mkpath(folder);
+  dm().execSql(QStringLiteral("insert into jxc_backup (back_auto,back_sj,back_days,back_path,back_exit) values (1,1,15,?,0)"),
+               {folder});
+  TF_MainForm& form = start();
+  auto* pane = form.findChild<QLabel*>(QStringLiteral("RzStatusPane_Backup"));
+  ASSERT_NE(pane, nullptr);
+  const auto logged = [] {
+    return dm().queryScalar(QStringLiteral("select count(*) from jxc_log where log_note like '定时备份失败%'")).toInt();
+  };
+  form.TimerBackUpTimer();
+  EXPECT_TRUE(pane->isHidden());
+  ASSERT_TRUE(QDir(folder).removeRecursively());
+  const QString told = QStringLiteral("定时备份失败（2024-03-05 14:07）：") + QDir::toNativeSeparators(folder + QStringLiteral("/")) +
+                       QStringLiteral("，文件夹不存在");
+  struct Tick {
+    bool folderThere;
+    bool shown;
+    const char* text;  // "" none, "t" the first failure's notice
+    int logged;
+  };
+  const std::vector<Tick> ticks = {{false, true, "t", 1}, {false, true, "t", 2}, {true, false, "", 2},
+                                   {false, true, "u", 3}};
+  for (size_t i = 0; i < ticks.size(); ++i) {
+    SCOPED_TRACE(i);
+    if (ticks[i].folderThere) {
+      QDir().mkpath(folder);
+    } else {
+      QDir(folder).removeRecursively();
+    }
+    platform::clock::fix(kSignInMoment.addSecs(3600 * qint64(i)));
+    form.TimerBackUpTimer();  // no box: the scripted messages would fail on one
+    EXPECT_EQ(!pane->isHidden(), ticks[i].shown);
+    if (QByteArray(ticks[i].text) == "t") {
+      EXPECT_EQ(pane->text(), told);
+    } else if (QByteArray(ticks[i].text) == "u") {
+      EXPECT_TRUE(pane->text().startsWith(QStringLiteral("定时备份失败（2024-03-05 17:07）：")));
+    }
+    if (!ticks[i].shown) {
+      EXPECT_TRUE(pane->text().isEmpty());
+    }
+    EXPECT_EQ(logged(), ticks[i].logged);
+  }
+  EXPECT_EQ(dm().queryScalar(QStringLiteral("select log_note from jxc_log where log_note like '定时备份失败%' order by id limit 1")),
+            QStringLiteral("定时备份失败：") + QDir::toNativeSeparators(folder + QStringLiteral("/")) + QStringLiteral("，文件夹不存在"));
+  EXPECT_EQ(backups(folder).size(), 0u) << "the failure after the success left nothing";
+  EXPECT_TRUE(messages_.shown().empty());
+}
+
 TEST_F(MainFormTest, PresenceRowLivesFromSignInToExit) {
   TF_MainForm& form = start();
   const auto beat = [] { return dm().queryScalar(QStringLiteral("select a_name||'|'||on_beat from jxc_online")); };
@@ -581,7 +634,9 @@ TEST_F(MainFormTest, AnExitBackupThatCannotBeMadeSaysSoBeforeClosing) {
                {QString(env_->root() + QStringLiteral("/gone"))});
   TF_MainForm& form = start();
   messages_.expectQuestion(QStringLiteral("是否要退出系统？"), true);
-  messages_.expectInfo(QStringLiteral("备份失败！\r\n\r\n备份失败，文件夹不存在！"));
+  // One message, naming the folder.
+  messages_.expectInfo(QStringLiteral("备份失败，文件夹不存在！\r\n\r\n备份路径：") +
+                       QDir::toNativeSeparators(env_->root() + QStringLiteral("/gone/")));
   QTest::keyClick(&form, Qt::Key_Escape);
   EXPECT_TRUE(form.applicationEnded());
   EXPECT_TRUE(messages_.allConsumed());

@@ -1,9 +1,13 @@
 #include "processing/ui/wfsh.h"
 
 #include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
+#include <algorithm>
 
 #include "core/bookslinks.h"
 #include "core/loginstate.h"
@@ -117,10 +121,25 @@ TF_Wfsh::TF_Wfsh(QWidget* parent)
   // The totals and the paying account are back.
   tghs->setMaxLength(32);
   tnote->setMaxLength(100);
+  // Both are the lines' sums, changed only through the lines: they look like the totals they
+  // are and never hold the focus, so nothing is selected and nobody types an amount there that
+  // the save would not keep.  Tab still passes the paid total: it opens the paying account and
+  // hands the focus on to it (or to the next field when no account is offered); so does a
+  // click.
   for (NumberEdit* e : {tyfje, tsfje}) {
     e->show();
     e->setReadOnly(true);
+    // The text inside is the box's focus proxy: its policy is the one the keys follow.
+    const Qt::FocusPolicy policy = e == tsfje ? Qt::TabFocus : Qt::NoFocus;
+    e->setFocusPolicy(policy);
+    if (QLineEdit* text = e->findChild<QLineEdit*>()) text->setFocusPolicy(policy);
+    e->setContextMenuPolicy(Qt::NoContextMenu);
+    QPalette look = e->palette();
+    look.setColor(QPalette::Base, look.color(QPalette::Window));
+    e->setPalette(look);
   }
+  tsfje->installEventFilter(this);
+  if (QLineEdit* text = tsfje->findChild<QLineEdit*>()) text->installEventFilter(this);
   for (QLabel* l : cxTab1->findChildren<QLabel*>())
     if (l->text() == QStringLiteral("应付金额：") || l->text() == QStringLiteral("实付金额：")) l->show();
   // The open product rows of the processor's checked orders; the picker may move the lines to a
@@ -185,6 +204,36 @@ void TF_Wfsh::reloadLines() {
 void TF_Wfsh::updateBottomJe() {
   tyfje->setValue(columnSum(cxGridView, QStringLiteral("ws_yfje")));
   tsfje->setValue(columnSum(cxGridView, QStringLiteral("ws_sfje")));
+}
+
+void TF_Wfsh::openPaymentAccount() {
+  if (!offersPaymentAccount() || tsfje->isHidden()) return;
+  // Beside the totals, inside the page.
+  RzPanel_Yhzh->adjustSize();
+  const QPoint at = tsfje->mapTo(cxTab1, QPoint(tsfje->width() + 8, 0));
+  RzPanel_Yhzh->move(std::max(0, std::min(at.x(), cxTab1->width() - RzPanel_Yhzh->width())),
+                     std::max(0, std::min(at.y(), cxTab1->height() - RzPanel_Yhzh->height())));
+  RzPanel_Yhzh->raise();
+  RzPanel_Yhzh->show();
+}
+
+bool TF_Wfsh::eventFilter(QObject* watched, QEvent* event) {
+  const bool paidTotal = watched == tsfje || watched->parent() == tsfje;
+  if (paidTotal && event->type() == QEvent::MouseButtonPress) {
+    openPaymentAccount();
+    if (!RzPanel_Yhzh->isHidden()) comYhzh->setFocus(Qt::MouseFocusReason);
+    return true;
+  }
+  if (paidTotal && event->type() == QEvent::FocusIn) {
+    openPaymentAccount();
+    if (!RzPanel_Yhzh->isHidden())
+      comYhzh->setFocus(Qt::TabFocusReason);
+    else
+      focusNextPrevChild(static_cast<QFocusEvent*>(event)->reason() != Qt::BacktabFocusReason);
+    // The focus has moved on: the box neither selects its text nor shows a cursor.
+    return true;
+  }
+  return ProcessorScreen::eventFilter(watched, event);
 }
 
 ReceiptEntry TF_Wfsh::entryValues() const {

@@ -35,8 +35,15 @@ class TF_Wfsh : public ProcessorScreen {
   bool isActionVisible(documents::ui::DocAction action) const override;
   // The cash-and-bank setting decides, as on the purchase receipt.
   bool offersPaymentAccount() const override { return DraftScreen::offersPaymentAccount(); }
-  // The payable and paid totals: the sums of the lines shown.
+  // The payable and paid totals: the sums of the lines shown, read-only.
   void updateBottomJe() override;
+  // The paid total never keeps the focus: reached by Tab or clicked, it opens the paying
+  // account beside the totals and hands the focus to it.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // The paying account beside the totals, when the cash-and-bank setting offers one.
+  void openPaymentAccount();
 };
 
 }  // namespace processing::ui

@@ -213,40 +213,50 @@ void TF_Backup::backUpNow() {
   }
   ticker_->start(progressBar_);
 
+  // A folder is kept only once a backup was made there: a mistyped folder or a drive that is
+  // not there leaves the timed and exit backups where they were.  The other settings are kept
+  // either way.  A typed relative folder lies under the data root, as the stored one does.
+  const QString target = shell::withSlash(shell::resolvedBackupFolder(folder));
+  // The offered folder of the data root is made on first use; any other folder must exist.
+  if (QDir::cleanPath(QDir::fromNativeSeparators(target)) == QDir::cleanPath(platform::paths::backupDir()))
+    platform::paths::ensureDir(platform::paths::backupDir());
+  LoginState& state = loginState();
+  shell::BackupResult result;
+  if (!QFileInfo(target).isDir()) {
+    result.error = shell::kMissingFolderText;
+    result.folder = target;
+  } else {
+    const QString source = isPostgresLocator(state.accountSetDbFile) ? state.accountSetDbFile
+                                                                      : platform::paths::data(state.accountSetDbFile);
+    result =
+        shell::writeVerifiedBackup(source, target, shell::backupFileName(state.accountSetName, platform::clock::now()));
+  }
+
   // The settings row is replaced, never updated: one row after a save.
   try {
+    QString kept = QStringLiteral("");
+    if (!result.ok())
+      if (const std::optional<shell::BackupSettings> stored = shell::readBackupSettings()) kept = stored->folder;
     shell::saveBackupSettings({.autoBackup = chkAuto_->isChecked(),
                                .onExit = chkExit_->isChecked(),
                                .hours = tsj_->value(),
                                .days = comDays_->currentText(),
-                               .folder = shell::storedBackupFolder(folder)});
+                               .folder = result.ok() ? shell::storedBackupFolder(folder) : kept});
   } catch (const SqlError& e) {
     ticker_->fail();
     platform::info(e.message());
     return;
   }
-  LoginState& state = loginState();
   state.autoBackupOn = chkAuto_->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
   state.backupOnExit = chkExit_->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
   state.backupHours = tsj_->value();
   maintui::armBackupTimer(this);
 
-  const QString target = shell::withSlash(folder);
-  // The offered folder of the data root is made on first use; any other folder must exist.
-  if (QDir::cleanPath(QDir::fromNativeSeparators(folder)) == QDir::cleanPath(platform::paths::backupDir()))
-    platform::paths::ensureDir(platform::paths::backupDir());
-  if (!QFileInfo(target).isDir()) {
-    ticker_->fail();
-    platform::info(QStringLiteral("备份失败，文件夹不存在！"));
-    return;
-  }
-  const QString source = isPostgresLocator(state.accountSetDbFile) ? state.accountSetDbFile
-                                                                    : platform::paths::data(state.accountSetDbFile);
-  const shell::BackupResult result =
-      shell::writeVerifiedBackup(source, target, shell::backupFileName(state.accountSetName, platform::clock::now()));
   if (!result.ok()) {
     ticker_->fail();
-    platform::info(shell::accountsetadmin::backupFailedText(result.error));
+    platform::info(result.error == shell::kMissingFolderText
+                       ? shell::kMissingFolderText
+                       : shell::accountsetadmin::backupFailedText(result.error));
     return;
   }
   platform::info(shell::accountsetadmin::backupDoneText());

@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "core/comm.h"
+#include "core/oplog.h"
 #include "db/datamodule.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
@@ -202,6 +203,12 @@ TF_MainForm::TF_MainForm(QWidget* parent) : QMainWindow(parent) {
     statusBar()->addWidget(pane);
   }
   statusBar()->addWidget(paneBtns_, 1);
+  // A failed timed backup, told here until the next one succeeds.
+  paneBackup_ = new QLabel(this);
+  paneBackup_->setObjectName(QStringLiteral("RzStatusPane_Backup"));
+  paneBackup_->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
+  statusBar()->addPermanentWidget(paneBackup_);
+  paneBackup_->hide();
 
   Timer1_ = new QTimer(this);
   Timer1_->setObjectName(QStringLiteral("Timer1"));
@@ -528,7 +535,40 @@ void TF_MainForm::Timer1Timer() {
   if (isTrue(loginState().setting(QStringLiteral("cs_tx")))) openOnce(QStringLiteral("TF_Sjtx"));
 }
 
-void TF_MainForm::TimerBackUpTimer() { backupDatabase(); }
+void TF_MainForm::TimerBackUpTimer() {
+  const QDateTime at = platform::clock::now();
+  shell::BackupResult result;
+  try {
+    result = backupDatabase();
+  } catch (const SqlError& e) {
+    result.status = shell::BackupStatus::Failed;
+    result.error = e.message();
+  }
+  // Every failure is logged; the operator is told once, without a box that would stop the
+  // work in whatever screen is open, until a backup succeeds again.
+  if (!result.ok() && result.status != shell::BackupStatus::SkippedFolder) {
+    try {
+      writeLog(shell::timedBackupLogText(result));
+    } catch (...) {
+      // The notice still tells the operator.
+    }
+  }
+  switch (backupNotice_.record(result, at)) {
+    case shell::TimedBackupNotice::Change::Failed:
+      paneBackup_->setText(backupNotice_.text());
+      paneBackup_->setToolTip(backupNotice_.text());
+      paneBackup_->show();
+      QApplication::alert(this);
+      break;
+    case shell::TimedBackupNotice::Change::Cleared:
+      paneBackup_->clear();
+      paneBackup_->setToolTip(QString());
+      paneBackup_->hide();
+      break;
+    case shell::TimedBackupNotice::Change::None:
+      break;
+  }
+}
 
 void TF_MainForm::TimerPresenceTimer() {
   try {

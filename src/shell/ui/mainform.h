@@ -40,7 +40,8 @@ class TF_MainForm : public QMainWindow {
 
   // Once, 200 ms after the first show: the tip of the day and today's reminders.
   void Timer1Timer();
-  // Every configured number of hours while the timed backup is on.
+  // Every configured number of hours while the timed backup is on.  A failure is logged and
+  // told once in the status bar (RzStatusPane_Backup) until a backup succeeds again.
   void TimerBackUpTimer();
   // Every minute: this program's presence row in the set in use is refreshed.
   void TimerPresenceTimer();
@@ -117,6 +118,8 @@ class TF_MainForm : public QMainWindow {
   QLabel* paneLoginTime_ = nullptr;
   QLabel* paneOthers_ = nullptr;
   QLabel* paneBtns_ = nullptr;
+  QLabel* paneBackup_ = nullptr;
+  shell::TimedBackupNotice backupNotice_;
   shell::MenuGroup currentGroup_ = shell::MenuGroup::Inbound;
   QString appClosing_;
   bool appEnded_ = false;
