@@ -98,7 +98,6 @@ void expectEveryFailedStatementLeavesNothing(const docs::DocumentKind& kind, con
   const FailingAction check{
       .action = [&] { expectPosted(docs::runCheck(kind, number)); },
       .watched = [&] { return tables ? View{{QStringLiteral("the books"), tables()}} : everyTable(); },
-      .raises = Raises::Anything,
   };
   ASSERT_NO_FATAL_FAILURE(expectFailureAtEveryStatement(check, 5));
   expectPosted(docs::runCheck(kind, number));

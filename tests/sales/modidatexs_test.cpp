@@ -149,7 +149,6 @@ TEST_P(SalesHeaderChange, InjectedFailureChangesNothing) {
                 {"amount", QString::number(num(QStringLiteral("select sum(ls_zje) from jxc_lsxssp where gl_djh=?"), {again}))},
             };
           },
-      .raises = testing_support::Raises::Anything,
   };
   const testing_support::View start = change.watched();
   ASSERT_EQ(start.value("customer"), QStringLiteral("100001"));

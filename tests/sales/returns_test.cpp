@@ -178,7 +178,6 @@ TEST_P(SalesReturns, SaveAndCheckAreOneTransaction) {
                 {"ledger rows", text(QStringLiteral("select count(*) from jxc_goodslist"))},
             };
           },
-      .raises = testing_support::Raises::Anything,
   };
   // No header, the line under the draft's number, the sale unmarked.
   const testing_support::View start = save.watched();

@@ -19,13 +19,14 @@ struct Hostile {
   const char* label;
   QString text;
   const char* refusal;  // the end of the message ("" when stored as cleaned)
+  QString stored = {};  // the name as stored, when it is not refused
 };
 
 std::vector<Hostile> hostileNames() {
   return {
-      {"quotes", QStringLiteral("O'Brien \"x\""), ""},
-      {"underscore", QStringLiteral("a_b"), ""},
-      {"percent", QStringLiteral("a%b"), ""},
+      {"quotes", QStringLiteral("O'Brien \"x\""), "", QStringLiteral("O\u2018Brien \u201Cx\u201C")},
+      {"underscore", QStringLiteral("a_b"), "", QStringLiteral("a_b")},
+      {"percent", QStringLiteral("a%b"), "", QStringLiteral("a\uFF05b")},
       {"NUL", QStringLiteral("admin") + QChar(0), "不能包含控制字符或无效字符！"},
       {"NUL inside", QStringLiteral("ad") + QChar(0) + QStringLiteral("min"), "不能包含控制字符或无效字符！"},
       {"tab", QStringLiteral("a\tb"), "不能包含控制字符或无效字符！"},
@@ -35,10 +36,11 @@ std::vector<Hostile> hostileNames() {
       {"backticks only", QStringLiteral(" `` "), "必须填写！"},
       {"33 characters", QString(33, QChar(0x540D)), "不能超过32个字符！"},
       {"10,000 characters", QString(10000, QLatin1Char('x')), "不能超过32个字符！"},
-      {"32 characters", QString(32, QChar(0x540D)), ""},
-      {"invalid UTF-8", QString::fromUtf8("\xff\xfe\xc3名"), ""},
+      {"32 characters", QString(32, QChar(0x540D)), "", QString(32, QChar(0x540D))},
+      {"invalid UTF-8", QString::fromUtf8("\xff\xfe\xc3名"), "", QStringLiteral("\uFFFD\uFFFD\uFFFD名")},
       {"lone surrogate", QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b"), "不能包含控制字符或无效字符！"},
-      {"surrogate pair", QStringLiteral("a") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("b"), ""},
+      {"surrogate pair", QStringLiteral("a") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("b"), "",
+       QStringLiteral("a\U0001F600b")},
   };
 }
 
@@ -100,7 +102,8 @@ TEST_P(HostileInput, NamesAreRefusedWithAMessageOrStoredAsCleaned) {
         continue;
       }
       ASSERT_EQ(refusal, QString());
-      const QString cleaned = sanitizeName(h.text.trimmed());
+      const QString cleaned = h.stored;
+      ASSERT_FALSE(cleaned.isEmpty());
       EXPECT_EQ(count(table, QStringLiteral("%1=?").arg(QString::fromLatin1(r.column)), {cleaned}), 1);
       // Back to the start for the next case.
       if (QLatin1String(r.name) == QLatin1String("modifyOperator"))
