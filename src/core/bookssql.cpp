@@ -234,7 +234,7 @@ class Statement {
 
 // ---------------------------------------------------------------------------
 int Rows::column(const QString& name) const {
-  const int i = names.indexOf(name.toLower());
+  const int i = names_.indexOf(name.toLower());
   if (i < 0) throw SqlError(QStringLiteral("字段不存在：") + name);
   return i;
 }
@@ -256,6 +256,14 @@ qlonglong Rows::integer(int row, int col) const {
   return ok ? n : static_cast<qlonglong>(std::llround(v.toDouble()));
 }
 qlonglong Rows::integer(int row, const QString& name) const { return integer(row, column(name)); }
+void Rows::keepFirst(int rows) {
+  if (size() > rows) data_.resize(static_cast<size_t>(rows));
+}
+void Rows::dropFirstColumn() {
+  if (names_.isEmpty()) return;
+  names_.removeFirst();
+  for (QVariantList& row : data_) row.removeFirst();
+}
 
 Connection& conn() { return dm().ADOConn; }
 
@@ -326,14 +334,13 @@ bool exists(const QString& sql, const QVariantList& params) {
 
 Rows select(const QString& sql, const QVariantList& params) {
   Statement s(sql, params, true);
-  Rows rows;
-  rows.names = s.columnNames();
-  const int n = static_cast<int>(rows.names.size());
+  Rows rows(s.columnNames());
+  const int n = static_cast<int>(rows.names().size());
   while (s.next()) {
     QVariantList row;
     row.reserve(n);
     for (int i = 0; i < n; ++i) row << s.value(i);
-    rows.data_.push_back(std::move(row));
+    rows.append(std::move(row));
   }
   return rows;
 }

@@ -27,6 +27,10 @@ inline const QString kBalancingGoods = QStringLiteral("00000000");
 // Rows of a select, loaded completely before the caller writes anything.
 class Rows {
  public:
+  Rows() = default;
+  explicit Rows(QStringList names) : names_(std::move(names)) {}
+
+  const QStringList& names() const { return names_; }
   int size() const { return static_cast<int>(data_.size()); }
   bool empty() const { return data_.empty(); }
   int column(const QString& name) const;  // index by (lower-case) name; raises when missing
@@ -38,7 +42,14 @@ class Rows {
   qlonglong integer(int row, const QString& name) const;
   qlonglong integer(int row, int col) const;
 
-  QStringList names;
+  // Building and trimming the rows: a row holds one value per name.
+  void reserve(int rows) { data_.reserve(static_cast<size_t>(rows)); }
+  void append(QVariantList row) { data_.push_back(std::move(row)); }
+  void keepFirst(int rows);  // the rows after the first `rows` go
+  void dropFirstColumn();    // its name and its value in every row
+
+ private:
+  QStringList names_;
   std::vector<QVariantList> data_;
 };
 

@@ -55,7 +55,7 @@ QString notCheckedRefusal(const QString& number) {
 }
 
 QString columnOf(const Rows& r, const QString& name) {
-  if (name.isEmpty() || !r.names.contains(name.toLower())) return {};
+  if (name.isEmpty() || !r.names().contains(name.toLower())) return {};
   return r.str(0, name.toLower());
 }
 }  // namespace
@@ -208,7 +208,7 @@ void repeatGuard(const QString& refusal) {
 
 Rows firstRow(const QString& sql, const QVariantList& params) {
   Rows r = select(sql, params);
-  if (r.size() > 1) r.data_.resize(1);
+  r.keepFirst(1);
   return r;
 }
 

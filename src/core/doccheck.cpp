@@ -157,59 +157,60 @@ QString looseLinesSql(const DocumentKind& k, const QString& owner) {
   return loose;
 }
 
-// Resolves the number's unchecked namesakes and other operators' loose lines (see above);
-// answers the new number of every operator whose document was moved.  `known`: the headers
-// the caller has just read in the same transaction.
-QHash<QString, QString> resolveDuplicates(const QString& number, const DocumentKind& k,
-                                          const NumberHeaders* known = nullptr) {
-  QHash<QString, QString> moved;
+// The day of the header `id` of the kind (its date's first ten characters).
+QString headerDay(const DocumentKind& k, qlonglong id) {
+  return scalar(QStringLiteral("select ") + k.date() + QStringLiteral(" from ") + k.header() + QStringLiteral(" where id=?"),
+                {id})
+      .left(10);
+}
+
+// The operator of the newest checked header of the number; "" when none is checked (or it
+// names no operator).
+QString checkedOperator(const DocumentKind& k, const QString& number) {
+  return scalar(QStringLiteral("select a_name from ") + k.header() + QStringLiteral(" where ") + k.status() +
+                    QStringLiteral("=1 and gl_djh=? order by id desc limit 1"),
+                {number});
+}
+
+// The checked operator's own unchecked header is a copy of his checked document and is
+// deleted, unless lines came under the number after it was posted (his screen had been given
+// the number his document was moved to): those lines, the newest, are a new document of his,
+// which moves.
+void settleCheckedOperator(const DocumentKind& k, const QString& number, const QString& checkedBy,
+                           QHash<QString, QString>& moved) {
   const QString h = k.header(), s = k.status();
-  const int count =
-      known ? known->count
-            : scalar(QStringLiteral("select count(*) from ") + h + QStringLiteral(" where gl_djh=?"), {number}).toInt();
-  if (count == 0) return moved;
-  const QString checkedBy = count < 2 ? QString()
-                                      : scalar(QStringLiteral("select a_name from ") + h + QStringLiteral(" where ") + s +
-                                                   QStringLiteral("=1 and gl_djh=? order by id desc limit 1"),
-                                               {number});
-  if (count > 1 && !checkedBy.isEmpty()) {
-    // The checked operator's own unchecked header is a copy of his checked document, unless
-    // lines came under the number after it was posted (his screen had been given the number
-    // his document was moved to): those lines, the newest, are a new document of his.
-    const qlonglong lastPosted = lastPostedLine(k, number);
-    const qlonglong newer = lastPosted == 0 ? 0
-                                            : scalar(QStringLiteral("select min(id) from ") + h + QStringLiteral(" where ") +
-                                                         s + QStringLiteral("=0 and gl_djh=? and ") +
-                                                         sameOperator(QStringLiteral("a_name")),
-                                                     {number, checkedBy})
-                                                  .toLongLong();
-    const bool newDocument =
-        newer > 0 && exists(QStringLiteral("select id from ") + k.lines() + QStringLiteral(" where gl_djh=? and id>? and ") +
-                                sameOperator(QStringLiteral("a_name")) + QStringLiteral(" limit 1"),
-                            {number, lastPosted, checkedBy});
-    if (newDocument) {
-      const QString date = scalar(QStringLiteral("select ") + k.date() + QStringLiteral(" from ") + h +
-                                      QStringLiteral(" where id=?"),
-                                  {newer})
-                               .left(10);
-      moved.insert(checkedBy.toLower(), moveOperator(k, number, checkedBy, newer, date, lastPosted));
-    } else {
-      books::write(QStringLiteral("delete from ") + h + QStringLiteral(" where ") + s +
-                       QStringLiteral("=0 and gl_djh=? and ") + sameOperator(QStringLiteral("a_name")),
-                   {number, checkedBy});
-    }
+  const qlonglong lastPosted = lastPostedLine(k, number);
+  const qlonglong newer = lastPosted == 0 ? 0
+                                          : scalar(QStringLiteral("select min(id) from ") + h + QStringLiteral(" where ") +
+                                                       s + QStringLiteral("=0 and gl_djh=? and ") +
+                                                       sameOperator(QStringLiteral("a_name")),
+                                                   {number, checkedBy})
+                                                .toLongLong();
+  const bool newDocument =
+      newer > 0 && exists(QStringLiteral("select id from ") + k.lines() + QStringLiteral(" where gl_djh=? and id>? and ") +
+                              sameOperator(QStringLiteral("a_name")) + QStringLiteral(" limit 1"),
+                          {number, lastPosted, checkedBy});
+  if (newDocument) {
+    moved.insert(checkedBy.toLower(), moveOperator(k, number, checkedBy, newer, headerDay(k, newer), lastPosted));
+    return;
   }
-  // A lone header is its own keeper (or, checked, keeps the number): nobody's header moves.
-  const bool taken = count > 1 && exists(QStringLiteral("select id from ") + h + QStringLiteral(" where ") + s +
-                                             QStringLiteral("=1 and gl_djh=? limit 1"),
-                                         {number});
-  const Rows groups =
-      count < 2 ? Rows()
-                : select(QStringLiteral("select min(coalesce(a_name,'')) as a_name,min(id) as rid from ") + h +
-                             QStringLiteral(" where ") + s +
-                             QStringLiteral("=0 and gl_djh=? group by lower(coalesce(a_name,'')) order by 1"),
-                         {number});
-  // The operator who checks keeps the number; otherwise the first group does.
+  books::write(QStringLiteral("delete from ") + h + QStringLiteral(" where ") + s + QStringLiteral("=0 and gl_djh=? and ") +
+                   sameOperator(QStringLiteral("a_name")),
+               {number, checkedBy});
+}
+
+// The unchecked headers of a number several headers share, one per operator: every operator's
+// but the keeper's leaves the number.  When a header of the number is checked nobody keeps
+// it; otherwise the operator who checks does, and without him the first (by name).
+void moveOtherOperatorsHeaders(const DocumentKind& k, const QString& number, QHash<QString, QString>& moved) {
+  const QString h = k.header(), s = k.status();
+  const bool taken =
+      exists(QStringLiteral("select id from ") + h + QStringLiteral(" where ") + s + QStringLiteral("=1 and gl_djh=? limit 1"),
+             {number});
+  const Rows groups = select(QStringLiteral("select min(coalesce(a_name,'')) as a_name,min(id) as rid from ") + h +
+                                 QStringLiteral(" where ") + s +
+                                 QStringLiteral("=0 and gl_djh=? group by lower(coalesce(a_name,'')) order by 1"),
+                             {number});
   int keeper = -1;
   if (!taken) {
     keeper = 0;
@@ -220,32 +221,68 @@ QHash<QString, QString> resolveDuplicates(const QString& number, const DocumentK
     if (i == keeper) continue;
     const QString who = groups.str(i, 0);
     const qlonglong rid = groups.integer(i, 1);
-    const QString date =
-        scalar(QStringLiteral("select ") + k.date() + QStringLiteral(" from ") + h + QStringLiteral(" where id=?"), {rid})
-            .left(10);
-    moved.insert(who.toLower(), moveOperator(k, number, who, rid, date));
+    moved.insert(who.toLower(), moveOperator(k, number, who, rid, headerDay(k, rid)));
   }
+}
 
-  // The header left under the number owns it; other operators' loose lines leave.  A lone
-  // header was not moved: it is the one the caller read.
-  Rows owner;
-  if (known && count < 2) {
-    owner.data_.push_back({known->operatorName, known->date});
-  } else {
-    owner = select(QStringLiteral("select coalesce(a_name,''),") + k.date() + QStringLiteral(" from ") + h +
-                       QStringLiteral(" where gl_djh=? order by ") + s + QStringLiteral(" desc,id limit 1"),
-                   {number});
-  }
-  if (owner.empty() || owner.str(0, 0).isEmpty()) return moved;
-  if (known && count < 2 && !known->looseLines) return moved;
-  QVariantList looseParams{number, owner.str(0, 0)};
-  if (*k.materialTable) looseParams << number << owner.str(0, 0);
-  Rows strays = select(QStringLiteral("select min(a_name) from (") + looseLinesSql(k, QStringLiteral("?")) +
-                           QStringLiteral(") loose group by lower(a_name) order by 1"),
-                       looseParams);
-  const QString date = dateOfNumber(k, number, owner.str(0, 1).left(10));
+// The header left under a number: it owns the number.
+struct NumberOwner {
+  QString operatorName;
+  QString date;
+};
+
+// The owner among the headers of the number (checked ones first, then by id); none when no
+// header is left.
+std::optional<NumberOwner> ownerLeft(const DocumentKind& k, const QString& number) {
+  const Rows r = select(QStringLiteral("select coalesce(a_name,''),") + k.date() + QStringLiteral(" from ") + k.header() +
+                            QStringLiteral(" where gl_djh=? order by ") + k.status() + QStringLiteral(" desc,id limit 1"),
+                        {number});
+  if (r.empty()) return std::nullopt;
+  return NumberOwner{.operatorName = r.str(0, 0), .date = r.str(0, 1)};
+}
+
+// Other operators' loose lines under the number leave it for a fresh number of the day the
+// number was given for, one per operator.  An owner without an operator keeps every line.
+void moveLooseLines(const DocumentKind& k, const QString& number, const NumberOwner& owner,
+                    QHash<QString, QString>& moved) {
+  if (owner.operatorName.isEmpty()) return;
+  QVariantList params{number, owner.operatorName};
+  if (*k.materialTable) params << number << owner.operatorName;
+  const Rows strays = select(QStringLiteral("select min(a_name) from (") + looseLinesSql(k, QStringLiteral("?")) +
+                                 QStringLiteral(") loose group by lower(a_name) order by 1"),
+                             params);
+  const QString date = dateOfNumber(k, number, owner.date.left(10));
   for (int i = 0; i < strays.size(); ++i)
     moved.insert(strays.str(i, 0).toLower(), moveOperator(k, number, strays.str(i, 0), 0, date));
+}
+
+// Resolves the number's unchecked namesakes and other operators' loose lines (see above);
+// answers the new number of every operator whose document was moved.  `known`: the headers
+// the caller has just read in the same transaction.
+QHash<QString, QString> resolveDuplicates(const QString& number, const DocumentKind& k,
+                                          const NumberHeaders* known = nullptr) {
+  QHash<QString, QString> moved;
+  const int count =
+      known ? known->count
+            : scalar(QStringLiteral("select count(*) from ") + k.header() + QStringLiteral(" where gl_djh=?"), {number})
+                  .toInt();
+  if (count == 0) return moved;
+  // A lone header is its own keeper (or, checked, keeps the number): nobody's header moves.
+  const bool lone = count < 2;
+  if (!lone) {
+    const QString checkedBy = checkedOperator(k, number);
+    if (!checkedBy.isEmpty()) settleCheckedOperator(k, number, checkedBy, moved);
+    moveOtherOperatorsHeaders(k, number, moved);
+  }
+  // The header left under the number owns it; other operators' loose lines leave.  A lone
+  // header was not moved: it is the one the caller read, who knows whether loose lines lie
+  // under it.
+  if (lone && known) {
+    if (known->looseLines)
+      moveLooseLines(k, number, {.operatorName = known->operatorName, .date = known->date}, moved);
+  } else if (const std::optional<NumberOwner> owner = ownerLeft(k, number)) {
+    moveLooseLines(k, number, *owner, moved);
+  }
   return moved;
 }
 

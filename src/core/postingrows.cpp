@@ -191,11 +191,11 @@ DocumentMoney headerMoney(const Rows& h, const QString& docKind, const QString& 
   const QString prefix = QString::fromLatin1(k->prefix);
   auto text = [&](const char* column) {
     const QString name = prefix + QLatin1String(column);
-    return h.names.contains(name) ? h.str(0, name) : QString();
+    return h.names().contains(name) ? h.str(0, name) : QString();
   };
   auto amount = [&](const char* column) {
     const QString name = prefix + QLatin1String(column);
-    return h.names.contains(name) ? h.num(0, name) : 0.0;
+    return h.names().contains(name) ? h.num(0, name) : 0.0;
   };
   const QString partnerKind = QString::fromLatin1(k->partnerKind);
   DocumentMoney m;
@@ -400,8 +400,7 @@ Rows readDocumentHeader(const QString& sql, const QString& number, const QString
   const QString code = h.str(0, 0);
   if (!code.isEmpty()) refuseLine(lines, code);
   // The header's own columns only.
-  h.names.removeFirst();
-  for (QVariantList& row : h.data_) row.removeFirst();
+  h.dropFirstColumn();
   return h;
 }
 

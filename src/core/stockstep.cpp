@@ -241,14 +241,12 @@ Rows Step::ledgerRows(const QString& number, const QString& flag) {
                                  "where gl_djh=? and gl_flag=? order by id"),
                   {number, flag});
   }
-  Rows rows;
-  rows.names = QStringList{QStringLiteral("id"),     QStringLiteral("g_sn"),   QStringLiteral("gl_sl"),
-                           QStringLiteral("gl_dj"),  QStringLiteral("gl_zje"), QStringLiteral("ck_sn"),
-                           QStringLiteral("gl_kdrq"), QStringLiteral("gl_flag")};
-  rows.data_.reserve(written_.size());
+  Rows rows(QStringList{QStringLiteral("id"), QStringLiteral("g_sn"), QStringLiteral("gl_sl"), QStringLiteral("gl_dj"),
+                        QStringLiteral("gl_zje"), QStringLiteral("ck_sn"), QStringLiteral("gl_kdrq"),
+                        QStringLiteral("gl_flag")});
+  rows.reserve(static_cast<int>(written_.size()));
   for (const Written& w : written_)
-    if (w.number == number && w.flag == flag)
-      rows.data_.push_back({w.id, w.goods, w.sl, w.dj, w.je, w.warehouse, w.date, w.flag});
+    if (w.number == number && w.flag == flag) rows.append({w.id, w.goods, w.sl, w.dj, w.je, w.warehouse, w.date, w.flag});
   return rows;
 }
 
@@ -257,7 +255,7 @@ std::vector<Movement> movementsOf(const Rows& rows, const Movement& like, int si
   if (rows.empty()) return out;
   QSet<qlonglong> seen;
   // Each column looked up once, not on every row (-1: the select has none).
-  const auto at = [&](const char* column) { return static_cast<int>(rows.names.indexOf(QLatin1String(column))); };
+  const auto at = [&](const char* column) { return static_cast<int>(rows.names().indexOf(QLatin1String(column))); };
   const int id = rows.column(QStringLiteral("id")), flag = rows.column(QStringLiteral("gl_flag")),
             goods = rows.column(QStringLiteral("g_sn")), quantity = rows.column(QStringLiteral("gl_sl")),
             date = rows.column(QStringLiteral("gl_kdrq"));

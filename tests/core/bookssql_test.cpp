@@ -37,11 +37,11 @@ TEST_P(BooksSqlTest, AReadBehindWaitingWritesGivesTheRowsOfAReadOnItsOwn) {
     if (isPostgres()) {
       EXPECT_EQ(conn.statementsSent() - sent, 1);  // the write and the read in one round trip
     }
-    EXPECT_EQ(behind.names, alone.names);
+    EXPECT_EQ(behind.names(), alone.names());
     ASSERT_EQ(behind.size(), alone.size());
     for (int r = 0; r < alone.size(); ++r)
-      for (int c = 0; c < alone.names.size(); ++c) {
-        SCOPED_TRACE(alone.names[c].toStdString() + " of row " + std::to_string(r));
+      for (int c = 0; c < alone.names().size(); ++c) {
+        SCOPED_TRACE(alone.names()[c].toStdString() + " of row " + std::to_string(r));
         EXPECT_EQ(behind.value(r, c).metaType(), alone.value(r, c).metaType());
         EXPECT_EQ(behind.value(r, c).isNull(), alone.value(r, c).isNull());
         EXPECT_EQ(behind.value(r, c), alone.value(r, c));

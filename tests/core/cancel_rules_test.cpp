@@ -361,27 +361,17 @@ TEST_P(CancelRules, AFailureAtAnyStatementChangesNothing) {
     dm().execSql(QStringLiteral("insert into %1 (gl_djh,%2,a_name) values (?,0,'另一位')")
                      .arg(QLatin1String(c.header), QLatin1String(c.status)),
                  {n});
-    const State before = state();
-
-    // The statements the cancel runs, counted inside a transaction that is rolled back.
-    int statements = 0;
-    {
-      Transaction outer(dm().ADOConn);
-      books::testhooks::failAtStatement(0);
-      EXPECT_TRUE(docs::runCancel(*c.cancel, n, docs::Answers{{}, /*batch=*/true}).cancelled());
-      statements = books::testhooks::statementsRun();
-      outer.rollback();
-    }
-    ASSERT_TRUE(state() == before);
-    ASSERT_GT(statements, 10);
-
-    for (int k = 1; k <= statements; ++k) {
-      books::testhooks::failAtStatement(k);
-      EXPECT_THROW(docs::runCancel(*c.cancel, n, docs::Answers{{}, /*batch=*/true}), SqlError) << "statement " << k;
-      books::testhooks::failAtStatement(0);
-      const State after = state();
-      ASSERT_TRUE(after == before) << "after a failure at statement " << k << "\n" << diff(before, after);
-    }
+    const int logLines = count("select count(*) from jxc_log");
+    const FailingAction cancel{
+        .action = [&] { EXPECT_TRUE(docs::runCancel(*c.cancel, n, docs::Answers{{}, /*batch=*/true}).cancelled()); },
+        .watched =
+            [] {
+              View v = everyTable();
+              v.insert(QStringLiteral("log lines"), QString::number(count("select count(*) from jxc_log")));
+              return v;
+            },
+    };
+    ASSERT_NO_FATAL_FAILURE(expectFailureAtEveryStatement(cancel, 10));
     // And then it goes: the namesake is deleted and the log line written with the commit.
     EXPECT_TRUE(cancelInBatch(*c.cancel, n));
     EXPECT_EQ(count(QStringLiteral("select count(*) from %1 where gl_djh=?").arg(QLatin1String(c.header)), {n}), 1);
@@ -389,7 +379,7 @@ TEST_P(CancelRules, AFailureAtAnyStatementChangesNothing) {
                         .arg(QLatin1String(c.header), QLatin1String(c.status)),
                     {n}),
               1);
-    EXPECT_EQ(count("select count(*) from jxc_log"), before.logLines + 1);
+    EXPECT_EQ(count("select count(*) from jxc_log"), logLines + 1);
     EXPECT_TRUE(lastLog().endsWith(n));
   }
 }

@@ -8,6 +8,7 @@
 #include "core/docactions.h"
 #include "core/cancelframe.h"
 #include "db/datamodule.h"
+#include "support/failures.h"
 
 using namespace testing_support;
 
@@ -72,6 +73,13 @@ Baseline makeBaseline(int costMethod) {
   return b;
 }
 
+View everyTable() {
+  View out;
+  const checkfix::Snapshot all = checkfix::snapshotAll();
+  for (auto it = all.constBegin(); it != all.constEnd(); ++it) out.insert(it.key(), it.value().join(QLatin1Char('\n')));
+  return out;
+}
+
 bool cancelConfirmed(const docs::DocumentKind& kind, const QString& number, const QString& question, bool yes) {
   ScriptedMessages messages;
   messages.expectQuestion(question.isEmpty() ? books::cancel::standardQuestion(number) : question, yes);
@@ -87,29 +95,11 @@ bool cancelInBatch(const docs::DocumentKind& kind, const QString& number) {
 
 void expectEveryFailedStatementLeavesNothing(const docs::DocumentKind& kind, const QString& number,
                                              const std::function<QString()>& tables) {
-  const checkfix::Snapshot before = tables ? checkfix::Snapshot{} : checkfix::snapshotAll();
-  const QString booksBefore = tables ? tables() : QString();
-  // What changed since `before`: "" when nothing did.
-  const auto changes = [&]() -> std::string {
-    if (tables) return tables() == booksBefore ? std::string() : std::string("the books changed");
-    return checkfix::describeDifferences(before, checkfix::snapshotAll()).toStdString();
+  const FailingAction check{
+      .action = [&] { expectPosted(docs::runCheck(kind, number)); },
+      .watched = [&] { return tables ? View{{QStringLiteral("the books"), tables()}} : everyTable(); },
   };
-  int statements = 0;
-  {
-    Transaction outer(books::conn());
-    books::testhooks::resetStatementCount();
-    expectPosted(docs::runCheck(kind, number));
-    statements = books::testhooks::statementsRun();
-    outer.rollback();
-  }
-  ASSERT_EQ(changes(), "");
-  ASSERT_GT(statements, 5);
-  for (int k = 1; k <= statements; ++k) {
-    books::testhooks::failAtStatement(k);
-    EXPECT_ANY_THROW(docs::runCheck(kind, number)) << "statement " << k;
-    books::testhooks::failAtStatement(0);
-    ASSERT_EQ(changes(), "") << "after a failure at statement " << k;
-  }
+  ASSERT_NO_FATAL_FAILURE(expectFailureAtEveryStatement(check, 5));
   expectPosted(docs::runCheck(kind, number));
 }
 

@@ -12,6 +12,7 @@
 #include "checkfixtures.h"
 #include "core/comm.h"
 #include "support/books.h"
+#include "support/failures.h"
 
 namespace cancelbooks {
 
@@ -44,6 +45,9 @@ QString settledZero(const QString& number, const char* header, const char* colum
 
 // The posted check of a purchase or sales document (fails the test otherwise).
 void expectPosted(const docs::ActionResult& r);
+
+// Every table of the account set but the operation log, one part per table (its rows sorted).
+testing_support::View everyTable();
 
 // Cancels the check of a document of the kind as a screen does, answering its confirmation
 // with Yes (or with the given answer); answers whether the cancel was committed.

@@ -8,6 +8,7 @@
 #include "db/datamodule.h"
 #include "platform/paths.h"
 #include "support/books.h"
+#include "support/failures.h"
 
 using namespace testing_support;
 using Status = docs::ActionResult::Status;
@@ -350,37 +351,17 @@ void DocCheckAtomicity::runCase(const CheckAtomicCase& c) {
   setSetting("cs_cs007", 1);
   setSetting("cs_cs008", 1);
   const QString number = c.prepare(*this);
-  const QMap<QString, QString> before = booksTables();
-
-  // Which statements and tables the check touches, measured inside a transaction rolled back.
-  int statements = 0;
-  QStringList written;
-  {
-    Transaction outer(dm().ADOConn);
-    books::testhooks::failAtStatement(0);
-    const docs::ActionResult r = c.check(number);
-    ASSERT_EQ(r.status, Status::Posted) << r.message.toStdString();
-    statements = books::testhooks::statementsRun();
-    const QMap<QString, QString> after = booksTables();
-    for (auto it = after.constBegin(); it != after.constEnd(); ++it)
-      if (it.value() != before.value(it.key())) written << it.key();
-    outer.rollback();
-  }
-  ASSERT_EQ(booksTables(), before);
-  ASSERT_GT(statements, 5);
-
-  for (int k = 1; k <= statements; ++k) {
-    books::testhooks::failAtStatement(k);
-    EXPECT_THROW(c.check(number), SqlError) << "statement " << k;
-    books::testhooks::failAtStatement(0);
-    ASSERT_EQ(booksTables(), before) << "after a failure at statement " << k;
-  }
-  for (const QString& table : written) {
-    injectTableFailure(table);
-    EXPECT_THROW(c.check(number), SqlError) << table.toStdString();
-    removeTableFailure(table);
-    ASSERT_EQ(booksTables(), before) << "after a failure writing " << table.toStdString();
-  }
+  const FailingAction check{
+      .action =
+          [&] {
+            const docs::ActionResult r = c.check(number);
+            ASSERT_EQ(r.status, Status::Posted) << r.message.toStdString();
+          },
+      .watched = &booksTables,
+  };
+  Counted counted;
+  ASSERT_NO_FATAL_FAILURE(counted = expectFailureAtEveryStatement(check, 5));
+  ASSERT_NO_FATAL_FAILURE(expectFailureOnEachTable(check, counted.changed()));
   const docs::ActionResult r = c.check(number);
   ASSERT_EQ(r.status, Status::Posted) << r.message.toStdString();
   const QStringList v = booksViolations();

@@ -9,6 +9,7 @@
 #include "core/comm.h"
 #include "db/datamodule.h"
 #include "support/books.h"
+#include "support/failures.h"
 
 using namespace testing_support;
 
@@ -120,28 +121,13 @@ TEST_P(MemberBonus, NothingScheduledNothingWritten) {
 TEST_P(MemberBonus, AFailureLeavesNothingHalfDone) {
   schedule("M1", 1, "2023-02-15", 100, 1000);
   schedule("M2", 3, "2023-05-10", 5, 100);
-  const QString before = booksSnapshot();
-  int statements = 0;
-  {
-    Transaction outer(dm().ADOConn);
-    books::testhooks::failAtStatement(0);
-    signInOn(QDate(2023, 5, 12));
-    statements = books::testhooks::statementsRun();
-    outer.rollback();
-  }
-  ASSERT_GT(statements, 4);
-  for (int k = 1; k <= statements; ++k) {
-    books::testhooks::failAtStatement(k);
-    signInOn(QDate(2023, 5, 12));  // the error is dropped: sign-in goes on
-    books::testhooks::failAtStatement(0);
-    ASSERT_TRUE(booksSnapshot() == before) << "failure at statement " << k;
-  }
-  for (const char* table : {"jxc_hyxx", "jxc_hyxf"}) {
-    injectTableFailure(table);
-    signInOn(QDate(2023, 5, 12));
-    removeTableFailure(table);
-    EXPECT_TRUE(booksSnapshot() == before) << table;
-  }
+  const FailingAction signIn{
+      .action = [&] { signInOn(QDate(2023, 5, 12)); },
+      .watched = &booksTables,
+      .raises = Raises::Nothing,  // the error is dropped: sign-in goes on
+  };
+  ASSERT_NO_FATAL_FAILURE(expectFailureAtEveryStatement(signIn, 4));
+  ASSERT_NO_FATAL_FAILURE(expectFailureOnEachTable(signIn, {"jxc_hyxx", "jxc_hyxf"}));
   signInOn(QDate(2023, 5, 12));
   EXPECT_DOUBLE_EQ(balance("M1"), 300);
   EXPECT_DOUBLE_EQ(balance("M2"), 10);

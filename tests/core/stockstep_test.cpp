@@ -203,7 +203,7 @@ QString postedBooks() {
                           "select g_sn,ck_sn,gl_sqsl,gl_sqje,gl_pjjj,gl_kc,gl_kczje from jxc_goodslist order by id"}) {
     const books::Rows r = books::select(QString::fromLatin1(sql));
     for (int i = 0; i < r.size(); ++i) {
-      for (int c = 0; c < r.names.size(); ++c) out += QString::number(r.num(i, c), 'f', 8) + r.str(i, c) + '|';
+      for (int c = 0; c < r.names().size(); ++c) out += QString::number(r.num(i, c), 'f', 8) + r.str(i, c) + '|';
       out += '\n';
     }
   }

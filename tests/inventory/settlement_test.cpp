@@ -155,7 +155,7 @@ QString rowsOf(const QStringList& numbers) {
                                         {numbers.value(0), numbers.value(1), numbers.value(2)});
     for (int i = 0; i < r.size(); ++i) {
       QStringList cells;
-      for (int c = 0; c < r.names.size(); ++c) cells << r.str(i, c);
+      for (int c = 0; c < r.names().size(); ++c) cells << r.str(i, c);
       out += QLatin1String(table) + QLatin1Char(':') + cells.join(QLatin1Char('|')) + QLatin1Char('\n');
     }
   }

@@ -2,6 +2,7 @@
 
 #include "core/loginstate.h"
 #include "receiptfixture.h"
+#include "support/failures.h"
 
 using documents::SaveResult;
 using testing_support::count;
@@ -153,31 +154,23 @@ TEST_P(ReceiptSaveTest, AFailureAtAnyStepOfTheSaveRollsEverythingBack) {
   draftLine(draft_->number(), QStringLiteral("别人"));
   testing_support::setSetting(QStringLiteral("cs_xsjgts"), QStringLiteral("1"));
   setCheckOnSave("1");
-  const QString number = draft_->number();
-  const QString before = testing_support::booksSnapshot();
-  const int logs = count(QStringLiteral("select count(*) from jxc_log"));
-  const int headers = count(QStringLiteral("select count(*) from jxc_jhd"));
-
-  int statements = 0;
-  {
-    Transaction outer(dm().ADOConn);
-    books::testhooks::failAtStatement(0);
-    documents::DraftLines probe(receipt(), QStringLiteral("测试员"), QStringLiteral("2023-05-06"));
-    EXPECT_EQ(purchasing::runSave(probe, entry(1004, 900, 0)).status, SaveResult::Status::Checked);
-    statements = books::testhooks::statementsRun();
-    outer.rollback();
-  }
-  ASSERT_GT(statements, 5);
-  for (int k = 1; k <= statements; ++k) {
-    books::testhooks::failAtStatement(k);
-    EXPECT_THROW(purchasing::runSave(*draft_, entry(1004, 900, 0)), SqlError) << "statement " << k;
-    books::testhooks::failAtStatement(0);
-    ASSERT_EQ(testing_support::booksSnapshot(), before) << "after a failure at statement " << k;
-    ASSERT_EQ(count(QStringLiteral("select count(*) from jxc_log")), logs);
-    ASSERT_EQ(count(QStringLiteral("select count(*) from jxc_jhd")), headers);
-    ASSERT_EQ(draft_->number(), number);
-    ASSERT_EQ(linesOf(number, QStringLiteral("测试员")), 2);
-  }
+  ASSERT_EQ(linesOf(draft_->number(), QStringLiteral("测试员")), 2);
+  const testing_support::FailingAction save{
+      .action = [&] { purchasing::runSave(*draft_, entry(1004, 900, 0)); },
+      // The tables hold the log, the headers and the draft's lines.
+      .watched =
+          [&] {
+            testing_support::View v = testing_support::booksTables();
+            v.insert(QStringLiteral("the draft's number"), draft_->number());
+            return v;
+          },
+      .counted =
+          [&] {
+            documents::DraftLines probe(receipt(), QStringLiteral("测试员"), QStringLiteral("2023-05-06"));
+            EXPECT_EQ(purchasing::runSave(probe, entry(1004, 900, 0)).status, SaveResult::Status::Checked);
+          },
+  };
+  ASSERT_NO_FATAL_FAILURE(testing_support::expectFailureAtEveryStatement(save, 5));
   EXPECT_EQ(purchasing::runSave(*draft_, entry(1004, 900, 0)).status, SaveResult::Status::Checked);
   EXPECT_TRUE(testing_support::booksViolations().isEmpty());
 }

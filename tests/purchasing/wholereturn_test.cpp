@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/loginstate.h"
 #include "returnfixture.h"
+#include "support/failures.h"
 
 using testing_support::count;
 using testing_support::num;
@@ -126,30 +127,27 @@ TEST_P(WholeReturnTest, AFailingSaveLeavesEverythingAsItWas) {
   const QString receipt = receiptWithBalancingLine();
   ASSERT_TRUE(purchasing::receiveWholeReturn(*returnDraft_, receipt).refusal.isEmpty());
   const docs::Prepared p = purchasing::prepareReturnSave(*returnDraft_, entry(114, 114));
-  const QString number = returnDraft_->number();
-  const QString before = testing_support::booksSnapshot();
-  int statements = 0;
-  {
-    Transaction outer(dm().ADOConn);
-    books::testhooks::failAtStatement(0);
-    documents::DraftLines probe(returnKind(), QStringLiteral("测试员"), QStringLiteral("2023-05-06"));
-    EXPECT_EQ(purchasing::runReturnSave(probe, entry(114, 114), {p.questions, receipt}).status,
-              documents::SaveResult::Status::Checked);
-    statements = books::testhooks::statementsRun();
-    outer.rollback();
-  }
-  ASSERT_GT(statements, 5);
-  for (int k = 1; k <= statements; ++k) {
-    books::testhooks::failAtStatement(k);
-    EXPECT_THROW(purchasing::runReturnSave(*returnDraft_, entry(114, 114), {p.questions, receipt}), SqlError)
-        << "statement " << k;
-    books::testhooks::failAtStatement(0);
-    ASSERT_EQ(testing_support::booksSnapshot(), before) << "after a failure at statement " << k;
-    ASSERT_EQ(count(QStringLiteral("select count(*) from jxc_thd")), 0);
-    ASSERT_EQ(mark(receipt), QStringLiteral("0/"));
-    ASSERT_EQ(returnDraft_->number(), number);
-    ASSERT_EQ(returnDraft_->lineCount(), 3);
-  }
+  // As it was: no return header, the receipt unmarked, the three lines in the draft.
+  ASSERT_EQ(count(QStringLiteral("select count(*) from jxc_thd")), 0);
+  ASSERT_EQ(mark(receipt), QStringLiteral("0/"));
+  ASSERT_EQ(returnDraft_->lineCount(), 3);
+  const testing_support::FailingAction save{
+      .action = [&] { purchasing::runReturnSave(*returnDraft_, entry(114, 114), {p.questions, receipt}); },
+      .watched =
+          [&] {
+            testing_support::View v = testing_support::booksTables();
+            v.insert(QStringLiteral("the draft's number"), returnDraft_->number());
+            v.insert(QStringLiteral("the draft's lines"), QString::number(returnDraft_->lineCount()));
+            return v;
+          },
+      .counted =
+          [&] {
+            documents::DraftLines probe(returnKind(), QStringLiteral("测试员"), QStringLiteral("2023-05-06"));
+            EXPECT_EQ(purchasing::runReturnSave(probe, entry(114, 114), {p.questions, receipt}).status,
+                      documents::SaveResult::Status::Checked);
+          },
+  };
+  ASSERT_NO_FATAL_FAILURE(testing_support::expectFailureAtEveryStatement(save, 5));
   EXPECT_EQ(purchasing::runReturnSave(*returnDraft_, entry(114, 114), {p.questions, receipt}).status,
             documents::SaveResult::Status::Checked);
   EXPECT_TRUE(testing_support::booksViolations().isEmpty());

@@ -6,6 +6,7 @@
 #include "returnfixture.h"
 #include "documents/headerchange.h"
 #include "sales/pendingheader.h"
+#include "support/failures.h"
 
 using testing_support::count;
 using testing_support::num;
@@ -132,22 +133,29 @@ TEST_P(SalesHeaderChange, InjectedFailureChangesNothing) {
   c.date = QStringLiteral("2023-05-02");
   c.settlement = 0;
   c.settled = 20;  // settled at 20 of 25: the difference is spread over the lines
-  books::testhooks::resetStatementCount();
-  const QString moved = sales::changeSalesHeader(n, c);
-  const int statements = books::testhooks::statementsRun();
+  QString moved;
+  const int statements = testing_support::statementsOf([&] { moved = sales::changeSalesHeader(n, c); });
   ASSERT_GT(statements, 3);
   // Back as it was, then every statement in turn fails.
   const QString again = pendingSale();
-  for (int k = 1; k <= statements; ++k) {
-    books::testhooks::resetStatementCount();
-    books::testhooks::failAtStatement(k);
-    EXPECT_ANY_THROW(sales::changeSalesHeader(again, c)) << k;
-    books::testhooks::failAtStatement(0);
-    EXPECT_EQ(headerText("kh_sn", again), QStringLiteral("100001")) << k;
-    EXPECT_EQ(headerText("ls_xsrq", again), QStringLiteral("2023-05-06 10:11")) << k;
-    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh=?"), {again}), 2) << k;
-    EXPECT_DOUBLE_EQ(num(QStringLiteral("select sum(ls_zje) from jxc_lsxssp where gl_djh=?"), {again}), 25) << k;
-  }
+  const testing_support::FailingAction change{
+      .action = [&] { sales::changeSalesHeader(again, c); },
+      .watched =
+          [&] {
+            return testing_support::View{
+                {"customer", headerText("kh_sn", again)},
+                {"date", headerText("ls_xsrq", again)},
+                {"lines", text(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh=?"), {again})},
+                {"amount", QString::number(num(QStringLiteral("select sum(ls_zje) from jxc_lsxssp where gl_djh=?"), {again}))},
+            };
+          },
+  };
+  const testing_support::View start = change.watched();
+  ASSERT_EQ(start.value("customer"), QStringLiteral("100001"));
+  ASSERT_EQ(start.value("date"), QStringLiteral("2023-05-06 10:11"));
+  ASSERT_EQ(start.value("lines"), "2");
+  ASSERT_EQ(start.value("amount"), "25");
+  ASSERT_NO_FATAL_FAILURE(testing_support::expectFailureAtStatements(change, statements));
   EXPECT_DOUBLE_EQ(num(QStringLiteral("select sum(ls_zje) from jxc_lsxssp where gl_djh=?"), {moved}), 20);
 }
 

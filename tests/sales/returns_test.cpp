@@ -6,6 +6,7 @@
 #include "core/errors.h"
 #include "db/datamodule.h"
 #include "returnfixture.h"
+#include "support/failures.h"
 
 using testing_support::count;
 using testing_support::num;
@@ -156,28 +157,34 @@ TEST_P(SalesReturns, SaveAndCheckAreOneTransaction) {
   receive(QStringLiteral("G1"), 20, 4);
   const QString first = checkedSale({{QStringLiteral("G1"), 2, 10}});
   ASSERT_TRUE(sales::receiveWholeReturn(*returnDraft_, saleTarget(first)).found);
-  books::testhooks::resetStatementCount();
-  const documents::SaveResult saved = saveReturn(20, 20, first);
-  const int statements = books::testhooks::statementsRun();
+  documents::SaveResult saved;
+  const int statements = testing_support::statementsOf([&] { saved = saveReturn(20, 20, first); });
   ASSERT_EQ(saved.status, documents::SaveResult::Status::Checked) << saved.message.toStdString();
   ASSERT_GT(statements, 10);  // header, mark, check and posting
 
   const QString second = checkedSale({{QStringLiteral("G1"), 3, 10}});
   returnDraft_ = std::make_unique<documents::DraftLines>(salesReturn(), kMe, QStringLiteral("2023-05-06"));
   ASSERT_TRUE(sales::receiveWholeReturn(*returnDraft_, saleTarget(second)).found);
-  const QString number = returnDraft_->number();
-  const int ledger = count(QStringLiteral("select count(*) from jxc_goodslist"));
-  for (int k = 1; k <= statements; ++k) {
-    books::testhooks::resetStatementCount();
-    books::testhooks::failAtStatement(k);
-    EXPECT_ANY_THROW(sales::runReturnSave(*returnDraft_, entry(30, 30), second)) << k;
-    books::testhooks::failAtStatement(0);
-    EXPECT_EQ(returnDraft_->number(), number) << k;
-    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_xsthd where gl_djh=?"), {number}), 0) << k;
-    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_xsthsp where gl_djh=?"), {number}), 1) << k;
-    EXPECT_DOUBLE_EQ(headerNum("ls_th", second), 0) << k;
-    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodslist")), ledger) << k;
-  }
+  const testing_support::FailingAction save{
+      .action = [&] { sales::runReturnSave(*returnDraft_, entry(30, 30), second); },
+      .watched =
+          [&] {
+            const QString number = returnDraft_->number();
+            return testing_support::View{
+                {"number", number},
+                {"headers", text(QStringLiteral("select count(*) from jxc_xsthd where gl_djh=?"), {number})},
+                {"lines", text(QStringLiteral("select count(*) from jxc_xsthsp where gl_djh=?"), {number})},
+                {"the sale's return mark", QString::number(headerNum("ls_th", second))},
+                {"ledger rows", text(QStringLiteral("select count(*) from jxc_goodslist"))},
+            };
+          },
+  };
+  // No header, the line under the draft's number, the sale unmarked.
+  const testing_support::View start = save.watched();
+  ASSERT_EQ(start.value("headers"), "0");
+  ASSERT_EQ(start.value("lines"), "1");
+  ASSERT_EQ(start.value("the sale's return mark"), "0");
+  ASSERT_NO_FATAL_FAILURE(testing_support::expectFailureAtStatements(save, statements));
   EXPECT_EQ(sales::runReturnSave(*returnDraft_, entry(30, 30), second).status,
             documents::SaveResult::Status::Checked);
   EXPECT_DOUBLE_EQ(headerNum("ls_th", second), 1);

@@ -19,13 +19,14 @@ struct Hostile {
   const char* label;
   QString text;
   const char* refusal;  // the end of the message ("" when stored as cleaned)
+  QString stored = {};  // the name as stored, when it is not refused
 };
 
 std::vector<Hostile> hostileNames() {
   return {
-      {"quotes", QStringLiteral("O'Brien \"x\""), ""},
-      {"underscore", QStringLiteral("a_b"), ""},
-      {"percent", QStringLiteral("a%b"), ""},
+      {"quotes", QStringLiteral("O'Brien \"x\""), "", QStringLiteral("O\u2018Brien \u201Cx\u201C")},
+      {"underscore", QStringLiteral("a_b"), "", QStringLiteral("a_b")},
+      {"percent", QStringLiteral("a%b"), "", QStringLiteral("a\uFF05b")},
       {"NUL", QStringLiteral("admin") + QChar(0), "不能包含控制字符或无效字符！"},
       {"NUL inside", QStringLiteral("ad") + QChar(0) + QStringLiteral("min"), "不能包含控制字符或无效字符！"},
       {"tab", QStringLiteral("a\tb"), "不能包含控制字符或无效字符！"},
@@ -35,10 +36,11 @@ std::vector<Hostile> hostileNames() {
       {"backticks only", QStringLiteral(" `` "), "必须填写！"},
       {"33 characters", QString(33, QChar(0x540D)), "不能超过32个字符！"},
       {"10,000 characters", QString(10000, QLatin1Char('x')), "不能超过32个字符！"},
-      {"32 characters", QString(32, QChar(0x540D)), ""},
-      {"invalid UTF-8", QString::fromUtf8("\xff\xfe\xc3名"), ""},
+      {"32 characters", QString(32, QChar(0x540D)), "", QString(32, QChar(0x540D))},
+      {"invalid UTF-8", QString::fromUtf8("\xff\xfe\xc3名"), "", QStringLiteral("\uFFFD\uFFFD\uFFFD名")},
       {"lone surrogate", QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b"), "不能包含控制字符或无效字符！"},
-      {"surrogate pair", QStringLiteral("a") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("b"), ""},
+      {"surrogate pair", QStringLiteral("a") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("b"), "",
+       QStringLiteral("a\U0001F600b")},
   };
 }
 
@@ -100,7 +102,8 @@ TEST_P(HostileInput, NamesAreRefusedWithAMessageOrStoredAsCleaned) {
         continue;
       }
       ASSERT_EQ(refusal, QString());
-      const QString cleaned = sanitizeName(h.text.trimmed());
+      const QString cleaned = h.stored;
+      ASSERT_FALSE(cleaned.isEmpty());
       EXPECT_EQ(count(table, QStringLiteral("%1=?").arg(QString::fromLatin1(r.column)), {cleaned}), 1);
       // Back to the start for the next case.
       if (QLatin1String(r.name) == QLatin1String("modifyOperator"))
@@ -129,62 +132,75 @@ TEST_P(HostileInput, PasswordsAreStoredAsTyped) {
   }
 }
 
-// The key as a search uses it: trimmed, passed through the sanitiser, without the halves of
-// broken surrogate pairs (no engine stores them).
-QString searchedKey(const QString& key) {
-  const QString cleaned = sanitizeInput(key.trimmed());
-  QString out;
-  for (qsizetype i = 0; i < cleaned.size(); ++i) {
-    if (cleaned[i].isHighSurrogate() && i + 1 < cleaned.size() && cleaned[i + 1].isLowSurrogate()) {
-      out += cleaned[i];
-      out += cleaned[++i];
-    } else if (!cleaned[i].isSurrogate()) {
-      out += cleaned[i];
-    }
-  }
-  return out;
+// The texts the searches below look through.  Two hold a hostile key as the program stores
+// it cleaned (quotes and the percent sign in their full-width forms), so that the key finds
+// them only when the search cleans it the same way.
+const QString kCleanedQuotes = QStringLiteral("O\u2018Brien \u201Cx\u201C");
+const QString kCleanedPercent = QStringLiteral("a\uFF05b");
+const QStringList kNotes{QStringLiteral("A_1"), QStringLiteral("AB1"), QStringLiteral("A1"), QStringLiteral("A%1"),
+                         QStringLiteral("AX1"), kCleanedQuotes,         kCleanedPercent};
+const QStringList kGoodsNames{QStringLiteral("A_1"), QStringLiteral("AB1"), kCleanedQuotes, kCleanedPercent};
+
+// What a search for each hostile key finds among the log lines (searched by note and by
+// operator, "admin" on every line) and among the goods: the texts holding the key as
+// cleaned (NUL, carets and backticks dropped; the halves of a broken pair dropped, as no
+// engine stores them).  A key that cleans to nothing finds everything.
+struct Finds {
+  QStringList logNotes;
+  QStringList goods;
+};
+const QMap<QString, Finds>& hostileFinds() {
+  static const QMap<QString, Finds> finds{
+      {"quotes", {{kCleanedQuotes}, {kCleanedQuotes}}},
+      {"underscore", {}},
+      {"percent", {{kCleanedPercent}, {kCleanedPercent}}},
+      {"NUL", {kNotes, {}}},         // "admin": the operator of every line
+      {"NUL inside", {kNotes, {}}},  // the same
+      {"tab", {}},
+      {"line break", {}},
+      {"escape", {}},
+      {"carets only", {kNotes, kGoodsNames}},
+      {"backticks only", {kNotes, kGoodsNames}},
+      {"33 characters", {}},
+      {"10,000 characters", {}},
+      {"32 characters", {}},
+      {"invalid UTF-8", {}},
+      {"lone surrogate", {{QStringLiteral("AB1")}, {QStringLiteral("AB1")}}},  // "ab"
+      {"surrogate pair", {}},
+  };
+  return finds;
 }
 
-// What a search for `key` should find among `stored`: the texts that contain the key as the
-// search uses it, or all of them when another text it searches (`alsoSearched`) does; a key
-// that cleans to nothing finds every text.
-QStringList containing(const QStringList& stored, const QString& key, const QString& alsoSearched = {}) {
-  const QString cleaned = searchedKey(key);
-  QStringList out;
-  for (const QString& s : stored)
-    if (s.contains(cleaned, Qt::CaseInsensitive) || alsoSearched.contains(cleaned, Qt::CaseInsensitive)) out << s;
-  out.sort();
-  return out;
+QStringList sorted(QStringList texts) {
+  texts.sort();
+  return texts;
 }
 
 // The searches typed by a person: % and _ are taken literally, hostile keys find what
 // contains them as cleaned and raise nothing, on both engines.
 TEST_P(HostileInput, SearchesTakeWildcardsLiterally) {
   platform::clock::fix(QDateTime(QDate(2023, 5, 6), QTime(10, 0)));
-  const QStringList notes{QStringLiteral("A_1"), QStringLiteral("AB1"), QStringLiteral("A1"), QStringLiteral("A%1"),
-                          QStringLiteral("AX1")};
-  for (const QString& note : notes)
+  for (const QString& note : kNotes)
     exec(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values ('2023-05-06 09:00:00','admin',?)"),
          {note});
   auto logNotes = [](const QString& key) {
     QStringList out;
     for (const logviewer::LogLine& l : logviewer::search(QDate(2023, 5, 1), QDate(2023, 5, 31), key)) out << l.note;
-    out.sort();
-    return out;
+    return sorted(out);
   };
   EXPECT_EQ(logNotes(QStringLiteral("_")), QStringList{QStringLiteral("A_1")});
   EXPECT_EQ(logNotes(QStringLiteral("A_1")), QStringList{QStringLiteral("A_1")});
   EXPECT_EQ(logNotes(QStringLiteral("\\")), QStringList());
   for (const Hostile& h : hostileNames()) {
     SCOPED_TRACE(h.label);
+    ASSERT_TRUE(hostileFinds().contains(QString::fromUtf8(h.label)));
     QStringList found;
     EXPECT_NO_THROW(found = logNotes(h.text));
-    // The log lines are searched by their note and their operator (all "admin" here).
-    EXPECT_EQ(found, containing(notes, h.text, QStringLiteral("admin")));
+    EXPECT_EQ(found, sorted(hostileFinds().value(QString::fromUtf8(h.label)).logNotes));
   }
 
-  addGoods(QStringLiteral("20000001"), QStringLiteral("A_1"), QString());
-  addGoods(QStringLiteral("20000002"), QStringLiteral("AB1"), QString());
+  for (int i = 0; i < kGoodsNames.size(); ++i)
+    addGoods(QString::number(20000001 + i), kGoodsNames[i], QString());
   exec(QStringLiteral("update jxc_goods set g_zdkc=5,g_kc=1"));
   auto lowStock = [](const QString& key) {
     const Statement s = inventory::stock::alarmStatement(QStringLiteral("-1"), key, true);
@@ -193,16 +209,15 @@ TEST_P(HostileInput, SearchesTakeWildcardsLiterally) {
     q.setSql(s.sql, s.params);
     q.open();
     while (q.next()) out << q.str(QStringLiteral("g_name"));
-    out.sort();
-    return out;
+    return sorted(out);
   };
   EXPECT_EQ(lowStock(QStringLiteral("_")), QStringList{QStringLiteral("A_1")});
-  EXPECT_EQ(lowStock(QStringLiteral("%")), QStringList());
+  EXPECT_EQ(lowStock(QStringLiteral("%")), QStringList{kCleanedPercent});  // the sign itself, not any text
   for (const Hostile& h : hostileNames()) {
     SCOPED_TRACE(h.label);
     QStringList found;
     EXPECT_NO_THROW(found = lowStock(h.text));
-    EXPECT_EQ(found, containing({QStringLiteral("A_1"), QStringLiteral("AB1")}, h.text));
+    EXPECT_EQ(found, sorted(hostileFinds().value(QString::fromUtf8(h.label)).goods));
   }
 }
 

@@ -195,7 +195,7 @@ QMap<QString, QString> booksTables() {
     QString rows;
     for (int i = 0; i < r.size(); ++i) {
       QStringList cells;
-      for (int c = 0; c < r.names.size(); ++c) cells << r.str(i, c);
+      for (int c = 0; c < r.names().size(); ++c) cells << r.str(i, c);
       rows += cells.join(QLatin1Char('|')) + QLatin1Char('\n');
     }
     out.insert(QLatin1String(t), rows);
