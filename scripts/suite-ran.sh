@@ -16,12 +16,12 @@ for f in "$@"; do
   esac
 done
 declare -A listed ran
-# What each program lists (a test named DISABLED_… is a helper another test starts: ctest
-# does not run it).
+# What each program lists.  (A test named DISABLED_… is a helper that another test starts:
+# ctest counts it under the program's label and reports it as not run, disabled.)
 for program in "$bin"/test_*; do
   [ -f "$program" ] && [ -x "$program" ] || continue
   name="$(basename "$program")"
-  listed[$name]="$(QT_QPA_PLATFORM=offscreen "$program" --gtest_list_tests | grep -E '^  ' | grep -vc 'DISABLED_' || true)"
+  listed[$name]="$(QT_QPA_PLATFORM=offscreen "$program" --gtest_list_tests 2>/dev/null | grep -c '^  ' || true)"
   ran[$name]=0
 done
 # What ran, by label: ctest's "Label Time Summary" counts the tests of each label it ran.
