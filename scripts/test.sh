@@ -43,19 +43,34 @@ if [ -z "${VERINTO_TEST_PG_DURABLE:-}" ]; then
   VERINTO_TEST_PG_DURABLE="$(VERINTO_PG_DURABLE=1 bash scripts/pg-test-server.sh start)"
 fi
 export QT_QPA_PLATFORM=offscreen
+root="$PWD"
 cd "${VERINTO_BUILD_DIR:-build}"
-# The durable server's tests mostly wait for its disk flushes: they run beside the others,
-# two at a time, and their output follows the others'.
-durable_log="$(mktemp)"
+# The test lists are written when the programs are linked (tests/CMakeLists.txt): both runs
+# below only read them.
+# The database library's PostgreSQL tests (label "durable") mostly wait for the durable
+# server's disk flushes: they run there, two at a time, beside the others, and their output
+# follows the others'.  Each test runs in one of the two runs, once.
+results="$(mktemp -d)"
 VERINTO_TEST_PG="$VERINTO_TEST_PG_DURABLE" ctest -j 2 --output-on-failure --timeout 600 \
-  -L '^db$' -R 'postgresql|Postgres|SchemaEngines' >"$durable_log" 2>&1 &
+  -L '^durable$' --output-junit "$results/durable.xml" >"$results/durable.log" 2>&1 &
 durable_pid=$!
 status=0
-ctest -j "$(nproc)" --output-on-failure --timeout 600 "$@" || status=$?
+ctest -j "$(nproc)" --output-on-failure --timeout 600 -LE '^durable$' --output-junit "$results/main.xml" "$@" \
+  2>&1 | tee "$results/main.log" || status=$?
 durable_status=0
 wait "$durable_pid" || durable_status=$?
 echo "The database library's PostgreSQL tests on a durable server:"
-cat "$durable_log"
-rm -f "$durable_log"
+cat "$results/durable.log"
+# What ran is the suite: every test the programs list ran once, in one run or the other.
+# A run narrowed by arguments (-R …) is not the suite.
+check_status=0
+if [ $# -eq 0 ]; then
+  bash "$root/scripts/suite-ran.sh" bin "$results/main.log" "$results/durable.log" \
+    "$results/main.xml" "$results/durable.xml" || check_status=$?
+fi
+# The main run's summary closes the output.
+grep -E '^[0-9]+% tests passed' "$results/main.log" | tail -n 1 || true
+rm -rf "$results"
 [ "$durable_status" -eq 0 ] || exit "$durable_status"
-exit "$status"
+[ "$status" -eq 0 ] || exit "$status"
+exit "$check_status"

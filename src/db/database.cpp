@@ -330,7 +330,18 @@ class KeptRun {
 
 }  // namespace
 
-void Connection::exec(const QString& sql, const QVariantList& params) { KeptRun run(*this, sql, params); }
+// PostgreSQL: runs a text of statements without values through the client library and reads
+// every statement's answer (the SQL module reads the first one's only: the failure of a later
+// one, which undid the whole text, went unseen).  False when the connection has no client
+// library handle (the caller runs it as usual).  In pgpipeline.cpp.
+bool runPostgresText(Connection& c, const QString& sql);
+
+// A text of several statements without values raises the failure of whichever of them fails
+// (PostgreSQL); SQLite refuses such a text before any of it runs.
+void Connection::exec(const QString& sql, const QVariantList& params) {
+  if (params.isEmpty() && engine_ == Engine::PostgreSQL && runPostgresText(*this, sql)) return;
+  KeptRun run(*this, sql, params);
+}
 
 QString Connection::scalar(const QString& sql, const QVariantList& params) {
   // While writes or the transaction's start wait, the read goes with them in one round trip.

@@ -202,6 +202,29 @@ int Connection::pgServerVersion() {
   return pg ? PQserverVersion(pg) : 0;
 }
 
+bool runPostgresText(Connection& c, const QString& sql) {
+  const QSqlDatabase d = c.db();
+  if (!d.isOpen()) throw SqlError(QStringLiteral("数据库未连接"), sql);
+  PGconn* pg = pgHandle(d);
+  if (!pg) return false;
+  c.flushWrites();
+  // What a finished query of the SQL module may have left unread.
+  while (PGresult* r = PQgetResult(pg)) PQclear(r);
+  c.noteStatementsSent();
+  const QByteArray text = sql.toUtf8();
+  if (PQsendQuery(pg, text.constData()) != 1) throw serverFailure(pg, nullptr, sql);
+  // One answer for each statement up to the first that fails (the server skips the rest).
+  std::optional<SqlError> failure;
+  while (PGresult* r = PQgetResult(pg)) {
+    const ExecStatusType status = PQresultStatus(r);
+    if ((status == PGRES_FATAL_ERROR || status == PGRES_BAD_RESPONSE) && !failure) failure = serverFailure(pg, r, sql);
+    PQclear(r);
+  }
+  if (!failure && PQstatus(pg) == CONNECTION_BAD) failure = serverFailure(pg, nullptr, sql);
+  if (failure) throw *failure;
+  return true;
+}
+
 Connection::DeferredWrite Connection::deferredOf(const QString& sql, const QVariantList& params) {
   DeferredWrite w{.sql = sql, .text = numbered(sql), .values = {}, .nulls = {}};
   w.values.reserve(static_cast<size_t>(params.size()));

@@ -5,9 +5,12 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QStandardPaths>
+#include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
+#include <QVersionNumber>
+#include <algorithm>
+#include <vector>
 
 #include "db/database.h"
 #include "db/pgserver.h"
@@ -40,16 +43,124 @@ QString runProgram(const QString& program, const QStringList& args, const QProce
 
 }  // namespace
 
-QString pgDumpProgram() { return QStandardPaths::findExecutable(QStringLiteral("pg_dump")); }
-QString pgRestoreProgram() { return QStandardPaths::findExecutable(QStringLiteral("pg_restore")); }
+namespace {
+
+QStringList& foldersInstead() {
+  static QStringList folders;
+  return folders;
+}
+
+// The version a client program says it is ("pg_dump (PostgreSQL) 15.18 (Debian …)" gives
+// "15.18"); "" when it does not run or says something else.
+QString programVersion(const QString& program) {
+  QProcess p;
+  p.start(program, {QStringLiteral("--version")});
+  if (!p.waitForStarted(10000)) return {};
+  p.closeWriteChannel();
+  if (!p.waitForFinished(10000)) {
+    p.kill();
+    p.waitForFinished();
+    return {};
+  }
+  static const QRegularExpression said(QStringLiteral("\\(PostgreSQL\\)\\s+([0-9]+(?:\\.[0-9]+)*)"));
+  const QRegularExpressionMatch m = said.match(QString::fromLocal8Bit(p.readAllStandardOutput()));
+  return m.hasMatch() ? m.captured(1) : QString();
+}
+
+bool isProgram(const QString& path) {
+  const QFileInfo f(path);
+  return f.isFile() && f.isExecutable();
+}
+
+// The clients in the folders, in their order: those with both programs whose version is known.
+std::vector<PgClient> clientsIn(const QStringList& folders) {
+  std::vector<PgClient> clients;
+  QStringList seen;
+  for (const QString& folder : folders) {
+    const QString dump = QDir(folder).filePath(QStringLiteral("pg_dump"));
+    const QString restore = QDir(folder).filePath(QStringLiteral("pg_restore"));
+    if (!isProgram(dump) || !isProgram(restore)) continue;
+    const QString canonical = QFileInfo(dump).canonicalFilePath();
+    if (seen.contains(canonical)) continue;
+    seen << canonical;
+    const QString version = programVersion(dump);
+    if (version.isEmpty()) continue;
+    clients.push_back(PgClient{.dump = dump,
+                               .restore = restore,
+                               .version = version,
+                               .major = version.section(QLatin1Char('.'), 0, 0).toInt()});
+  }
+  return clients;
+}
+
+// The newest of the installed clients (the first of the newest): it reads the dumps of every
+// older one.
+PgClient newestClient() {
+  PgClient newest;
+  for (const PgClient& c : clientsIn(pgClientFolders()))
+    if (newest.dump.isEmpty() || c.major > newest.major) newest = c;
+  return newest;
+}
+
+// A server version number (170004) as its release is named ("17.4"; "9.6.24" before 10).
+QString serverVersionText(int versionNum) {
+  if (versionNum >= 100000) return QStringLiteral("%1.%2").arg(versionNum / 10000).arg(versionNum % 10000);
+  return QStringLiteral("%1.%2.%3").arg(versionNum / 10000).arg(versionNum / 100 % 100).arg(versionNum % 100);
+}
+
+}  // namespace
+
+QStringList pgClientFoldersUnder(const QString& versionsRoot, const QString& searchPath) {
+  QStringList folders;
+  QStringList versions = QDir(versionsRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  std::sort(versions.begin(), versions.end(), [](const QString& a, const QString& b) {
+    return QVersionNumber::fromString(b) < QVersionNumber::fromString(a);
+  });
+  for (const QString& v : versions) folders << QDir(versionsRoot).filePath(v + QStringLiteral("/bin"));
+  for (const QString& dir : searchPath.split(QDir::listSeparator(), Qt::SkipEmptyParts))
+    if (!folders.contains(dir)) folders << dir;
+  return folders;
+}
+
+QStringList pgClientFolders() {
+  if (!foldersInstead().isEmpty()) return foldersInstead();
+  return pgClientFoldersUnder(QStringLiteral("/usr/lib/postgresql"), qEnvironmentVariable("PATH"));
+}
+
+void setPgClientFolders(const QStringList& folders) { foldersInstead() = folders; }
+
+PgClientChoice pgClientFor(int serverVersionNum, const QStringList& folders) {
+  PgClientChoice choice;
+  const int serverMajor = serverVersionNum / 10000;
+  PgClient newest;
+  for (const PgClient& c : clientsIn(folders)) {
+    if (c.major >= serverMajor) {
+      choice.client = c;
+      return choice;
+    }
+    if (newest.dump.isEmpty() || c.major > newest.major) newest = c;
+  }
+  choice.error = newest.dump.isEmpty() ? pgDumpMissingText() : pgClientTooOldText(serverVersionNum, newest.version);
+  return choice;
+}
+
+QString pgClientTooOldText(int serverVersionNum, const QString& clientVersion) {
+  return QStringLiteral("数据库服务器是 PostgreSQL ") + serverVersionText(serverVersionNum) +
+         QStringLiteral("，本机的 PostgreSQL 客户端程序（pg_dump）是 ") + clientVersion +
+         QStringLiteral("，比服务器旧，不能备份。\r\n请在本机安装 PostgreSQL ") +
+         QString::number(serverVersionNum / 10000) + QStringLiteral(" 或更新版本的客户端程序。");
+}
+
+QString pgDumpProgram() { return newestClient().dump; }
+QString pgRestoreProgram() { return newestClient().restore; }
 
 QString pgDumpMissingText() {
   return QStringLiteral("PostgreSQL 帐套需要用 pg_dump 备份，本机没有安装 pg_dump（PostgreSQL 客户端程序）");
 }
 
-QStringList pgDumpTables(const QString& dumpFile, QString* error) {
+QStringList pgDumpTables(const QString& dumpFile, QString* error, const QString& restoreProgram) {
   QStringList tables;
-  const QString program = pgRestoreProgram();
+  const QString program = restoreProgram.isEmpty() ? pgRestoreProgram() : restoreProgram;
   if (program.isEmpty()) {
     if (error) *error = QStringLiteral("本机没有安装 pg_restore，无法校验备份文件");
     return tables;
@@ -79,8 +190,8 @@ QStringList pgDumpTables(const QString& dumpFile, QString* error) {
 BackupResult writePostgresDump(const QString& locator, const QString& folder, const QString& fileName) {
   BackupResult result;
   result.status = BackupStatus::Failed;
-  const QString program = pgDumpProgram();
-  if (program.isEmpty()) {
+  const QStringList clientFolders = pgClientFolders();
+  if (clientsIn(clientFolders).empty()) {
     result.error = pgDumpMissingText();
     return result;
   }
@@ -98,17 +209,27 @@ BackupResult writePostgresDump(const QString& locator, const QString& folder, co
 
   // The tables the set holds now: the dump must hold the same.
   QStringList expected;
+  int serverVersion = 0;
   {
     static int counter = 0;
     Connection source(QStringLiteral("pgdump_source_") + QString::number(++counter));
     try {
       source.openPostgres(locator, Connection::SchemaMode::MustExist);
       expected = source.tables();
+      serverVersion = source.scalar(QStringLiteral("select current_setting('server_version_num')")).toInt();
     } catch (const SqlError& e) {
       result.error = QStringLiteral("备份失败：") + e.message();
       return result;
     }
   }
+  // The dump program refuses a server newer than itself: the client must be at least the
+  // server's major version.
+  const PgClientChoice client = pgClientFor(serverVersion, clientFolders);
+  if (!client.ok()) {
+    result.error = client.error;
+    return result;
+  }
+  const QString program = client.client.dump;
   for (QString& t : expected) t = t.toLower();
   expected.sort();
 
@@ -137,7 +258,7 @@ BackupResult writePostgresDump(const QString& locator, const QString& folder, co
   QString problem = runProgram(program, args, env);
   if (problem.isEmpty()) {
     QString listError;
-    const QStringList dumped = pgDumpTables(partial, &listError);
+    const QStringList dumped = pgDumpTables(partial, &listError, client.client.restore);
     if (!listError.isEmpty())
       problem = QStringLiteral("备份文件校验失败：") + listError;
     else if (dumped != expected)

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QUrl>
 #include <QUrlQuery>
+#include <optional>
 
 #include "db/datamodule.h"
 #include "support/testsupport.h"
@@ -68,6 +69,55 @@ TEST_P(TransactionTest, ARetriedActionRunsAgainOnlyForTransientFailures) {
                  SqlError);
   }
   EXPECT_EQ(calls, 1);
+}
+
+// A text of several statements fails whole or not at all, whichever of its statements fails:
+// PostgreSQL undoes the whole text and the failure is raised, SQLite refuses the text before
+// any of it runs (it runs one statement at a time).
+TEST_P(TransactionTest, ATextOfSeveralStatementsRaisesTheFailureOfAnyOfThem) {
+  Connection& conn = dm().ADOConn;
+  struct Case {
+    const char* name;
+    const char* sql;
+    const char* postgresCode;
+  };
+  const Case cases[] = {
+      {"the first fails", "select 1/0; create table jxc_a (id integer); create table jxc_b (id integer)", "22012"},
+      {"the middle one fails",
+       "create table jxc_a (id integer); insert into jxc_missing (id) values (1); create table jxc_b (id integer)",
+       "42P01"},
+      {"the last fails", "create table jxc_a (id integer); create table jxc_b (id integer); select 1/0", "22012"},
+  };
+  for (const bool inTransaction : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (inTransaction ? ", inside a transaction" : ""));
+      const QString sql = QString::fromLatin1(c.sql);
+      try {
+        std::optional<Transaction> tx;
+        if (inTransaction) tx.emplace(conn);
+        conn.exec(sql);
+        ADD_FAILURE() << "no failure raised";
+      } catch (const SqlError& e) {
+        if (isPostgres()) EXPECT_EQ(e.code(), QString::fromLatin1(c.postgresCode)) << e.message().toStdString();
+        EXPECT_EQ(e.statement(), sql);
+      }
+      EXPECT_EQ(conn.transactionDepth(), 0);
+      // Nothing of the text stands, and the connection goes on.
+      const QStringList tables = conn.tables();
+      EXPECT_FALSE(tables.contains(QStringLiteral("jxc_a")));
+      EXPECT_FALSE(tables.contains(QStringLiteral("jxc_b")));
+      EXPECT_EQ(conn.scalar(QStringLiteral("select 1")), QStringLiteral("1"));
+    }
+  }
+  const QString whole = QStringLiteral(
+      "create table jxc_a (id integer); insert into jxc_a (id) values (1); insert into jxc_a (id) values (2)");
+  if (isPostgres()) {
+    conn.exec(whole);
+    EXPECT_EQ(conn.scalar(QStringLiteral("select count(*) from jxc_a")), QStringLiteral("2"));
+  } else {
+    EXPECT_THROW(conn.exec(whole), SqlError);
+    EXPECT_FALSE(conn.tables().contains(QStringLiteral("jxc_a")));
+  }
 }
 
 TEST_P(TransactionTest, AFailedStatementCarriesTheEnginesErrorCode) {
@@ -404,7 +454,7 @@ TEST(PostgresEarlyCommit, OpensWhateverTheFlushMessageIsAndSaysWhenACommitMaySta
        false, true, Unit::Durable},
       {"missing", flushMessageReplaced(), false, false, Unit::Durable},
       {"not executable by the login",
-       QStringLiteral("revoke execute on function pg_catalog.pg_logical_emit_message(boolean,text,text) from public;"),
+       onFlushMessage(QStringLiteral("revoke execute on function %s from public")),
        true, false, Unit::Durable},
       {"kept out by the shop's setting",
        QStringLiteral("do $$ begin execute format('alter database %I set verinto.early_commit to off',"

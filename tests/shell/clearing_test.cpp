@@ -25,7 +25,8 @@ class Clearing : public AdminEngineTest {
   void SetUp() override {
     AdminEngineTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    if (isPostgres() && shell::pgDumpProgram().isEmpty()) GTEST_SKIP() << "pg_dump is not installed";
+    if (isPostgres())
+      if (const QString why = noFittingPgClient(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
     // Business of the set: a goods item with stock, a sale, its ledger rows, balances, an
     // operator of its own and a warehouse.
     dm().execSql("insert into jxc_goods (g_sn,g_name,g_kc,g_zdkc,g_jy,ghs_sn) values ('000101','螺丝',40,0,0,'900001')");

@@ -12,6 +12,7 @@
 #include "db/dbo.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
+#include "shell/pgdump.h"
 
 namespace admintest {
 namespace {
@@ -111,5 +112,11 @@ void AdminEngineTest::TearDown() {
 }
 
 QString AdminEngineTest::dbFile() const { return isPostgres() ? target_ : QFileInfo(target_).fileName(); }
+
+QString noFittingPgClient() {
+  const int server = dm().queryScalar(QStringLiteral("select current_setting('server_version_num')")).toInt();
+  const shell::PgClientChoice client = shell::pgClientFor(server);
+  return client.ok() ? QString() : client.error;
+}
 
 }  // namespace admintest

@@ -46,6 +46,11 @@ class AdminSetTest : public ::testing::Test {
   QDateTime at_;
 };
 
+// Why no PostgreSQL client program on this machine can back up a set of the test server that
+// dm().ADOConn is open on (its major version is older than the server's, or there is none);
+// "" when one can.
+QString noFittingPgClient();
+
 // An engine test with every table of a set created, signed in as the administrator.
 class AdminEngineTest : public testing_support::AccountSetTest {
  protected:

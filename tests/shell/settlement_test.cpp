@@ -39,7 +39,8 @@ class SettlementRun : public AdminEngineTest {
   void SetUp() override {
     AdminEngineTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    if (isPostgres() && shell::pgDumpProgram().isEmpty()) GTEST_SKIP() << "pg_dump is not installed";
+    if (isPostgres())
+      if (const QString why = noFittingPgClient(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
     // A checked sale in each year, with its ledger row.
     dm().execSql("insert into jxc_goods (g_sn,g_name,g_kc) values ('000101','螺丝',7)");
     dm().execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_zcb) values ('000101','100001',7,7,35)");
@@ -229,7 +230,8 @@ class SecondSettlement : public AdminEngineTest {
   void SetUp() override {
     AdminEngineTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    if (isPostgres() && shell::pgDumpProgram().isEmpty()) GTEST_SKIP() << "pg_dump is not installed";
+    if (isPostgres())
+      if (const QString why = noFittingPgClient(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
     if (rows("select count(*) from jxc_ckxx where ck_sn='100001'") == 0) addWarehouse("100001", "主仓库");
     if (rows("select count(*) from jxc_ghsxx where ghs_sn='100001'") == 0) addSupplier("100001", "甲供货商");
     if (rows("select count(*) from jxc_khxx where kh_sn='100001'") == 0) addCustomer("100001", "甲客户");

@@ -225,9 +225,23 @@ void openFlushingCommits(Connection& conn, const QString& locator) {
   restore();
 }
 
+QString onFlushMessage(const QString& statement) {
+  // The server's function is found in its catalogue as the program finds it: by its name and
+  // its text prefix and message, whatever follows them.
+  QString quotedStatement = statement;
+  quotedStatement.replace(QLatin1Char('\''), QStringLiteral("''"));
+  return QStringLiteral(
+             "do $$ declare f regprocedure; begin "
+             "select p.oid::regprocedure into strict f from pg_catalog.pg_proc p "
+             "where p.proname='pg_logical_emit_message' and p.pronamespace='pg_catalog'::regnamespace and "
+             "p.proargtypes[0]='boolean'::regtype and p.proargtypes[1]='text'::regtype and "
+             "p.proargtypes[2]='text'::regtype; "
+             "execute format('") +
+         quotedStatement + QStringLiteral("', f); end $$;");
+}
+
 QString flushMessageReplaced(const QString& plpgsqlBody) {
-  QString sql = QStringLiteral(
-      "alter function pg_catalog.pg_logical_emit_message(boolean,text,text) rename to verinto_emit_before;");
+  QString sql = onFlushMessage(QStringLiteral("alter function %s rename to verinto_emit_before"));
   if (!plpgsqlBody.isEmpty())
     sql += QStringLiteral("create function pg_catalog.pg_logical_emit_message(transactional boolean,prefix text,"
                           "message text) returns pg_lsn language plpgsql as $$ begin ") +

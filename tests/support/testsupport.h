@@ -87,10 +87,14 @@ QString freshPostgresDatabase();
 // answers (synchronous_commit on, as a shop's server runs; the tests' fast server does not
 // unless the session asks), where a unit that wrote waits for the flush after its commit.
 void openFlushingCommits(Connection& conn, const QString& locator);
-// The statements (for a superuser, in a database of the test server) that move the server's
-// pg_logical_emit_message(boolean,text,text), which that wait logs, to
-// pg_catalog.verinto_emit_before; and, with `plpgsqlBody`, put a function of that body in its
-// place under the same name and arguments (transactional, prefix, message).
+// A statement (for a superuser, in a database of the test server) on the server's
+// pg_logical_emit_message of a text message, which that wait logs, whatever its arguments
+// (three up to PostgreSQL 16, a fourth with a default from 17): `statement` names the
+// function as %s, as in "revoke execute on function %s from public".
+QString onFlushMessage(const QString& statement);
+// The statements that move that function to pg_catalog.verinto_emit_before (its arguments and
+// defaults with it); and, with `plpgsqlBody`, put a function of that body in its place under
+// the same name, with the three arguments the program passes (transactional, prefix, message).
 QString flushMessageReplaced(const QString& plpgsqlBody = {});
 // A body for it that cuts its own connection, as a network failure would, while the unit
 // that just committed waits for the flush.
