@@ -210,14 +210,15 @@ void rewritePendingTotals(const DocumentKind& k, const QString& number) {
   // header keep each its own line's amounts (an outsourcing receipt's payable and paid).
   if (QLatin1String(k.head.payable).isEmpty() || k.rowsCarryHeader) return;
   const double paid = linesTotal(k, number, true);
-  const double payable = k.pendingPayableWithBalancing ? paid : linesTotal(k, number, false);
+  const double withoutBalancing = linesTotal(k, number, false);
+  const double payable = k.pendingPayableWithBalancing ? paid : withoutBalancing;
   const auto& h = k.head;
   const int settlement = books::scalar(QStringLiteral("select ") + columnOrZero(h.settlement) +
                                            QStringLiteral(" from ") + k.header() + QStringLiteral(" where gl_djh=?"),
                                        {number})
                              .toInt();
   const bool keepPaid = (settlement == 1 && books::settingOn(QString::fromLatin1(k.settings.paidDefault))) ||
-                        (!QLatin1String(k.settings.paidDefault).isEmpty() && !paidFollowedTotal(k, number, paid - payable));
+                        (!QLatin1String(k.settings.paidDefault).isEmpty() && !paidFollowedTotal(k, number, paid - withoutBalancing));
   const double sign = k.amountSign;
   if (keepPaid)
     books::exec(QStringLiteral("update ") + k.header() + QStringLiteral(" set ") + DocumentKind::col(h.payable) +
