@@ -1,5 +1,7 @@
 #include "documents/linemath.h"
 
+#include <cmath>
+
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
 #include "core/lookups.h"
@@ -182,6 +184,21 @@ double followingPaid(const DocumentKind& k, double payable, double currentPaid) 
   return books::setting(QString::fromLatin1(k.settings.paidDefault)) == QLatin1String("0") ? payable : currentPaid;
 }
 
+bool paidFollowedTotal(const DocumentKind& k, const QString& number, double balancing) {
+  // Read before the totals are rewritten: the header still holds the amounts of the lines as
+  // they were.  The entry screen's paid amount follows the payable; a pending rewrite makes it
+  // the total with the balancing goods; either one is a paid amount that followed its lines.
+  const books::Rows r = books::select(QStringLiteral("select ") + DocumentKind::col(k.head.payable) +
+                                          QStringLiteral(",") + DocumentKind::col(k.head.paid) + QStringLiteral(" from ") +
+                                          k.header() + QStringLiteral(" where gl_djh=?"),
+                                      {number});
+  if (r.empty()) return true;
+  const double payable = k.amountSign * r.num(0, 0), paid = k.amountSign * r.num(0, 1);
+  // Half a unit of the totals' last decimal: a total shown and saved rounded still followed.
+  const double tolerance = 0.5 * std::pow(10.0, -books::totalDecimals()) + 1e-9;
+  return std::abs(paid - payable) < tolerance || std::abs(paid - (payable + balancing)) < tolerance;
+}
+
 void rewritePendingTotals(const DocumentKind& k, const QString& number) {
   // The quantity totals a kind's header keeps follow every operator's lines of the number.
   if (!QLatin1String(k.head.qtyTotal).isEmpty()) {
@@ -197,13 +214,15 @@ void rewritePendingTotals(const DocumentKind& k, const QString& number) {
   // header keep each its own line's amounts (an outsourcing receipt's payable and paid).
   if (QLatin1String(k.head.payable).isEmpty() || k.rowsCarryHeader) return;
   const double paid = linesTotal(k, number, true);
-  const double payable = k.pendingPayableWithBalancing ? paid : linesTotal(k, number, false);
+  const double withoutBalancing = linesTotal(k, number, false);
+  const double payable = k.pendingPayableWithBalancing ? paid : withoutBalancing;
   const auto& h = k.head;
   const int settlement = books::scalar(QStringLiteral("select ") + columnOrZero(h.settlement) +
                                            QStringLiteral(" from ") + k.header() + QStringLiteral(" where gl_djh=?"),
                                        {number})
                              .toInt();
-  const bool keepPaid = settlement == 1 && books::settingOn(QString::fromLatin1(k.settings.paidDefault));
+  const bool keepPaid = (settlement == 1 && books::settingOn(QString::fromLatin1(k.settings.paidDefault))) ||
+                        (!QLatin1String(k.settings.paidDefault).isEmpty() && !paidFollowedTotal(k, number, paid - withoutBalancing));
   const double sign = k.amountSign;
   if (keepPaid)
     books::exec(QStringLiteral("update ") + k.header() + QStringLiteral(" set ") + DocumentKind::col(h.payable) +

@@ -89,10 +89,16 @@ double draftPayable(const docs::DocumentKind& kind, const QString& number, const
 // the kind's paid-default setting is "0", else `currentPaid` unchanged.
 double followingPaid(const docs::DocumentKind& kind, double payable, double currentPaid);
 
+// True when the paid amount stored on a pending document's header followed its total (equals
+// the stored payable, or the payable with `balancing`, the balancing goods' total): a cash
+// document's.  Read before the header is rewritten.  Anything else the operator typed.
+bool paidFollowedTotal(const docs::DocumentKind& kind, const QString& number, double balancing);
 // Rewrites the header totals of a saved pending document from its lines, inside the caller's
 // transaction: payable without the balancing goods (with it where the kind says so), paid with
 // it; when the document leaves the rest payable (settlement 1) and the paid amount starts at 0
-// (paid-default setting on), only the payable is written.  Nothing for a kind whose header
+// (paid-default setting on), only the payable is written; likewise for a kind with a paid
+// default whose paid amount did not follow its total (paidFollowedTotal): a credit document's
+// 0 or a part payment the operator typed stays.  Nothing for a kind whose header
 // names no payable column.  A kind whose header keeps quantity totals (a stocktake's counted
 // and book quantities) has them rewritten as sums of the lines first.
 void rewritePendingTotals(const docs::DocumentKind& kind, const QString& number);

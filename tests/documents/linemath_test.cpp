@@ -109,11 +109,48 @@ TEST_P(CellEditTest, PendingTotalsKeepThePaidAmountWhenTheRestStaysPayableAndPai
   ASSERT_TRUE(documents::applyCellEdit(receipt(), id, LineCell::Price, QStringLiteral("20"), documents::LinePage::Pending));
   EXPECT_DOUBLE_EQ(num(QStringLiteral("select j_yfje from jxc_jhd where gl_djh=?"), {n}), 60);
   EXPECT_DOUBLE_EQ(num(QStringLiteral("select j_sfje from jxc_jhd where gl_djh=?"), {n}), 5);
-  // Settled at the amount paid: paid becomes the total with the balancing line.
-  dm().execSql(QStringLiteral("update jxc_jhd set j_jsfs=0 where gl_djh=?"), {n});
+  // Settled at the amount paid, paid as the total with the balancing line: paid follows the new
+  // total with the balancing line.
+  dm().execSql(QStringLiteral("update jxc_jhd set j_jsfs=0,j_sfje=58 where gl_djh=?"), {n});
   ASSERT_TRUE(documents::applyCellEdit(receipt(), id, LineCell::Price, QStringLiteral("10"), documents::LinePage::Pending));
   EXPECT_DOUBLE_EQ(num(QStringLiteral("select j_yfje from jxc_jhd where gl_djh=?"), {n}), 30);
   EXPECT_DOUBLE_EQ(num(QStringLiteral("select j_sfje from jxc_jhd where gl_djh=?"), {n}), 28);
+}
+
+// With the default setting (paid follows the payable) a line change on a pending purchase or
+// sale moves the paid amount with the total only where it followed the total before: a cash
+// document's; a credit document's 0 and a part payment stay as the operator typed them.
+TEST_P(CellEditTest, APendingLineChangeKeepsAPaidAmountThatDidNotFollowTheTotal) {
+  struct Case {
+    const char* kind;
+    double paid, paidAfter;
+  };
+  const Case cases[] = {
+      {"CJ", 0, 0},    // a credit receipt stays on credit
+      {"CJ", 30, 20},  // a cash receipt pays the new total
+      {"CJ", 12, 12},  // a part payment stays
+      {"XS", 0, 0},    // a sale on credit stays on credit
+      {"XS", 30, 20},  // a cash sale receives the new total
+  };
+  testing_support::setSetting(QStringLiteral("cs_cgje"), 0);
+  testing_support::setSetting(QStringLiteral("cs_xsje"), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.kind) + " paid " + std::to_string(c.paid));
+    const docs::DocumentKind& k = docs::kind(c.kind);
+    const bool sale = QLatin1String(c.kind) == QLatin1String("XS");
+    const testing_support::DocHeader h{.due = 30, .paid = c.paid, .settlement = 1};
+    const QString n = sale ? testing_support::storeSale(h, {{"G1", 3, 10}}) : testing_support::storePurchaseReceipt(h, {{"G1", 3, 10}});
+    const qlonglong id =
+        testing_support::text(QStringLiteral("select id from ") + k.lines() + QStringLiteral(" where gl_djh=?"), {n}).toLongLong();
+    ASSERT_TRUE(documents::applyCellEdit(k, id, LineCell::Qty, QStringLiteral("2"), documents::LinePage::Pending));
+    const QString head = QStringLiteral(" from ") + k.header() + QStringLiteral(" where gl_djh=?");
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("select ") + docs::DocumentKind::col(k.head.payable) + head, {n}), 20);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("select ") + docs::DocumentKind::col(k.head.paid) + head, {n}), c.paidAfter);
+    // The next change still finds what the operator typed (or the followed total).
+    ASSERT_TRUE(documents::applyCellEdit(k, id, LineCell::Qty, QStringLiteral("4"), documents::LinePage::Pending));
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("select ") + docs::DocumentKind::col(k.head.paid) + head, {n}),
+                     c.paidAfter == 20 ? 40 : c.paidAfter);
+  }
 }
 
 TEST_P(CellEditTest, TheBalancingGoodsNeverCountsInThePayable) {

@@ -327,7 +327,7 @@ TEST_P(KcdbUiTest, AfterABackDatedTransferTheNextIsDatedToday) {
   EXPECT_TRUE(v.isEmpty()) << v.join('\n').toStdString();
 }
 
-TEST_P(KcdbUiTest, TheSameWarehouseIsRefusedAndCloseYesKeepsTheScreenOpen) {
+TEST_P(KcdbUiTest, TheSameWarehouseIsRefusedAndCloseYesClosesKeepingTheLines) {
   TF_Kcdb s;
   showStockScreen(s, [&] {
     selectWarehouse(s.comCk, kMain);
@@ -342,11 +342,12 @@ TEST_P(KcdbUiTest, TheSameWarehouseIsRefusedAndCloseYesKeepsTheScreenOpen) {
     ScriptedMessages msgs;
     msgs.expect(platform::BoxKind::YesNoCancel, "当前单据还未保存，是否保存？", platform::Answer::Yes);
     msgs.expectInfo("调出仓库与调入仓库不能相同！");
-    EXPECT_FALSE(s.requestClose());
+    EXPECT_TRUE(s.requestClose());
     EXPECT_TRUE(msgs.allConsumed());
-    EXPECT_EQ(s.lineGrid()->rowCount(), 2);
   });
   EXPECT_EQ(count("select count(*) from jxc_kcdbd"), 0);
+  // The draft lines stay stored, to come back at the next opening.
+  EXPECT_EQ(count("select count(*) from jxc_dbsp"), 2);
 }
 
 TEST_P(KcdbUiTest, AFailedRenumberingOnANewDateIsShown) {

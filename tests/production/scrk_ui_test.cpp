@@ -312,23 +312,30 @@ TEST_P(ScrkUiTest, AScanOpensTheEditorOnTheScannedLine) {
   });
 }
 
-// "是" to the closing question with a save that is refused keeps the screen open and the lines.
-TEST_P(ScrkUiTest, ARefusedSaveOnClosingKeepsTheScreenOpen) {
+// "是" to the closing question with a save that is refused closes the screen; the lines stay
+// stored and come back when the screen opens again on their number.
+TEST_P(ScrkUiTest, ARefusedSaveOnClosingClosesTheScreenAndKeepsTheLines) {
   TF_Scrk s;
+  QString number;
   showFromMenu(s, [&] {
     scan(s, "690111");
+    number = s.jsn->text();
     s.comUser->setCurrentIndex(-1);
     ScriptedMessages msgs;
     msgs.expect(platform::BoxKind::YesNoCancel, "当前单据还未保存，是否保存？", platform::Answer::Yes);
     msgs.expectInfo("请选择经办人！");
-    EXPECT_FALSE(s.requestClose());
+    EXPECT_TRUE(s.requestClose());
     EXPECT_TRUE(msgs.allConsumed());
+  });
+  EXPECT_EQ(count("select count(*) from jxc_scrkd"), 0);
+  EXPECT_EQ(count("select count(*) from jxc_scrksp where gl_djh=?", {number}), 1);
+  showFromMenu(s, [&] {
+    EXPECT_EQ(s.jsn->text(), number);
     EXPECT_EQ(s.lineGrid()->rowCount(), 1);
     ScriptedMessages close;
     close.expect(platform::BoxKind::YesNoCancel, "当前单据还未保存，是否保存？", platform::Answer::No);
     EXPECT_TRUE(s.requestClose());
   });
-  EXPECT_EQ(count("select count(*) from jxc_scrkd"), 0);
   EXPECT_EQ(count("select count(*) from jxc_scrksp"), 0);
 }
 

@@ -1,6 +1,7 @@
 // The purchase receipt screen offscreen: opened from the menu as the main window opens it,
 // driven through its buttons, keys and grids, with the message boxes scripted, the modal
 // dialogs seen by the modal host and the prints recorded instead of printed.
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -113,6 +114,36 @@ TEST_P(CgjhUiTest, ScanEditAndSaveWithCheck) {
   EXPECT_TRUE(testing_support::booksViolations().isEmpty()) << testing_support::booksViolations().join("\n").toStdString();
 }
 
+// The strip "同时选择付款账户" comes up once the paid amount has the focus and, on a 1366×768
+// desktop, covers neither the number and the supplier at the top nor the amounts, the lines'
+// footer or the barcode panel.
+TEST_P(CgjhUiTest, ThePaymentAccountStripCoversNothing) {
+  TF_Cgjh s;
+  open(s, [&] {
+    s.resize(1366 - 209, 768 - 190);
+    s.show();
+    s.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+    s.tsfje->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(s.RzPanel_Yhzh->isVisible());
+    const auto place = [&](const QWidget* w) { return QRect(w->mapTo(&s, QPoint()), w->size()); };
+    const QRect strip = place(s.RzPanel_Yhzh);
+    EXPECT_TRUE(QRect(QPoint(), s.size()).contains(strip));
+    for (const QWidget* w : std::initializer_list<const QWidget*>{s.jsn, s.tghs, s.comCk, s.dateCg, s.tyfje, s.tsfje,
+                                                                  s.comJsfs, s.comUser, s.tnote, s.btnOK})
+      EXPECT_FALSE(strip.intersects(place(w))) << w->objectName().toStdString();
+    // It lies over the lines, clear of their footer and of the barcode panel.
+    EXPECT_TRUE(place(s.lineGrid()->view()).contains(strip));
+    EXPECT_FALSE(strip.intersects(place(s.lineGrid()->footerWidget())));
+    if (s.barcodePanel->isVisible()) EXPECT_FALSE(strip.intersects(place(s.barcodePanel)));
+    // Another field takes it away again.
+    s.tnote->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(s.RzPanel_Yhzh->isVisible());
+  });
+}
+
 // The save's four refusals come first, in order; a refused save changes nothing.
 TEST_P(CgjhUiTest, SaveRefusalsAndTheCloseQuestion) {
   TF_Cgjh s;
@@ -131,14 +162,17 @@ TEST_P(CgjhUiTest, SaveRefusalsAndTheCloseQuestion) {
       msgs.expectInfo(QStringLiteral("请选择供货商！"));
       s.trigger(DocAction::Save);
     }
-    // "Yes" to the close question whose save is refused keeps the screen and its lines.
-    {
-      ScriptedMessages msgs;
-      msgs.expect(BoxKind::YesNoCancel, kUnsaved, Answer::Yes).expectInfo(QStringLiteral("请选择供货商！"));
-      EXPECT_FALSE(s.requestClose());
-    }
+    // "Yes" to the close question whose save is refused closes the screen; the lines stay.
+    ScriptedMessages msgs;
+    msgs.expect(BoxKind::YesNoCancel, kUnsaved, Answer::Yes).expectInfo(QStringLiteral("请选择供货商！"));
+    EXPECT_TRUE(s.requestClose());
+  });
+  EXPECT_EQ(linesOf(number, QStringLiteral("测试员")), 1);
+  EXPECT_EQ(headers(number), 0);
+  // Opened again, the number shows its lines; "No" deletes the operator's lines.
+  open(s, [&] {
+    EXPECT_EQ(s.jsn->text(), number);
     EXPECT_EQ(s.lineGrid()->rowCount(), 1);
-    // "No" deletes the operator's lines.
     ScriptedMessages msgs;
     msgs.expect(BoxKind::YesNoCancel, kUnsaved, Answer::No);
     EXPECT_TRUE(s.requestClose());

@@ -176,9 +176,9 @@ TEST_P(CgthUiTest, ThePendingTabChecksDeletesAndNeedsASupplierForGoods) {
   Q_UNUSED(receipt);
 }
 
-// "是" to the close question with a save that is refused keeps the screen open with its lines;
+// "是" to the close question with a save that is refused closes the screen and keeps its lines;
 // supplier and warehouse stay locked while the return has lines.
-TEST_P(CgthUiTest, ARefusedSaveOnClosingKeepsTheScreenOpen) {
+TEST_P(CgthUiTest, ARefusedSaveOnClosingClosesTheScreenAndKeepsTheLines) {
   checkedReceipt();
   TF_Cgth s;
   show(s, [&] { return s.openFromMenu(); }, [&] {
@@ -202,11 +202,12 @@ TEST_P(CgthUiTest, ARefusedSaveOnClosingKeepsTheScreenOpen) {
     ScriptedMessages msgs;
     msgs.expect(platform::BoxKind::YesNoCancel, QStringLiteral("当前单据还未保存，是否保存？"), platform::Answer::Yes);
     msgs.expectInfo(QStringLiteral("请选择供货商！"));
-    EXPECT_FALSE(s.requestClose());
+    EXPECT_TRUE(s.requestClose());
     EXPECT_TRUE(msgs.allConsumed());
-    EXPECT_EQ(s.lineGrid()->rowCount(), 1);
   });
   EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_thd")), 0);
+  // The refused save closed the screen; its lines stay stored.
+  EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_thsp")), 1);
 }
 
 // F2 opens the return's picker on the entry's warehouse and supplier; one goods goes through

@@ -206,10 +206,12 @@ TEST_P(PurchasePartFixes, AWholeReturnFromTheQueryTakesTheReceiptsInvoice) {
 }
 
 // A pending return's header follows its lines with the balancing goods counted in both
-// amounts: after a line is deleted th_yfje = th_sfje = −(every line left).
+// amounts: after a line is deleted th_yfje = th_sfje = −(every line left), for a return whose
+// paid amount followed its total.
 TEST_P(PurchasePartFixes, APendingReturnsTotalsCountTheBalancingLine) {
   const QString number = testing_support::storePurchaseReturn(
-      {}, {{QStringLiteral("G1"), 2, 10}, {QStringLiteral("G2"), 1, 4}, {QStringLiteral("00000000"), 1, -3}});
+      {.due = 24, .paid = 21},
+      {{QStringLiteral("G1"), 2, 10}, {QStringLiteral("G2"), 1, 4}, {QStringLiteral("00000000"), 1, -3}});
   const qlonglong g2 =
       testing_support::text(QStringLiteral("select id from jxc_thsp where gl_djh=? and g_sn='G2'"), {number}).toLongLong();
   const purchasing::LineDeletion d = purchasing::deletePendingReturnLine(number, g2);

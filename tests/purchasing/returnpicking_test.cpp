@@ -157,12 +157,14 @@ TEST_P(ReturnPickingTest, LineArithmetic) {
   EXPECT_NEAR(v.taxAmount, 2.34, 1e-8);
 }
 
-// Picks added to a pending return: its amounts follow, negated; a whole return's lines kept.
+// Picks added to a pending return: its amounts follow, negated (the paid amount as it followed
+// the total); a whole return's lines kept.
 TEST_P(ReturnPickingTest, PicksIntoAPendingReturnRewriteItsAmounts) {
   setSetting(QStringLiteral("cs_cs032"), 0);
   setSetting(QStringLiteral("cs_cgje"), 0);
   receive({{QStringLiteral("G1"), 10, 10}, {QStringLiteral("G2"), 10, 4}});
   testing_support::DocHeader h;
+  h.paid = 20;
   const QString number = testing_support::storePurchaseReturn(h, {{QStringLiteral("G1"), 2, 10}});
   EXPECT_EQ(purchasing::stageReturnGoods(QStringLiteral("测试员"), QStringLiteral("100001"),
                                          {{QStringLiteral("G2"), 10}}, {}, {}),

@@ -20,7 +20,10 @@
 
 #include "core/loginstate.h"
 #include "platform/excel/workbook.h"
+#include "platform/grid/numberformat.h"
 #include "platform/ui/grid/datagrid.h"
+#include "platform/ui/grid/gridmodel.h"
+#include <QFontMetrics>
 #include "purchasing/printrecorder.h"
 #include "reports/ui/ledgerscreen.h"
 #include "reports/ui/reportsscreens.h"
@@ -287,5 +290,49 @@ TEST_P(LedgerScreen, EveryReportOpensFromTheMenuAndEscCloses) {
 }
 
 VERINTO_ENGINES(LedgerScreen);
+
+}  // namespace ledger_screen_tests
+
+namespace ledger_screen_tests {
+
+// The margin rate is a percentage: a plain number with two decimals, no currency sign.
+TEST_P(LedgerScreen, TheMarginRateShowsAsAPercentage) {
+  auto s = open("TF_Xsmltj");
+  const QRegularExpression percent(QStringLiteral("^-?\\d+\\.\\d{2}$"));
+  for (int v = 0; v < 2; ++v) {
+    s->viewButtons[v]->click();
+    DataGrid* g = s->grids[v];
+    g->fetchAll();
+    ASSERT_GT(g->rowCount(), 0);
+    const int col = g->model()->columnIndex(QStringLiteral("lrl"));
+    ASSERT_GE(col, 0);
+    for (int r = 0; r < g->rowCount(); ++r) {
+      const QString shown = g->model()->displayText(r, col);
+      EXPECT_TRUE(percent.match(shown).hasMatch()) << v << ": " << shown.toStdString();
+    }
+    EXPECT_EQ(platform::grid::formatFloat(g->model()->displayPattern(col), 40.42), QStringLiteral("40.42"));
+  }
+}
+
+// A four-digit negative amount (a return) shows whole in the returns statistics and the
+// receipts statement: every number column is wider than its text.
+TEST_P(LedgerScreen, AFourDigitNegativeAmountFitsItsColumn) {
+  for (const char* name : {"TF_Rkthtj", "TF_Shdzd"}) {
+    SCOPED_TRACE(name);
+    auto s = open(name);
+    DataGrid* g = s->grids[0];
+    const QFontMetrics fm(g->view()->font());
+    int checked = 0;
+    for (int c = 0; c < g->model()->columns().size(); ++c) {
+      const platform::grid::GridColumn& col = g->model()->columns().at(c);
+      if (!platform::grid::isNumericKind(col.kind)) continue;
+      const QString text = platform::grid::formatFloat(g->model()->displayPattern(c), -1010.55);
+      EXPECT_GT(g->columnWidth(col.field), fm.horizontalAdvance(text) + 6)
+          << col.field.toStdString() << " " << text.toStdString();
+      ++checked;
+    }
+    EXPECT_GE(checked, 3);
+  }
+}
 
 }  // namespace ledger_screen_tests

@@ -154,10 +154,11 @@ TEST_P(SaleLines, EntryTotals) {
   EXPECT_DOUBLE_EQ(sales::entryReceivable(onlyBalancing), 0);
 }
 
-// A pending delivery's header amounts follow an edited line.
+// A pending delivery's header amounts follow an edited line; the received amount where it
+// followed the total (a cash sale).
 TEST_P(SaleLines, PendingAmountsFollowTheLines) {
   testing_support::DocHeader h;
-  h.paid = 0;
+  h.paid = 20;
   const QString n = testing_support::storeSale(h, {{QStringLiteral("G1"), 2, 10}});
   const qlonglong id = testing_support::count(QStringLiteral("select max(id) from jxc_lsxssp where gl_djh=?"), {n});
   setSetting(QStringLiteral("cs_xsje"), 0);

@@ -191,8 +191,9 @@ TEST_P(SalesReturns, SaveAndCheckAreOneTransaction) {
   expectBooksHold();
 }
 
-// A pending return's amounts follow its lines, the balancing goods included; with the paid
-// amount starting at 0 (cs_xsje on) only the amount due is rewritten.
+// A pending return's amounts follow its lines, the balancing goods included, where the paid
+// amount followed the total; with the paid amount starting at 0 (cs_xsje on) and the rest left
+// to the ledger, only the amount due is rewritten.
 TEST_P(SalesReturns, PendingAmountsCountTheBalancingGoods) {
   for (int startsAtZero : {0, 1}) {
     setSetting(QStringLiteral("cs_xsje"), startsAtZero);
@@ -204,8 +205,9 @@ TEST_P(SalesReturns, PendingAmountsCountTheBalancingGoods) {
     });
     returnDraft_ = std::make_unique<documents::DraftLines>(d);
     EXPECT_DOUBLE_EQ(sales::entryReturnPayable(*returnDraft_), 50);  // the entry never counts it
-    const QString number = saveReturn(50, 12).number;
-    EXPECT_DOUBLE_EQ(returnHeader("th_sfje", number), -12);
+    const double paid = startsAtZero ? 12 : 45;  // typed, or the total with the balancing goods
+    const QString number = saveReturn(50, paid).number;
+    EXPECT_DOUBLE_EQ(returnHeader("th_sfje", number), -paid);
     const qlonglong g2 = count(QStringLiteral("select id from jxc_xsthsp where gl_djh=? and g_sn='G2'"), {number});
     const documents::LineDeletion del = sales::deletePendingReturnLine(number, g2);
     EXPECT_TRUE(del.lineDeleted);

@@ -98,12 +98,11 @@ TEST_P(XsthUiTest, WholeReturnFromTheDeliveryQuery) {
     x.trigger(DocAction::PreviewDocument);
     EXPECT_EQ(printed_.size(), 1);
     EXPECT_TRUE(printed_.back().contains(QStringLiteral("xsth")));
-    // Close → "是" with a refused save keeps the screen and its lines.
+    // A save refused for want of a customer keeps the return and its lines.
     const QString customer = x.tghs->text();
     x.tghs->clear();
-    msgs.expect(platform::BoxKind::YesNoCancel, QStringLiteral("当前单据还未保存，是否保存？"), platform::Answer::Yes);
     msgs.expectInfo(QStringLiteral("请选择客户！"));
-    EXPECT_FALSE(x.requestClose());
+    x.trigger(DocAction::Save);
     EXPECT_EQ(x.lineGrid()->rowCount(), 1);
     x.tghs->setText(customer);
 

@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -132,7 +133,10 @@ DocumentScreen::DocumentScreen(DocumentScreenDescriptor desc, QWidget* parent) :
     btnUser->setVisible(now == comUser || now == comJsfs);
     btnDjbz->setVisible(now == tnote);
     if (now == tsfje || tsfje->isAncestorOf(now)) {
-      if (offersPaymentAccount()) RzPanel_Yhzh->show();
+      if (offersPaymentAccount()) {
+        placeAccountStrip();
+        RzPanel_Yhzh->show();
+      }
     } else if (now == tghs || now == comCk || now == comUser || now == comJsfs || now == tnote ||
                now == cxGridView->view()) {
       RzPanel_Yhzh->hide();
@@ -198,6 +202,12 @@ void DocumentScreen::setMenuItems(QMenu* menu, const QList<QPair<DocAction, QStr
 }
 
 void DocumentScreen::dropBarcodeToggle() { lineMenu->removeAction(barcodePanel->toggleAction()); }
+
+void DocumentScreen::dropLineMenus() {
+  for (QMenu* menu : {lineMenu, pendingLineMenu})
+    for (QAction* a : menu->actions()) menu->removeAction(a);
+  for (DataGrid* g : {cxGridView, cxGrid3View}) g->view()->setContextMenuPolicy(Qt::NoContextMenu);
+}
 
 void DocumentScreen::buildEntryTab() {
   auto* page = new QVBoxLayout(cxTab1);
@@ -341,11 +351,12 @@ void DocumentScreen::buildEntryTab() {
   bottom->addLayout(okRow, 0, 9, 3, 1);
   page->addLayout(bottom);
 
-  // The payment account comes up beside the paid amount.
+  // The payment account comes up with the paid amount (placeAccountStrip).
   RzPanel_Yhzh = new QFrame(cxTab1);
   RzPanel_Yhzh->setObjectName(QStringLiteral("RzPanel_Yhzh"));
   RzPanel_Yhzh->setAutoFillBackground(true);
   auto* account = new QHBoxLayout(RzPanel_Yhzh);
+  account->setContentsMargins(4, 2, 4, 2);
   account->addWidget(caption(desc_.accountCaption, RzPanel_Yhzh));
   comYhzh = new QComboBox(RzPanel_Yhzh);
   comYhzh->setObjectName(QStringLiteral("comYhzh"));
@@ -357,6 +368,7 @@ void DocumentScreen::buildEntryTab() {
   account->addWidget(closeAccount);
   RzPanel_Yhzh->adjustSize();
   RzPanel_Yhzh->hide();
+
 
   // The floating panels.
   partnerPanel = new PartnerPanel(desc_.partnerPanel, cxTab1);
@@ -752,13 +764,14 @@ bool DocumentScreen::requestClose() {
         handOff_.reset();
         return false;
       case platform::Answer::Yes: {
-        // The save may be refused or fail: the lines are still unsaved, so the screen stays.
+        // The save may be refused or fail: the lines are still unsaved, so the screen stays,
+        // unless the screen closes whatever the save did (the lines stay stored).
         btnOK->setEnabled(false);
         savingToClose_ = true;
         const SaveOutcome saved = saveDocument();
         savingToClose_ = false;
         btnOK->setEnabled(true);
-        if (saved != SaveOutcome::Saved) {
+        if (saved != SaveOutcome::Saved && !desc_.closesWhateverTheSave) {
           handOff_.reset();
           return false;
         }
@@ -819,6 +832,19 @@ bool DocumentScreen::eventFilter(QObject* watched, QEvent* event) {
 void DocumentScreen::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
   barcodePanel->place(height());
+  if (RzPanel_Yhzh->isVisible()) placeAccountStrip();
+}
+
+void DocumentScreen::placeAccountStrip() {
+  // Over the lines' lower right corner, just above their footer: it covers neither the number
+  // and the partner at the top, nor the amounts below, nor the barcode panel at the left.
+  RzPanel_Yhzh->adjustSize();
+  const QWidget* view = cxGridView->view();
+  const QPoint viewAt = view->mapTo(cxTab1, QPoint());
+  const int right = viewAt.x() + view->width() - view->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 4;
+  const int bottom = viewAt.y() + view->height() - 2;
+  RzPanel_Yhzh->move(std::max(0, right - RzPanel_Yhzh->width()), std::max(0, bottom - RzPanel_Yhzh->height()));
+  RzPanel_Yhzh->raise();
 }
 
 // ---------------------------------------------------------------------------

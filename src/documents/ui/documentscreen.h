@@ -181,6 +181,11 @@ struct DocumentScreenDescriptor {
   // query tab
   QList<QueryViewDescriptor> queryViews;  // documents, summary, detail
   QList<ActionButton> handOffButtons;  // "整单退货", "整单领用"
+
+  // "是" to the close question saves, and the screen closes whatever the save did: a refused or
+  // failed save leaves the lines stored under their number, to come back at the next opening.
+  // Otherwise a save that did not go through keeps the screen open with its lines.
+  bool closesWhateverTheSave = false;
 };
 
 // A screen's description as its kind names it: the kind, the class name (objectName), the window
@@ -331,6 +336,9 @@ class DocumentScreen : public QDialog {
   // A screen whose line grid names no barcode panel (it offers none, or its menu lists none):
   // the line menu goes without the panel toggle.
   void dropBarcodeToggle();
+  // A screen whose line grids offer no pop-up menu (its lists name none): the entry lines' and
+  // the pending lines' menus go; their buttons and keys stay.
+  void dropLineMenus();
   // An item of `menu` for an action its frame does not offer there.
   QAction* addMenuItem(QMenu* menu, DocAction action, const QString& caption) {
     return addMenuAction(menu, action, caption);
@@ -395,6 +403,8 @@ class DocumentScreen : public QDialog {
   void reject() override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // The payment account's strip over the lines' lower right corner.
+  void placeAccountStrip();
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

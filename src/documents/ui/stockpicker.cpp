@@ -33,7 +33,7 @@ StockPickerLayout settingSearchLayout(const QString& objectName, const QString& 
 }
 
 StockGoodsPicker::StockGoodsPicker(const StockPickerLayout& layout, QWidget* parent)
-    : QDialog(parent), searchColumns_(layout.searchColumns) {
+    : QDialog(parent), searchColumns_(layout.searchColumns), closeQuestion_(layout.closeQuestion) {
   setObjectName(layout.objectName);
   setWindowTitle(layout.caption);
   auto* page = new QVBoxLayout(this);
@@ -142,7 +142,7 @@ void StockGoodsPicker::deleteStaged() {
 
 void StockGoodsPicker::reject() {
   if (cxGrid1View->rowCount() > 0) {
-    switch (platform::askYesNoCancel(QStringLiteral("所选商品还未保存，是否保存？"))) {
+    switch (platform::askYesNoCancel(closeQuestion_)) {
       case platform::Answer::Yes:
         confirm();
         return;

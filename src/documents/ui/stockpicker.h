@@ -18,7 +18,7 @@ class DataGrid;
 // search box over the goods of the shown list, the goods stocked in the document's warehouse
 // on "商品清单" and, beside the class tree, those of the chosen class on "商品列表"; the
 // operator's staged rows below with "修改(F9)", "删除(Del)", "确定(F5)" and "取消(Esc)".
-// Closing with staged rows asks "所选商品还未保存，是否保存？": Yes copies them, No drops them,
+// Closing with staged rows asks the layout's close question: Yes copies them, No drops them,
 // Cancel stays.  A client gives its lists as statements and its picks, edits and copy.
 namespace documents::ui {
 
@@ -33,7 +33,12 @@ struct StockPickerLayout {
   // The columns of the goods lists the search looks in.
   QStringList searchColumns = {QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn"),
                                QStringLiteral("gg_name"), QStringLiteral("g_sptm")};
+  // The question closing with staged rows asks (the issue, return, production and stocktake
+  // pickers ask kDocumentUnsaved).
+  QString closeQuestion = QStringLiteral("所选商品还未保存，是否保存？");
 };
+
+inline const QString kDocumentUnsaved = QStringLiteral("当前单据还未保存，是否保存？");
 
 // A picker's layout whose search follows the setting cs_hcj ("选择商品时，按回车键开始查询"):
 // when it is on, the search runs on Enter only and its caption says so.
@@ -83,6 +88,7 @@ class StockGoodsPicker : public QDialog {
  private:
   void filterGoods();
   QStringList searchColumns_;
+  QString closeQuestion_;
 };
 
 }  // namespace documents::ui

@@ -63,7 +63,7 @@ QList<GridColumn> bsbyLineListColumns(bool withName) {
 }
 
 documents::ui::DocumentScreenDescriptor bsbyDescriptor() {
-  return documents::ui::stockKindDescriptor(
+  documents::ui::DocumentScreenDescriptor s = documents::ui::stockKindDescriptor(
       docs::kind("BS"),
       {.className = QStringLiteral("TF_Bsby"),
        .warehouseCaption = QStringLiteral("仓库："),
@@ -78,6 +78,9 @@ documents::ui::DocumentScreenDescriptor bsbyDescriptor() {
                        bsbySummaryColumns(), QStringLiteral("cxGrid5View"), bsbyLineListColumns(false)},
                       {QStringLiteral("rMxb"), QStringLiteral("明细表"), QStringLiteral("cxGrid6View"),
                        bsbyLineListColumns(true), {}, {}}}});
+  // Closing with "是" closes the screen whatever the save did.
+  s.closesWhateverTheSave = true;
+  return s;
 }
 
 }  // namespace

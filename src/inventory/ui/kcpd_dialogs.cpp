@@ -101,6 +101,7 @@ documents::ui::StockPickerLayout stocktakePickerLayout(const QString& objectName
   documents::ui::StockPickerLayout l;
   l.objectName = objectName;
   l.caption = QStringLiteral("盘点商品添加");
+  l.closeQuestion = documents::ui::kDocumentUnsaved;
   l.enterSearches = books::settingOn(QStringLiteral("cs_hcj"));
   if (l.enterSearches) l.searchCaption = QStringLiteral("输入商品编号或名称,回车查询：");
   return l;

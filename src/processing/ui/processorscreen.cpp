@@ -65,8 +65,9 @@ ProcessorScreen::ProcessorScreen(documents::ui::DocumentScreenDescriptor desc,
                                  PendingMaterials materials, QWidget* parent)
     : StockDocumentScreen(std::move(desc), rules, parent), materials_(materials) {
   setActionRights(rights);
-  // Products are chosen by the picker, never scanned.
+  // Products are chosen by the picker, never scanned; only the pending list has a pop-up menu.
   dropBarcodeToggle();
+  dropLineMenus();
   // The processor is the partner.
   tghs->show();
   btnSeleGhs->show();

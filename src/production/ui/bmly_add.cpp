@@ -23,6 +23,7 @@ documents::ui::StockPickerLayout bmlyPickerLayout() {
   const bool cost = loginState().canSeeCostPrice;
   documents::ui::StockPickerLayout l =
       documents::ui::settingSearchLayout(QStringLiteral("TF_Bmly_Add"), QStringLiteral("领用商品添加"));
+  l.closeQuestion = documents::ui::kDocumentUnsaved;
   l.defaultQuantity = true;
   // The goods' average cost; under FIFO a line takes its batch's price, so none is shown.
   l.goodsColumns = goodsFirst({shownIf(cost && !books::fifoCosting(), number("g_pjjj", "成本价", M)),

@@ -101,8 +101,9 @@ const documents::ui::StockDocumentRules kBmthRules{.pendingRows = production::pe
 
 TF_Bmth::TF_Bmth(QWidget* parent)
     : DeptDocumentScreen(bmthDescriptor(), kBmthRules, QStringLiteral("退回部门："), parent) {
-  // Returns are picked from the issues, never scanned.
+  // Returns are picked from the issues, never scanned; only the pending list has a pop-up menu.
   dropBarcodeToggle();
+  dropLineMenus();
   // The rights table gates only the check and its cancel: the menu opened the screen.
   setActionRights(documents::ui::stockActionRights(production::returnKind(), true));
   openLineEditor = [this](bool pending, const QString&, qlonglong id) {

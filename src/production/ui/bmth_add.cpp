@@ -24,6 +24,7 @@ documents::ui::StockPickerLayout bmthPickerLayout(bool scrap) {
   const bool cost = loginState().canSeeCostPrice;
   documents::ui::StockPickerLayout l = documents::ui::settingSearchLayout(
       QStringLiteral("TF_Bmth_Add"), scrap ? QStringLiteral("报废商品添加") : QStringLiteral("退回商品添加"));
+  l.closeQuestion = documents::ui::kDocumentUnsaved;
   l.goodsColumns = {counted(text("g_sn", "商品编号", 90)), text("g_name", "商品名称", 160), text("u_name", "经办人", 70),
                     text("dw_name", "单位", 50),          text("gg_name", "规格型号"),       number("ly_sl", "领用数", Q),
                     number("ly_hhsl", "退回数", Q),       text("gl_djh", "单据号", 124),     text("color_name", "颜色", 60)};

@@ -104,6 +104,8 @@ documents::ui::DocumentScreenDescriptor scrkDescriptor(bool isReturn) {
     s.importCaption = QStringLiteral("单据导入(&E)");
     s.extraEntryButtons = {{DocAction::ImportExcel, QStringLiteral("btnDrsp"), QStringLiteral("单据导入")}};
   }
+  // Closing with "是" closes the screen whatever the save did.
+  s.closesWhateverTheSave = true;
   return s;
 }
 
@@ -160,6 +162,9 @@ TF_Scrk::TF_Scrk(bool isReturn, QWidget* parent)
                                {DocAction::ModifyLine, QStringLiteral("修改商品(&X)")},
                                {DocAction::DeleteLine, QStringLiteral("删除商品(&Y)")}});
     linePrintMenu->menuAction()->setVisible(false);
+  } else {
+    // A production return's only pop-up menu is its pending list's.
+    dropLineMenus();
   }
   button(DocAction::ChangeHeader)->setText(QStringLiteral("更改"));
   // The total cost at the end of the header.

@@ -21,6 +21,7 @@ documents::ui::StockPickerLayout scrkPickerLayout() {
   const bool cost = loginState().canSeeCostPrice;
   documents::ui::StockPickerLayout l =
       documents::ui::settingSearchLayout(QStringLiteral("TF_Scrk_Add"), QStringLiteral("添加商品"));
+  l.closeQuestion = documents::ui::kDocumentUnsaved;
   l.goodsColumns = goodsFirst({shownIf(cost && !books::fifoCosting(), number("kc_cbj", "成本价", M)),
                                number("kc_sl", "库存数", Q), hidden("g_sptm"), hidden("g_jm")});
   l.stagedColumns = stagedFirst({shownIf(cost, number("ts_dj", "成本价", M)), number("ts_sl", "数量", Q, true),

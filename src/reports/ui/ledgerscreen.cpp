@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -26,7 +27,9 @@
 #include "documents/ui/viewdocument.h"
 #include "platform/clock.h"
 #include "platform/report/report.h"
+#include "platform/grid/numberformat.h"
 #include "platform/ui/grid/datagrid.h"
+#include "platform/ui/grid/gridmodel.h"
 #include "platform/ui/keyfilter.h"
 #include "reports/stocksummary.h"
 
@@ -41,9 +44,25 @@ GridColumn gridColumn(const reports::LedgerColumn& c) {
   using platform::grid::ColumnKind;
   static const ColumnKind kinds[] = {ColumnKind::Text, ColumnKind::Quantity, ColumnKind::Money, ColumnKind::Number};
   GridColumn g(QString::fromLatin1(c.field), QString::fromUtf8(c.caption), c.width, kinds[int(c.type)]);
+  // The ledger's plain numbers are rates in percent, shown with two decimals.
+  if (c.type == reports::ColumnType::Number) g.displayFormat = QStringLiteral("0.00;-0.00");
   if (c.summed) g.summary = platform::grid::SummaryKind::Sum;
   g.visible = c.visible;
   return g;
+}
+
+// The number columns wide enough for a six-digit negative amount in the grid's font (the
+// designed widths cut "-￥1,010.00" short), never narrower than designed.
+void fitNumberColumns(DataGrid* g) {
+  using platform::grid::ColumnKind;
+  const QFontMetrics fm(g->view()->font());
+  const QList<GridColumn> columns = g->model()->columns();
+  for (int c = 0; c < columns.size(); ++c) {
+    const GridColumn& col = columns.at(c);
+    if (col.kind != ColumnKind::Money && col.kind != ColumnKind::Quantity && col.kind != ColumnKind::Number) continue;
+    const QString widest = platform::grid::formatFloat(g->model()->displayPattern(c), -999999.99);
+    g->setColumnWidth(col.field, std::max(col.width, fm.horizontalAdvance(widest) + 16));
+  }
 }
 
 QList<GridColumn> gridColumns(const reports::LedgerView& v) {
@@ -170,6 +189,7 @@ void LedgerLineScreen::build() {
     auto* g = new DataGrid(this);
     g->setObjectName(QStringLiteral("cxGrid%1View").arg(v + 1));
     g->setColumns(gridColumns(report_.views[v]));
+    fitNumberColumns(g);
     g->setFooterVisible(true);
     const QString label = QString::fromLatin1(report_.views[v].countLabelField);
     if (label != QLatin1String(report_.views[v].countField)) g->setFooterText(label, QStringLiteral("记录数："));
