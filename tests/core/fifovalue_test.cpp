@@ -142,13 +142,19 @@ TEST_P(FifoValue, SaleDatedBeforeTheReceiptItDrewOnUnderMovingAverage) { saleBef
 
 // Every kind that takes from the batches, with 10 at 5 and 10 at 8 in stock and a line of 12
 // that spans them at a price of neither: after the check the pieces are worth 10 × 5 + 2 × 8 =
-// 66, the document's rows of the goods carry that (in and out alike), and the books hold by
-// value; after the cancel they hold again, worth the 130 they started with.
+// 66, the document's rows of the goods carry that in their cost columns (an issue's positive,
+// any other kind's with its quantity's sign), and in their price columns the document's own
+// price where it has one (a sale at 20, a purchase return at 6) and the cost where it is
+// valued at cost; the books hold by value.  After the cancel they hold again, worth the 130
+// they started with.
 TEST_P(FifoValue, EveryKindThatTakesFromBatchesCarriesThePiecesValue) {
   struct Case {
     const char* name;
     const char* kind;
     std::function<QString()> store;
+    double cost;   // sum(gl_zcb) of the rows of the goods in the main warehouse
+    double price;  // sum(gl_je) of those rows, and their gl_dj
+    double unit;
     QString question = {};  // "" = the standard confirmation
   };
   const std::vector<Case> cases = {
@@ -157,22 +163,24 @@ TEST_P(FifoValue, EveryKindThatTakesFromBatchesCarriesThePiecesValue) {
          DocHeader h;
          h.date = kDay;
          return storeSale(h, {{kG, 12, 20}});
-       }},
+       },
+       66, 240, 20},
       {"purchase return", "CT",
        [] {
          DocHeader h;
          h.date = kDay;
          return storePurchaseReturn(h, {{kG, 12, 6}});
        },
-       QStringLiteral("您的操作将取消当前选单据?%1，确认吗？")},
-      {"department issue", "LY", [] { return checkfix::storeDeptIssue(kDay, kMain, {{kG, 12, 5}}); }},
-      {"production return", "ST", [] { return checkfix::storeProductionReturn(kDay, kMain, {{kG, 12, 5}}); }},
-      {"loss", "BS", [] { return checkfix::storeLoss(kDay, kMain, {{kG, 12, 5}}); }},
-      {"transfer", "DB", [] { return checkfix::storeTransfer(kDay, kMain, kSecond, {{kG, 12, 5}}); }},
+       -66, -72, 6, QStringLiteral("您的操作将取消当前选单据?%1，确认吗？")},
+      {"department issue", "LY", [] { return checkfix::storeDeptIssue(kDay, kMain, {{kG, 12, 5}}); }, 66, 66, 5.5},
+      {"production return", "ST", [] { return checkfix::storeProductionReturn(kDay, kMain, {{kG, 12, 5}}); }, -66,
+       -66, 5.5},
+      {"loss", "BS", [] { return checkfix::storeLoss(kDay, kMain, {{kG, 12, 5}}); }, -66, -66, 5.5},
+      {"transfer", "DB", [] { return checkfix::storeTransfer(kDay, kMain, kSecond, {{kG, 12, 5}}); }, -66, -66, 5.5},
       {"processing materials", "JG",
-       [] { return checkfix::storeProcessingOrder(kDay, kMain, {{kE, 2, 15}}, {{kG, 12, 5, kE}}); }},
+       [] { return checkfix::storeProcessingOrder(kDay, kMain, {{kE, 2, 15}}, {{kG, 12, 5, kE}}); }, -66, -66, 5.5},
       {"outsourcing materials", "WF",
-       [] { return checkfix::storeOutsourcingOrder(kDay, kMain, {kC, 4, 4}, {{kG, 12, 5}}); },
+       [] { return checkfix::storeOutsourcingOrder(kDay, kMain, {kC, 4, 4}, {{kG, 12, 5}}); }, -66, -66, 5.5,
        QStringLiteral("您的操作将取消该单据及\r\n\r\n物料调整信息与本单据有关的信息，\r\n\r\n确定取消审核吗？")},
   };
   books(1);
@@ -186,12 +194,20 @@ TEST_P(FifoValue, EveryKindThatTakesFromBatchesCarriesThePiecesValue) {
     expectPosted(docs::runCheck(kind, n, {.accepted = p.questions}));
     EXPECT_NEAR(num("select sum(gl_sl*gl_cbj) from jxc_cklist where gl_djh=? and g_sn=?", {n, kG}), 66, 1e-8);
     EXPECT_GE(count("select count(*) from jxc_cklist where gl_djh=? and g_sn=?", {n, kG}), 2);
-    // What left the warehouse: an issue's rows carry it as their cost, the others as their amount.
-    const bool issue = QString::fromLatin1(c.kind) == QLatin1String("XS") || QString::fromLatin1(c.kind) == QLatin1String("LY");
-    EXPECT_NEAR(num(issue ? "select sum(gl_zcb) from jxc_goodslist where gl_djh=? and g_sn=? and ck_sn=?"
-                          : "select sum(gl_je) from jxc_goodslist where gl_djh=? and g_sn=? and ck_sn=?",
-                    {n, kG, kMain}),
-                issue ? 66 : -66, 1e-8);
+    const books::Rows rows = books::select(
+        "select sum(gl_zcb),sum(gl_je),max(gl_cbj),max(gl_dj),count(*) from jxc_goodslist where gl_djh=? and g_sn=? "
+        "and ck_sn=?",
+        {n, kG, kMain});
+    EXPECT_EQ(rows.integer(0, 4), 1);
+    EXPECT_NEAR(rows.num(0, 0), c.cost, 1e-8);
+    EXPECT_NEAR(rows.num(0, 1), c.price, 1e-8);
+    EXPECT_NEAR(rows.num(0, 2), 5.5, 1e-8);
+    EXPECT_NEAR(rows.num(0, 3), c.unit, 1e-8);
+    if (QLatin1String(c.kind) == QLatin1String("DB")) {
+      // The arriving row carries the same pieces in, as its cost and its amount.
+      EXPECT_NEAR(num("select sum(gl_zcb) from jxc_goodslist where gl_djh=? and ck_sn=?", {n, kSecond}), 66, 1e-8);
+      EXPECT_NEAR(num("select sum(gl_je) from jxc_goodslist where gl_djh=? and ck_sn=?", {n, kSecond}), 66, 1e-8);
+    }
     EXPECT_NEAR(stock("kc_zcb"), 64, 1e-8);
     expectSoundBooks();
     const QString question = c.question.contains(QLatin1String("%1")) ? c.question.arg(n) : c.question;
