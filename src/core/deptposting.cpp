@@ -155,6 +155,16 @@ stock::LineCosts returnLinesToBatches(const QString& number, const QString& ware
   return costs;
 }
 
+// Under FIFO the lines and the header's total show what the issue or return posted.
+void showDeptLinesAtCost(const QString& number, const stock::LineCosts& costs) {
+  stock::showLinesAtCost(QStringLiteral("jxc_bmlysp"), QStringLiteral("ly_dj"), QStringLiteral("ly_zje"),
+                         QStringLiteral("ly_sl"), costs);
+  books::write(QStringLiteral("update jxc_bmlyd set ly_zje=case when ly_zje<0 then -1 else 1 end*coalesce((select "
+                              "sum(ly_zje) from jxc_bmlysp where jxc_bmlysp.gl_djh=jxc_bmlyd.gl_djh),0) where gl_djh=? "
+                              "and ly_zje is not null"),
+               {number});
+}
+
 // What the lines' pieces were worth, in all.
 double sumOf(const stock::LineCosts& costs) {
   std::vector<qlonglong> ids(costs.keyBegin(), costs.keyEnd());
@@ -179,6 +189,7 @@ void postDeptIssue(const QString& number) {
 
   books::write(QStringLiteral("update jxc_bmlysp set id2=id,ly_qxsl=0,ly_hhsl=0 where gl_djh=?"), {number});
   insertDeptLedgerRows(QStringLiteral("ly"), 1, number, h.departmentName, fifo ? &values : nullptr);
+  if (fifo) showDeptLinesAtCost(number, values);
   postDeptRows(number, QStringLiteral("ly"), h, QStringLiteral("增加已审核部门领用单"));
   if (h.hasTotal)
     bookDeptCost(number, h, -(fifo ? sumOf(values) : h.total), QStringLiteral("费用"), QStringLiteral("1"),
@@ -196,6 +207,7 @@ void postDeptReturn(const QString& number) {
   stock::LineCosts values;
   if (fifo) values = returnLinesToBatches(number, h.warehouse, h.date.left(10));
   insertDeptLedgerRows(QStringLiteral("lt"), -1, number, h.departmentName, fifo ? &values : nullptr);
+  if (fifo) showDeptLinesAtCost(number, values);
   for (const auto& [line, qty] : back)
     books::write(QStringLiteral("update jxc_bmlysp set ly_hhsl=") +
                      sqlRound(QStringLiteral("coalesce(ly_hhsl,0)+?"), 8) + QStringLiteral(" where id=?"),

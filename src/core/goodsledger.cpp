@@ -151,10 +151,10 @@ void step(WalkState& st, const RowRule& code, const Method& method, double s, do
   st.q = roundTo(st.q, ws.qtyDecimals);
   // Value.  Under FIFO a row that took pieces from batches moves the value by their cost
   // (gl_zcb; a row that names none, by its amount): an issue takes it off, any other code's
-  // row adds it with its quantity's sign, whatever price the row's document names.
+  // outgoing row adds it with its negative sign, whatever price the row's document names.
   if (method.fifo && code.byCost)
     st.v = st.v - zcb;
-  else if (method.fifo && rule.walk == Walk::Adds)
+  else if (method.fifo && rule.walk == Walk::Adds && s < 0)
     st.v = st.v + zcb;
   else
     st.v = st.v + je;

@@ -85,13 +85,19 @@ void postLossOrOverflow(const LossOrOverflow& k, const QString& number) {
   // pieces were worth, whatever price the lines name.
   const bool fifo = fifoCosting();
   stock::Step step;
-  if (fifo && k.loss)
-    step.carryCosts(number,
-                    consumeDocumentLines(number, QStringLiteral("jxc_bssp"), QStringLiteral("bs_sl"), warehouse, day, x,
-                                         false, true),
-                    true);
+  stock::LineCosts costs;
+  if (fifo && k.loss) {
+    costs = consumeDocumentLines(number, QStringLiteral("jxc_bssp"), QStringLiteral("bs_sl"), warehouse, day, x, false,
+                                 true);
+    step.carryCosts(number, costs, true);
+  }
   insertLossLedgerRows(step, k, number);
-  if (fifo && k.loss) nameUnchosenLines(number, QStringLiteral("jxc_bssp"));
+  if (fifo && k.loss) {
+    nameUnchosenLines(number, QStringLiteral("jxc_bssp"));
+    // The lines show what the loss posted.
+    stock::showLinesAtCost(QStringLiteral("jxc_bssp"), QStringLiteral("bs_dj"), QStringLiteral("bs_zje"),
+                           QStringLiteral("bs_sl"), costs);
+  }
   ensureDiscountGoodsStockRows(date.left(7));
 
   // The rows' value (gl_zje) is also their gl_je: the rows were written with both alike.

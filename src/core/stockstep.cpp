@@ -82,7 +82,8 @@ constexpr CostColumn kPriceColumns[] = {{"gl_je", true}, {"gl_zje", true}, {"gl_
                   QStringLiteral("没有取得批次成本，不能审核！"));
 }
 
-// The lines' costs as the table p (id, z the value, u the value per piece), bound.
+}  // namespace
+
 QString lineCostsTable(const LineCosts& costs, QVariantList& params) {
   std::vector<qlonglong> ids(costs.keyBegin(), costs.keyEnd());
   std::sort(ids.begin(), ids.end());
@@ -108,7 +109,20 @@ QString lineCostsTable(const LineCosts& costs, QVariantList& params) {
   return QStringLiteral("unnest(cast(? as bigint[]),cast(? as numeric[]),cast(? as numeric[])) as p(id,z,u)");
 }
 
-}  // namespace
+void showLinesAtCost(const QString& lineTable, const QString& priceColumn, const QString& totalColumn,
+                     const QString& qtyColumn, const LineCosts& costs) {
+  if (costs.isEmpty()) return;
+  QVariantList params;
+  const QString p = lineCostsTable(costs, params);
+  const QString qty = lineTable + QLatin1Char('.') + qtyColumn;
+  books::write(QStringLiteral("update ") + lineTable + QStringLiteral(" set ") + priceColumn +
+                   QStringLiteral("=case when abs(coalesce(") + qty + QStringLiteral(",0))>") +
+                   platform::kQuantityToleranceSql + QStringLiteral(" then ") +
+                   sqlRound(QStringLiteral("abs(p.z*1.0/") + qty + QLatin1Char(')'), 8) + QStringLiteral(" else ") +
+                   lineTable + QLatin1Char('.') + priceColumn + QStringLiteral(" end,") + totalColumn +
+                   QStringLiteral("=p.z from ") + p + QStringLiteral(" where ") + lineTable + QStringLiteral(".id=p.id"),
+               params);
+}
 
 PiecesCost piecesCost(double quantity, double value) {
   return {round8(value), isZero(quantity) ? 0.0 : round8(std::fabs(value / quantity))};

@@ -60,6 +60,17 @@ using LineCosts = QHash<qlonglong, PiecesCost>;
 // The line's cost for its base quantity `quantity` that took pieces worth `value`.
 PiecesCost piecesCost(double quantity, double value);
 
+// The lines' costs as the bound table p (id the line's id, z its value, u its value per piece),
+// for a statement's FROM; `params` takes what it binds.
+QString lineCostsTable(const LineCosts& costs, QVariantList& params);
+
+// A document valued at cost shows, once checked under FIFO, the value it posted: each line
+// with a cost takes it as its total (`totalColumn`) and the value per unit of its own quantity
+// (`qtyColumn`) as its price.  Its cancel leaves them, as a sale's line keeps the cost its check
+// wrote; the next check writes them again from the pieces it takes.
+void showLinesAtCost(const QString& lineTable, const QString& priceColumn, const QString& totalColumn,
+                     const QString& qtyColumn, const LineCosts& costs);
+
 // How the rows of a document's lines carry what their pieces were worth (under FIFO).  Each
 // row takes its line's cost, found by the line's id (b.id of the kind's select), in its cost
 // columns gl_zcb (the quantity's sign) and gl_cbj, once, as it is written; with `atCost` (a

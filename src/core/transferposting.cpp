@@ -62,19 +62,24 @@ void postTransfer(const QString& number) {
   // were worth.
   const bool fifo = fifoCosting();
   stock::Step step;
+  stock::LineCosts costs;
   if (fifo) {
     // Both rows of a line, the arriving and the leaving one, carry the line's cost.
-    step.carryCosts(number,
-                    consumeDocumentLines(number, QStringLiteral("jxc_dbsp"), QStringLiteral("db_zsl"), sending, day,
-                                         QStringLiteral("db"), false, true),
-                    true);
+    costs = consumeDocumentLines(number, QStringLiteral("jxc_dbsp"), QStringLiteral("db_zsl"), sending, day,
+                                 QStringLiteral("db"), false, true);
+    step.carryCosts(number, costs, true);
   }
 
   // The arriving rows of every line, then the leaving rows; a line that named no batch names
   // itself from now on.
   insertTransferRows(step, number, true);
   insertTransferRows(step, number, false);
-  if (fifo) nameUnchosenLines(number, QStringLiteral("jxc_dbsp"));
+  if (fifo) {
+    nameUnchosenLines(number, QStringLiteral("jxc_dbsp"));
+    // The lines show what the transfer moved.
+    stock::showLinesAtCost(QStringLiteral("jxc_dbsp"), QStringLiteral("db_dj"), QStringLiteral("db_zje"),
+                           QStringLiteral("db_sl"), costs);
+  }
   ensureDiscountGoodsStockRows(date.left(7));
 
   // Stock and running costs, row by row.
