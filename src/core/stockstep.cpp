@@ -112,15 +112,27 @@ QString lineCostsTable(const LineCosts& costs, QVariantList& params) {
 void showLinesAtCost(const QString& lineTable, const QString& priceColumn, const QString& totalColumn,
                      const QString& qtyColumn, const LineCosts& costs) {
   if (costs.isEmpty()) return;
+  const QString price = QStringLiteral("case when abs(coalesce(") + qtyColumn + QStringLiteral(",0))>") +
+                        platform::kQuantityToleranceSql + QStringLiteral(" then ") +
+                        sqlRound(QStringLiteral("abs(%1*1.0/") + qtyColumn + QLatin1Char(')'), 8) +
+                        QStringLiteral(" else ") + priceColumn + QStringLiteral(" end");
+  if (conn().isSqlite()) {
+    // In-process a kept statement a line costs less than an update over a list of values.
+    std::vector<qlonglong> ids(costs.keyBegin(), costs.keyEnd());
+    std::sort(ids.begin(), ids.end());
+    std::vector<QVariantList> rows;
+    rows.reserve(ids.size());
+    for (qlonglong id : ids) rows.push_back({costs.value(id).value, costs.value(id).value, id});
+    writeEach(QStringLiteral("update ") + lineTable + QStringLiteral(" set ") + priceColumn + QLatin1Char('=') +
+                  price.arg(QStringLiteral("?")) + QLatin1Char(',') + totalColumn + QStringLiteral("=? where id=?"),
+              rows);
+    return;
+  }
   QVariantList params;
   const QString p = lineCostsTable(costs, params);
-  const QString qty = lineTable + QLatin1Char('.') + qtyColumn;
-  books::write(QStringLiteral("update ") + lineTable + QStringLiteral(" set ") + priceColumn +
-                   QStringLiteral("=case when abs(coalesce(") + qty + QStringLiteral(",0))>") +
-                   platform::kQuantityToleranceSql + QStringLiteral(" then ") +
-                   sqlRound(QStringLiteral("abs(p.z*1.0/") + qty + QLatin1Char(')'), 8) + QStringLiteral(" else ") +
-                   lineTable + QLatin1Char('.') + priceColumn + QStringLiteral(" end,") + totalColumn +
-                   QStringLiteral("=p.z from ") + p + QStringLiteral(" where ") + lineTable + QStringLiteral(".id=p.id"),
+  books::write(QStringLiteral("update ") + lineTable + QStringLiteral(" set ") + priceColumn + QLatin1Char('=') +
+                   price.arg(QStringLiteral("p.z")) + QLatin1Char(',') + totalColumn + QStringLiteral("=p.z from ") + p +
+                   QStringLiteral(" where ") + lineTable + QStringLiteral(".id=p.id"),
                params);
 }
 
