@@ -6,6 +6,7 @@
 #include "core/fifo.h"
 #include "core/oplog.h"
 #include "core/postingrows.h"
+#include "core/purchaseposting.h"
 #include "core/rounding.h"
 #include "core/stockcheck.h"
 #include "core/stockstep.h"
@@ -135,6 +136,7 @@ void unpostPurchaseReturn(Session& s) {
     step.finish(number);
 
     deleteDocumentMoney(number, h.partner, QStringLiteral("ghs"), h.date);
+    deleteExpenses(number, {purchaseReturnDifferenceNote(number)});
 
     stock::takeBackBatches(number, {.consumed = true});
     stock::monthStep(h.date, h.warehouse);

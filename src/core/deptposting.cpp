@@ -1,5 +1,6 @@
 #include "core/deptposting.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "core/bookslinks.h"
@@ -29,23 +30,26 @@ void forEachLineBatch(const QString& number, const std::function<void(const Rows
 }
 
 // The lines take the batches of the issue's warehouse, each piece at its batch's cost (what no
-// batch covers at the line's cost per base unit).  Answers each line's value, in line order.
-stock::PieceValues consumeIssueLines(const QString& number, const QString& warehouse, const QString& day) {
-  stock::PieceValues values;
+// batch covers at the line's cost per base unit).  Answers each line's cost by its id.
+stock::LineCosts consumeIssueLines(const QString& number, const QString& warehouse, const QString& day) {
+  stock::LineCosts costs;
   books::write(QStringLiteral("update jxc_bmlysp set idck=-1*id where (idck=0 or idck is null) and gl_djh=?"),
                {number});
   books::write(QStringLiteral("delete from jxc_cklist where gl_djh=?"), {number});
   forEachLineBatch(number, [&](const Rows& lines, int i, double perBase) {
-    values.push_back(consumeDeptIssueLots(number, lines.str(i, 2), warehouse, day, lines.str(i, 1), lines.str(i, 4),
-                                          lines.num(i, 3), perBase));
+    costs.insert(lines.integer(i, 0),
+                 stock::piecesCost(lines.num(i, 3), consumeDeptIssueLots(number, lines.str(i, 2), warehouse, day,
+                                                                         lines.str(i, 1), lines.str(i, 4),
+                                                                         lines.num(i, 3), perBase)));
   });
-  return values;
+  return costs;
 }
 
 // One goods-ledger row per line of the number, in line order: the base quantity and the
 // line's total cost with `sign` (+1 an issue, -1 a return), the cost per base unit, the
-// department as partner.
-void insertDeptLedgerRows(const QString& flag, int sign, const QString& number, const QString& departmentName) {
+// department as partner; under FIFO (`costs`) at what the lines' pieces were worth.
+void insertDeptLedgerRows(const QString& flag, int sign, const QString& number, const QString& departmentName,
+                          const stock::LineCosts* costs) {
   const QString perBase = sqlRound(QStringLiteral("coalesce(b.ly_dj,0)*1.0/b.g_zhxs"), 8);
   const QString s = sign < 0 ? QStringLiteral("-1*") : QString();
   const QString qty = s + QStringLiteral("coalesce(b.ly_zsl,0)"), total = s + QStringLiteral("coalesce(b.ly_zje,0)");
@@ -61,7 +65,7 @@ void insertDeptLedgerRows(const QString& flag, int sign, const QString& number, 
           stock::headerFirstTables(QStringLiteral("jxc_bmlysp"), QStringLiteral("jxc_bmlyd")) +
           QStringLiteral(" where b.gl_djh=c.gl_djh and b.g_sn=d.g_sn and c.u_sn=e.u_sn and c.ck_sn=f.ck_sn and c.ly_status=1 "
                          "and b.gl_djh=? order by b.id"),
-      {departmentName, number});
+      {departmentName, number}, QStringLiteral("d.g_pjjj"), {.lines = costs, .atCost = true, .number = number});
 }
 
 // The header of a checked issue or return with its handler and warehouse (refused when
@@ -133,9 +137,9 @@ std::vector<std::pair<qlonglong, double>> returnedPerIssueLine(const QString& nu
 
 // Under FIFO each return line gives its base quantity back to the pieces its issue line took
 // (a line naming none takes its issue line's key), each at the cost it carried, and becomes a
-// batch of its own at that value.  Answers each line's value, in line order.
-stock::PieceValues returnLinesToBatches(const QString& number, const QString& warehouse, const QString& day) {
-  stock::PieceValues values;
+// batch of its own at that value.  Answers each line's cost by its id.
+stock::LineCosts returnLinesToBatches(const QString& number, const QString& warehouse, const QString& day) {
+  stock::LineCosts costs;
   books::write(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
   books::write(QStringLiteral("delete from jxc_cklist where gl_djh=?"), {number});
   books::write(QStringLiteral(
@@ -143,15 +147,30 @@ stock::PieceValues returnLinesToBatches(const QString& number, const QString& wa
                    "where (idck=0 or idck is null) and gl_djh=?"),
                {number});
   forEachLineBatch(number, [&](const Rows& lines, int i, double perBase) {
-    values.push_back(returnDeptIssueLots(number, lines.str(i, 2), warehouse, day, lines.str(i, 1), lines.str(i, 4),
-                                         lines.str(i, 0), lines.num(i, 3), perBase));
+    costs.insert(lines.integer(i, 0),
+                 stock::piecesCost(lines.num(i, 3), returnDeptIssueLots(number, lines.str(i, 2), warehouse, day,
+                                                                        lines.str(i, 1), lines.str(i, 4),
+                                                                        lines.str(i, 0), lines.num(i, 3), perBase)));
   });
-  return values;
+  return costs;
 }
 
-double sumOf(const stock::PieceValues& values) {
+// Under FIFO the lines and the header's total show what the issue or return posted.
+void showDeptLinesAtCost(const QString& number, const stock::LineCosts& costs) {
+  stock::showLinesAtCost(QStringLiteral("jxc_bmlysp"), QStringLiteral("ly_dj"), QStringLiteral("ly_zje"),
+                         QStringLiteral("ly_sl"), costs);
+  books::write(QStringLiteral("update jxc_bmlyd set ly_zje=case when ly_zje<0 then -1 else 1 end*coalesce((select "
+                              "sum(ly_zje) from jxc_bmlysp where jxc_bmlysp.gl_djh=jxc_bmlyd.gl_djh),0) where gl_djh=? "
+                              "and ly_zje is not null"),
+               {number});
+}
+
+// What the lines' pieces were worth, in all.
+double sumOf(const stock::LineCosts& costs) {
+  std::vector<qlonglong> ids(costs.keyBegin(), costs.keyEnd());
+  std::sort(ids.begin(), ids.end());
   double sum = 0;
-  for (const std::optional<double>& v : values) sum = round8(sum + v.value_or(0));
+  for (qlonglong id : ids) sum = round8(sum + costs.value(id).value);
   return sum;
 }
 
@@ -165,12 +184,12 @@ void postDeptIssue(const QString& number) {
   // pieces were worth: the rows and the department's expense carry that, not the price the
   // lines were entered at.
   const bool fifo = fifoCosting();
-  stock::PieceValues values;
+  stock::LineCosts values;
   if (fifo) values = consumeIssueLines(number, h.warehouse, h.date.left(10));
 
   books::write(QStringLiteral("update jxc_bmlysp set id2=id,ly_qxsl=0,ly_hhsl=0 where gl_djh=?"), {number});
-  insertDeptLedgerRows(QStringLiteral("ly"), 1, number, h.departmentName);
-  if (fifo) stock::valueRowsAtPieces(number, QStringLiteral("ly"), values, true);
+  insertDeptLedgerRows(QStringLiteral("ly"), 1, number, h.departmentName, fifo ? &values : nullptr);
+  if (fifo) showDeptLinesAtCost(number, values);
   postDeptRows(number, QStringLiteral("ly"), h, QStringLiteral("增加已审核部门领用单"));
   if (h.hasTotal)
     bookDeptCost(number, h, -(fifo ? sumOf(values) : h.total), QStringLiteral("费用"), QStringLiteral("1"),
@@ -185,10 +204,10 @@ void postDeptReturn(const QString& number) {
   const std::vector<std::pair<qlonglong, double>> back = returnedPerIssueLine(number);
 
   const bool fifo = fifoCosting();
-  stock::PieceValues values;
+  stock::LineCosts values;
   if (fifo) values = returnLinesToBatches(number, h.warehouse, h.date.left(10));
-  insertDeptLedgerRows(QStringLiteral("lt"), -1, number, h.departmentName);
-  if (fifo) stock::valueRowsAtPieces(number, QStringLiteral("lt"), values, true);
+  insertDeptLedgerRows(QStringLiteral("lt"), -1, number, h.departmentName, fifo ? &values : nullptr);
+  if (fifo) showDeptLinesAtCost(number, values);
   for (const auto& [line, qty] : back)
     books::write(QStringLiteral("update jxc_bmlysp set ly_hhsl=") +
                      sqlRound(QStringLiteral("coalesce(ly_hhsl,0)+?"), 8) + QStringLiteral(" where id=?"),

@@ -161,9 +161,13 @@ void step(WalkState& st, const RowRule& code, const Method& method, double s, do
   if (applies(rule.ownPrice, s) && isZero(st.q) && (crossing || !isZero(qa))) st.p = std::fabs(dj);
   st.p = roundTo(st.p, ws.moneyDecimals);
   st.q = roundTo(st.q, ws.qtyDecimals);
-  // Value.
+  // Value.  Under FIFO a row that took pieces from batches moves the value by their cost
+  // (gl_zcb; a row that names none, by its amount): an issue takes it off, any other code's
+  // outgoing row adds it with its negative sign, whatever price the row's document names.
   if (method.fifo && code.byCost)
     st.v = st.v - zcb;
+  else if (method.fifo && rule.walk == Walk::Adds && s < 0)
+    st.v = st.v + zcb;
   else
     st.v = st.v + je;
   // Under FIFO the running value is what came in less what went out, in date order: a sale
@@ -238,7 +242,7 @@ WalkEnd walkLedger(const QString& goods, const QString& warehouse, const QString
   thread_local std::vector<WalkRow> rows;
   rows.clear();
   const QString walkRows =
-      QStringLiteral("select id,gl_flag,gl_sl,gl_je,gl_dj,gl_zcb,gl_kdrq from jxc_goodslist where g_sn=? and ck_sn=? and ");
+      QStringLiteral("select id,gl_flag,gl_sl,gl_je,gl_dj,coalesce(gl_zcb,gl_je),gl_kdrq from jxc_goodslist where g_sn=? and ck_sn=? and ");
   const QString excluded = excludedId != 0 ? QStringLiteral(" and id<>?") : QString();
   QString walkSql;
   if (fromId > 0 && direct)
@@ -325,7 +329,7 @@ QString walksSql(const QString& v, bool startColumns) {
          QStringLiteral(
              " from v left join jxc_goodslist a on a.id=(select b.id from jxc_goodslist b where b.g_sn=v.g and "
              "b.ck_sn=v.w and (b.gl_kdrq,b.id)<(v.d,v.i) order by b.gl_kdrq desc,b.id desc limit 1) union all select "
-             "v.k,1,a.id,a.gl_flag,a.gl_sl,a.gl_je,a.gl_dj,a.gl_zcb,a.n") +
+             "v.k,1,a.id,a.gl_flag,a.gl_sl,a.gl_je,a.gl_dj,coalesce(a.gl_zcb,a.gl_je),a.n") +
          (startColumns ? QStringLiteral(",null,null,null,null") : QString()) +
          QStringLiteral(
              " from v cross join lateral (select b.id,b.gl_flag,b.gl_sl,b.gl_je,b.gl_dj,b.gl_zcb,row_number() over "
@@ -438,7 +442,7 @@ std::vector<WalkEnd> walkLedgers(const std::vector<LedgerWalk>& walks, WalkWrite
     // starts copied into a table of SQLite's own, the rows sorted again.
     const QString ledger = QStringLiteral(" from jxc_goodslist where g_sn=? and ck_sn=? and ");
     const QString openingColumns = QStringLiteral("select id,gl_kc,gl_pjjj,gl_kczje");
-    const QString rowColumns = QStringLiteral("select id,gl_flag,gl_sl,gl_je,gl_dj,gl_zcb");
+    const QString rowColumns = QStringLiteral("select id,gl_flag,gl_sl,gl_je,gl_dj,coalesce(gl_zcb,gl_je)");
     DirectStatement sameDayOpening(openingColumns + ledger + QStringLiteral("gl_kdrq=? and id<? order by id desc limit 1"));
     DirectStatement earlierOpening(openingColumns + ledger +
                                    QStringLiteral("gl_kdrq<? order by gl_kdrq desc,id desc limit 1"));

@@ -41,7 +41,7 @@ struct WalkSettings {
 };
 
 // One step of the walk over a ledger row with code `flag`, quantity s, amount je
-// (excluding tax), unit price dj and cost zcb.
+// (excluding tax), unit price dj and cost zcb (the row's gl_zcb, its amount where it has none).
 void walkStep(WalkState& state, const QString& flag, double s, double je, double dj, double zcb,
               const WalkSettings& settings);
 

@@ -12,7 +12,7 @@ void nameUnchosenLines(const QString& number, const QString& lineTable) {
        {number});
 }
 
-std::vector<std::optional<double>> consumeDocumentLines(const QString& number, const QString& lineTable,
+stock::LineCosts consumeDocumentLines(const QString& number, const QString& lineTable,
                                                         const QString& qtyColumn, const QString& warehouse,
                                                         const QString& day, const QString& code,
                                                         bool unchosenTakesOldest, bool nameLater) {
@@ -23,12 +23,13 @@ std::vector<std::optional<double>> consumeDocumentLines(const QString& number, c
   exec(QStringLiteral("delete from jxc_cklist where gl_djh=?"), {number});
   // Every line's pieces are taken in memory and written together.
   LotRun run(lineTable, number, warehouse);
-  std::vector<std::optional<double>> values(static_cast<size_t>(lines.size()));
+  stock::LineCosts costs;
+  costs.reserve(lines.size());
   for (int i = 0; i < lines.size(); ++i) {
     const QString goods = lines.str(i, 1), source = lines.str(i, 4);
     const qlonglong chosen = lines.integer(i, 3);
     if (goods == kBalancingGoods || isZero(lines.num(i, 2))) continue;
-    values[static_cast<size_t>(i)] = stock::consumeBatches(stock::Movement{.goods = goods,
+    const double taken = stock::consumeBatches(stock::Movement{.goods = goods,
                                           .warehouse = warehouse,
                                           .quantity = -lines.num(i, 2),
                                           .flag = code,
@@ -37,7 +38,8 @@ std::vector<std::optional<double>> consumeDocumentLines(const QString& number, c
                                           .link = chosen != 0 ? chosen : lines.integer(i, 0)},
                           source, chosen != 0 || (!source.isEmpty() && !unchosenTakesOldest), &run)
                                          .cost;
+    costs.insert(lines.integer(i, 0), stock::piecesCost(lines.num(i, 2), taken));
   }
   run.write();
-  return values;
+  return costs;
 }

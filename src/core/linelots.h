@@ -3,6 +3,8 @@
 #include <optional>
 #include <vector>
 
+#include "core/stockstep.h"
+
 // The FIFO consumption of an outbound stock document's lines (losses, transfers): each line takes first from the batch it names (gl_djh2, idck), the rest from
 // the oldest batches of the warehouse; a line that named no batch names itself (idck = id)
 // from now on.  The document's earlier consumptions are replaced.  Writes inside the
@@ -14,9 +16,9 @@
 // balancing goods and of no quantity take nothing.
 // `nameLater`: the lines that named no batch are left unnamed for the caller to name with
 // nameUnchosenLines() (once its ledger rows have read the lines as they were).
-// Answers, for each line in line order, the value of the pieces it took (none for a line that
-// took nothing).
-std::vector<std::optional<double>> consumeDocumentLines(const QString& number, const QString& lineTable,
+// Answers, by the line's id, what the pieces it took were worth (no entry for a line that took
+// nothing).
+books::stock::LineCosts consumeDocumentLines(const QString& number, const QString& lineTable,
                                                         const QString& qtyColumn, const QString& warehouse,
                                                         const QString& day, const QString& code,
                                                         bool unchosenTakesOldest = false, bool nameLater = false);

@@ -52,12 +52,13 @@ void insertLossLedgerRows(stock::Step& step, const LossOrOverflow& k, const QStr
   step.writeLedgerRows(
       x,
       QStringLiteral("gl_kdrq,g_name,gl_dj,gl_sl,gl_zje,gl_je,gl_taxdj,gl_lr,gl_tax,gl_taxje,gl_lsj,gl_dzl,ck_sn,ghs_sn,"
-                     "ghs_name,gl_sysl,gl_fdmc,gl_bz,gl_note,gl_djh2,idck"),
+                     "ghs_name,gl_sysl,gl_fdmc,gl_bz,gl_note,gl_djh2,idck,gl_cbj,gl_zcb"),
       QStringLiteral("c.") + k.dateCol + QStringLiteral(",d.g_name,") + price + QStringLiteral(",") + sign +
           QStringLiteral("coalesce(b.") + x + QStringLiteral("_sl,0),") + amount + QStringLiteral(",") + amount +
           QStringLiteral(",") + price + QStringLiteral(",0,0,0,0,1,f.ck_sn,'',?,coalesce(b.") + x +
           QStringLiteral("_sl,0),'',b.") + x + QStringLiteral("_note,c.") + x + QStringLiteral("_note,") +
           (k.loss ? QStringLiteral("coalesce(b.gl_djh2,''),coalesce(b.idck,0)") : QStringLiteral("'',b.idck")) +
+          QStringLiteral(",cast(null as numeric),cast(null as numeric)") +
           QStringLiteral(" from ") + stock::headerFirstTables(k.lines, k.header) +
           QStringLiteral(" where b.gl_djh=c.gl_djh and b.g_sn=d.g_sn and "
                          "c.u_sn=e.u_sn and c.ck_sn=f.ck_sn and c.") +
@@ -84,11 +85,19 @@ void postLossOrOverflow(const LossOrOverflow& k, const QString& number) {
   // pieces were worth, whatever price the lines name.
   const bool fifo = fifoCosting();
   stock::Step step;
-  if (fifo && k.loss)
-    step.valueRowsAt(consumeDocumentLines(number, QStringLiteral("jxc_bssp"), QStringLiteral("bs_sl"), warehouse, day,
-                                          x, false, true));
+  stock::LineCosts costs;
+  if (fifo && k.loss) {
+    costs = consumeDocumentLines(number, QStringLiteral("jxc_bssp"), QStringLiteral("bs_sl"), warehouse, day, x, false,
+                                 true);
+    step.carryCosts(number, costs, true);
+  }
   insertLossLedgerRows(step, k, number);
-  if (fifo && k.loss) nameUnchosenLines(number, QStringLiteral("jxc_bssp"));
+  if (fifo && k.loss) {
+    nameUnchosenLines(number, QStringLiteral("jxc_bssp"));
+    // The lines show what the loss posted.
+    stock::showLinesAtCost(QStringLiteral("jxc_bssp"), QStringLiteral("bs_dj"), QStringLiteral("bs_zje"),
+                           QStringLiteral("bs_sl"), costs);
+  }
   ensureDiscountGoodsStockRows(date.left(7));
 
   // The rows' value (gl_zje) is also their gl_je: the rows were written with both alike.

@@ -81,14 +81,14 @@ void consumeOrderBatches(const QString& number, const OutsourcingHeader& h) {
 }
 
 // One "wp" row per material line, out of its own warehouse at its cost (under FIFO the cost
-// its pieces had).
+// its pieces had), in its amount and its cost columns alike.
 void writeOutsourcingLedger(const QString& number, const OutsourcingHeader& h) {
   stock::writeLedgerRows(
       QStringLiteral("wp"),
       QStringLiteral("gl_kdrq,g_name,gl_dj,gl_taxdj,gl_sl,gl_sysl,gl_zje,gl_je,gl_lr,gl_tax,gl_taxje,gl_lsj,gl_dzl,"
-                     "gl_fdmc,g_xlh,ck_sn,ghs_sn,ghs_name,gl_note"),
+                     "gl_fdmc,g_xlh,ck_sn,ghs_sn,ghs_name,gl_note,gl_cbj,gl_zcb"),
       QStringLiteral("?,d.g_name,b.pl_dj,b.pl_dj,-1*b.pl_zsl,b.pl_sl,-1*b.pl_zcb,-1*b.pl_zcb,0,0,0,0,1,'','',f.ck_sn,"
-                     "?,?,? from (") +
+                     "?,?,?,b.pl_dj,-1*b.pl_zcb from (") +
           kMaterialLines +
           QStringLiteral(") b,jxc_goods d,jxc_user e,jxc_ckxx f where b.g_sn=d.g_sn and e.u_sn=b.u_sn and "
                          "f.ck_sn=b.ck_sn order by b.id"),

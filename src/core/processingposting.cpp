@@ -116,10 +116,11 @@ void writeOrderLedger(const QString& number, const OrderHeader& h) {
                                             "order by b.id"),
                          {h.time, h.department, h.departmentName, h.note, h.handler, h.warehouse, number});
   // A material line takes the product line's operator; its goods are the material.
+  // The materials' cost columns carry what they left at too (under FIFO what their pieces were worth).
   stock::writeLedgerRows(
-      QStringLiteral("pl"), columns,
+      QStringLiteral("pl"), columns + QStringLiteral(",gl_cbj,gl_zcb"),
       QStringLiteral("?,d.g_name,b.pl_dj,b.pl_dj,-1*b.pl_zsl,b.pl_zsl,-1*b.pl_zcb,-1*b.pl_zcb,0,0,0,0,1,'','','',f.ck_sn,"
-                     "?,?,? from (select m.id,m.gl_djh,m.pl_gsn as g_sn,m.ck_sn,coalesce(m.pl_dj,0) as pl_dj,"
+                     "?,?,?,b.pl_dj,-1*b.pl_zcb from (select m.id,m.gl_djh,m.pl_gsn as g_sn,m.ck_sn,coalesce(m.pl_dj,0) as pl_dj,"
                      "coalesce(m.pl_zsl,0) as pl_zsl,coalesce(m.pl_zcb,0) as pl_zcb,coalesce((select min(p.a_name) "
                      "from jxc_scjgdlb p where p.gl_djh=m.gl_djh and p.g_sn=m.g_sn),m.a_name) as a_name from "
                      "jxc_scjgdpl m where m.gl_djh=?) b,jxc_goods d,jxc_user e,jxc_ckxx f where b.g_sn=d.g_sn and "
@@ -283,20 +284,26 @@ void writeScrap(const QString& order, qlonglong lineId, double quantity) {
                                  "left join jxc_dept d on d.de_sn=a.de_sn where a.jg_status=1 and a.gl_djh=? "
                                  "order by a.id desc limit 1"),
                   {order});
-  // Under FIFO the batches are drawn first: the row leaves at what its pieces were worth.
-  const double value = fifoCosting() ? -consumeScrapLots(order, l.goods, l.warehouse,
-                                                         now.toString(platform::kDateTimeFormat), l.link, q)
-                                     : -round8(l.unitCost * q);
+  // Under FIFO the batches are drawn first: the row leaves at what its pieces were worth, as
+  // its amount and in its cost columns.
+  const bool fifo = fifoCosting();
+  const double value = fifo ? -consumeScrapLots(order, l.goods, l.warehouse,
+                                                now.toString(platform::kDateTimeFormat), l.link, q)
+                            : -round8(l.unitCost * q);
+  const double unit = stock::piecesCost(q, value).unit;
+  QVariantList params{l.date};
+  params << -q << q << value << value << h.str(0, 1) << h.str(0, 2) << h.str(0, 3) << l.link.toLongLong();
+  if (fifo) params << unit << value;
+  params << h.str(0, 0) << l.warehouse << lineId;
   stock::writeLedgerRows(
       QStringLiteral("bf"),
       QStringLiteral("gl_kdrq,g_name,gl_dj,gl_taxdj,gl_sl,gl_sysl,gl_zje,gl_je,gl_lr,gl_tax,gl_taxje,gl_lsj,gl_fdmc,"
-                     "ck_sn,ghs_sn,ghs_name,gl_note,id2"),
-      QStringLiteral("?,d.g_name,coalesce(d.g_pjjj,0),coalesce(b.jg_cb,0),?,?,?,?,0,0,0,0,'',f.ck_sn,?,?,?,? from "
-                     "jxc_scjgdlb b,jxc_goods d,jxc_user e,jxc_ckxx f where b.g_sn=d.g_sn and e.u_sn=? and f.ck_sn=? "
-                     "and b.id=?"),
-      {l.date, -q, q, value, value, h.str(0, 1), h.str(0, 2), h.str(0, 3), l.link.toLongLong(), h.str(0, 0),
-       l.warehouse, lineId},
-      QStringLiteral("coalesce(b.jg_cb,0)"));
+                     "ck_sn,ghs_sn,ghs_name,gl_note,id2,gl_cbj,gl_zcb"),
+      QStringLiteral("?,d.g_name,coalesce(d.g_pjjj,0),coalesce(b.jg_cb,0),?,?,?,?,0,0,0,0,'',f.ck_sn,?,?,?,?,") +
+          (fifo ? QStringLiteral("?,?") : QStringLiteral("cast(null as numeric),cast(null as numeric)")) +
+          QStringLiteral(" from jxc_scjgdlb b,jxc_goods d,jxc_user e,jxc_ckxx f where b.g_sn=d.g_sn and e.u_sn=? and "
+                         "f.ck_sn=? and b.id=?"),
+      params, QStringLiteral("coalesce(b.jg_cb,0)"));
   Rows row = select(QStringLiteral("select id,gl_dj from jxc_goodslist where gl_flag='bf' and gl_djh=? and id2=? "
                                    "order by id desc limit 1"),
                     {order, l.link.toLongLong()});

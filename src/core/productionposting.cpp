@@ -22,20 +22,23 @@ Rows productionHeader(const QString& number) {
 }
 
 // One ledger row per line, quantities and values times `sign`; gl_sysl keeps the quantity.
-void writeProductionLedger(const QString& flag, const QString& number, const QString& departmentName, int sign) {
+// Under FIFO (`costs`) a return's rows go at what the lines' pieces were worth.
+void writeProductionLedger(const QString& flag, const QString& number, const QString& departmentName, int sign,
+                           const stock::LineCosts* costs = nullptr) {
   const QString s = sign < 0 ? QStringLiteral("-1*") : QString();
   stock::writeLedgerRows(
       flag,
       QStringLiteral("gl_kdrq,g_name,gl_dj,gl_taxdj,gl_sl,gl_sysl,gl_zje,gl_je,gl_lr,gl_tax,gl_taxje,gl_lsj,gl_dzl,"
-                     "gl_fdmc,ck_sn,ghs_sn,ghs_name,gl_bz,gl_note"),
+                     "gl_fdmc,ck_sn,ghs_sn,ghs_name,gl_bz,gl_note,gl_cbj,gl_zcb"),
       QStringLiteral("c.sc_rq,d.g_name,coalesce(b.sc_dj,0),coalesce(b.sc_dj,0),") + s +
           QStringLiteral("coalesce(b.sc_sl,0),coalesce(b.sc_sl,0),") + s + QStringLiteral("coalesce(b.sc_zje,0),") + s +
-          QStringLiteral("coalesce(b.sc_zje,0),0,0,0,0,1,'',f.ck_sn,c.de_sn,?,b.sc_bz,c.sc_note from ") +
+          QStringLiteral("coalesce(b.sc_zje,0),0,0,0,0,1,'',f.ck_sn,c.de_sn,?,b.sc_bz,c.sc_note,cast(null as numeric),"
+                         "cast(null as numeric) from ") +
           stock::headerFirstTables(QStringLiteral("jxc_scrksp"), QStringLiteral("jxc_scrkd")) +
           QStringLiteral(" where b.gl_djh=c.gl_djh and "
                          "b.g_sn=d.g_sn and c.u_sn=e.u_sn and c.ck_sn=f.ck_sn and c.sc_status=1 and b.gl_djh=? order by "
                          "b.id"),
-      {departmentName, number});
+      {departmentName, number}, QStringLiteral("d.g_pjjj"), {.lines = costs, .atCost = true, .number = number});
 }
 
 // The stock step over the number's rows of the flag; answers how many rows moved.
@@ -73,21 +76,33 @@ void postProductionReturn(const QString& number) {
   // Under FIFO the batches are drawn first: each row leaves at what its pieces were worth,
   // whatever price the line names.
   const bool fifo = fifoCosting();
-  stock::PieceValues values;
+  stock::LineCosts costs;
   if (fifo) {
     books::write(QStringLiteral("delete from jxc_cklist where gl_djh=?"), {number});
-    Rows lines = select(QStringLiteral("select g_sn,coalesce(sc_sl,0),coalesce(idck,0),coalesce(gl_djh2,'') from "
+    Rows lines = select(QStringLiteral("select g_sn,coalesce(sc_sl,0),coalesce(idck,0),coalesce(gl_djh2,''),id from "
                                        "jxc_scrksp where gl_djh=? order by id"),
                         {number});
     // The lines' batches read once and taken in memory, line by line as they would be alone.
     LotRun run(QStringLiteral("jxc_scrksp"), number, warehouse);
     for (int i = 0; i < lines.size(); ++i)
-      values.push_back(consumeProductionLots(number, lines.str(i, 0), warehouse, date.left(10), lines.str(i, 2),
-                                             lines.str(i, 3), QStringLiteral("st"), lines.num(i, 1), &run));
+      costs.insert(lines.integer(i, 4),
+                   stock::piecesCost(lines.num(i, 1),
+                                     consumeProductionLots(number, lines.str(i, 0), warehouse, date.left(10),
+                                                           lines.str(i, 2), lines.str(i, 3), QStringLiteral("st"),
+                                                           lines.num(i, 1), &run)));
     run.write();
   }
-  writeProductionLedger(QStringLiteral("st"), number, departmentName, -1);
-  if (fifo) stock::valueRowsAtPieces(number, QStringLiteral("st"), values, false);
+  writeProductionLedger(QStringLiteral("st"), number, departmentName, -1, fifo ? &costs : nullptr);
+  if (fifo) {
+    // The lines and the header (which stores minus the total) show what the return moved.
+    stock::showLinesAtCost(QStringLiteral("jxc_scrksp"), QStringLiteral("sc_dj"), QStringLiteral("sc_zje"),
+                           QStringLiteral("sc_sl"), costs);
+    books::write(QStringLiteral("update jxc_scrkd set sc_yfje=-1*coalesce((select sum(sc_zje) from jxc_scrksp where "
+                                "jxc_scrksp.gl_djh=jxc_scrkd.gl_djh),0),sc_sfje=-1*coalesce((select sum(sc_zje) from "
+                                "jxc_scrksp where jxc_scrksp.gl_djh=jxc_scrkd.gl_djh),0) where gl_djh=? and "
+                                "sc_status=1"),
+                 {number});
+  }
   const int moved = postProductionRows(QStringLiteral("st"), number, warehouse);
   writeLog(QStringLiteral("增加生产退库单") + number + QStringLiteral("，共") + QString::number(moved) +
            QStringLiteral("种商品"));

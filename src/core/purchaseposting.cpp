@@ -23,7 +23,9 @@ namespace {
 // quantities and amounts negative.  A receipt's rows carry the line's serial and batch
 // numbers, its link (id2, also as idck) and its closed flag; a return's rows the batch its
 // line chose (gl_djh2, idck).
-void writePurchaseLedgerRows(const QString& number, bool isReturn) {
+// A return's rows carry, under FIFO, what their pieces were worth (`costs`) in their cost
+// columns beside the return's own price.
+void writePurchaseLedgerRows(const QString& number, bool isReturn, const stock::LineCosts* costs = nullptr) {
   const QString x = isReturn ? QStringLiteral("b.th_") : QStringLiteral("b.jh_");
   const QString negative = isReturn ? QStringLiteral("-1*") : QString();
   auto column = [&](const char* name) -> QString { return x + QLatin1String(name); };
@@ -31,7 +33,7 @@ void writePurchaseLedgerRows(const QString& number, bool isReturn) {
       isReturn ? QStringLiteral("ct") : QStringLiteral("cj"),
       QStringLiteral("gl_kdrq,g_name,gl_dj,gl_sl,gl_zje,gl_lr,gl_dzl,ck_sn,ghs_sn,ghs_name,gl_sysl,gl_fdmc,gl_bz,"
                      "gl_note,gl_tax,gl_taxdj,gl_taxje,gl_je,gl_lsj,gl_djh2,idck") +
-          (isReturn ? QString() : QStringLiteral(",g_xlh,t_ph,id2,gl_qxsl")),
+          (isReturn ? QStringLiteral(",gl_cbj,gl_zcb") : QStringLiteral(",g_xlh,t_ph,id2,gl_qxsl")),
       (isReturn ? QStringLiteral("c.th_thrq") : QStringLiteral("c.j_jhrq")) + QStringLiteral(",d.g_name,") +
           priceInBaseUnitSql(column("dj").mid(2), column("sl").mid(2), column("zsl").mid(2)) + QLatin1Char(',') +
           negative + column("zsl") + QLatin1Char(',') + negative + column("zje") + QStringLiteral(",0,") +
@@ -40,17 +42,39 @@ void writePurchaseLedgerRows(const QString& number, bool isReturn) {
           column("tax") + QStringLiteral(",case when ") + column("zsl") + QStringLiteral(">0 then ") +
           sqlRound(column("zje") + QStringLiteral("*1.0/") + column("zsl"), 8) + QStringLiteral(" else 0 end,") +
           negative + column("taxje") + QLatin1Char(',') + negative + column("je") +
-          (isReturn ? QStringLiteral(",0,b.gl_djh2,b.idck") : QStringLiteral(",0,c.gl_djh2,b.id2,b.g_xlh,b.t_ph,b.id2,b.jh_qxsl")) +
+          (isReturn ? QStringLiteral(",0,b.gl_djh2,b.idck,cast(null as numeric),cast(null as numeric)")
+                    : QStringLiteral(",0,c.gl_djh2,b.id2,b.g_xlh,b.t_ph,b.id2,b.jh_qxsl")) +
           QStringLiteral(" from ") +
           stock::headerFirstTables(isReturn ? QStringLiteral("jxc_thsp") : QStringLiteral("jxc_jhsp"),
                                    isReturn ? QStringLiteral("jxc_thd") : QStringLiteral("jxc_jhd"),
                                    QStringLiteral("jxc_ghsxx g")) +
           QStringLiteral(" where b.gl_djh=c.gl_djh and b.g_sn=d.g_sn and "
                          "c.u_sn=e.u_sn and c.ck_sn=f.ck_sn and c.ghs_sn=g.ghs_sn and b.gl_djh=? order by b.id"),
-      {number});
+      {number}, QStringLiteral("d.g_pjjj"), {.lines = costs, .number = number});
+}
+
+// Under FIFO a purchase return's rows take their pieces' value (gl_zcb) from the stock while
+// the payable falls by the return's amount (gl_je): the difference is booked, as a
+// stocktake's revaluation is, as the return's income (taken back dearer than the pieces were
+// worth) or expense.  Its cancel removes it by its note.
+void bookReturnCostDifference(const QString& number, const QString& date, const QString& handler) {
+  const double difference =
+      round8(scalarNum(QStringLiteral("select coalesce(sum(coalesce(gl_zcb,gl_je)-gl_je),0) from jxc_goodslist where "
+                                      "gl_djh=? and gl_flag='ct' and g_sn<>'00000000'"),
+                       {number}));
+  if (isZero(roundTo(difference, moneyDecimals()))) return;
+  const QString side = difference < 0 ? QStringLiteral("费用") : QStringLiteral("收入");
+  books::write(QStringLiteral("insert into jxc_yyfy (gl_djh,fy_rq,fy_lx,fy_je,u_sn,fy_note,a_name,fy_sc,fy_flag,de_sn,"
+                              "fy_kmmc,fy_chk) values (?,?,?,?,?,?,?,?,?,'100001','现金','1')"),
+               {number, date, side, difference, handler, purchaseReturnDifferenceNote(number), operatorName(), side,
+                difference < 0 ? QStringLiteral("1") : QStringLiteral("2")});
 }
 
 }  // namespace
+
+QString purchaseReturnDifferenceNote(const QString& number) {
+  return QStringLiteral("采购退货单") + number + QStringLiteral("成本差额");
+}
 
 void postPurchaseReceipt(const QString& number) {
   StatementScope scope;
@@ -168,15 +192,14 @@ void postPurchaseReturn(const QString& number) {
   // 6. FIFO: the returned goods leave their layers.  A line that named no layer gets its own
   // id as link, but takes from the oldest layers only.
   const bool fifo = fifoCosting();
-  stock::PieceValues values;
+  stock::LineCosts costs;
   if (fifo)
-    values = consumeDocumentLines(number, QStringLiteral("jxc_thsp"), QStringLiteral("th_zsl"), d.warehouse, day,
-                                  QStringLiteral("ct"), true);
+    costs = consumeDocumentLines(number, QStringLiteral("jxc_thsp"), QStringLiteral("th_zsl"), d.warehouse, day,
+                                 QStringLiteral("ct"), true);
 
-  // 7. One ledger row per line, quantities and amounts negative; under FIFO a row leaves the
-  // stock at what its pieces were worth, whatever the supplier takes them back at.
-  writePurchaseLedgerRows(number, true);
-  if (fifo) stock::valueRowsAtPieces(number, QStringLiteral("ct"), values, false);
+  // 7. One ledger row per line, quantities and amounts negative, at the return's price; under
+  // FIFO a row's cost columns say what its pieces were worth, which is what the stock loses.
+  writePurchaseLedgerRows(number, true, fifo ? &costs : nullptr);
 
   // 8. Stock and cost; the balancing goods is neither stock nor counted as goods.
   Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_dj,gl_kdrq,gl_flag from jxc_goodslist where gl_djh=? and "
@@ -188,6 +211,10 @@ void postPurchaseReturn(const QString& number) {
                        .counterStep = -1,
                        .refreshAverage = true,
                        .walkWholeDay = true});
+
+  // Under FIFO the stock loses what the pieces were worth, the payable what the supplier takes
+  // them back at: the difference is the return's income (or expense).
+  if (fifo) bookReturnCostDifference(number, d.date, d.money.handler);
 
   // 9.
   writeLog(QStringLiteral("增加采购退货单") + number + QStringLiteral("，共") + QString::number(rows.size()) +

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "core/bookslinks.h"
+#include "core/errors.h"
 #include "core/fifo.h"
 #include "core/goodsledger.h"
 #include "core/postingrows.h"
@@ -66,15 +67,78 @@ QVariantList ledgerRowsParams(const QString& flag, const QVariantList& params) {
   return bound;
 }
 
-// A ledger row of the quantity that took pieces worth `taken`: its value (the quantity's sign)
-// and its value per piece.
-std::pair<double, double> rowAtPieces(double quantity, double taken) {
-  return {round8(quantity < 0 ? -taken : taken), isZero(quantity) ? 0.0 : round8(std::fabs(taken / quantity))};
+// The ledger columns a row's cost goes to, and which of the cost's figures each takes: its
+// value (with the row quantity's sign) or its value per piece.
+struct CostColumn {
+  const char* name;
+  bool value;
+};
+constexpr CostColumn kCostColumns[] = {{"gl_zcb", true}, {"gl_cbj", false}};
+constexpr CostColumn kPriceColumns[] = {{"gl_je", true}, {"gl_zje", true}, {"gl_dj", false}, {"gl_taxdj", false}};
+
+// A row of the line with no cost where it moves stock: refused, its pieces' value would be lost.
+[[noreturn]] void missingCost(const QString& number, const QString& goods) {
+  throw CoreError(QStringLiteral("单据") + number + QStringLiteral("的商品") + goods +
+                  QStringLiteral("没有取得批次成本，不能审核！"));
 }
-// Whether a row's value moves to `value`.
-bool valueDiffers(double value, double rowValue) { return std::fabs(value - rowValue) > platform::kQuantityTolerance; }
 
 }  // namespace
+
+QString lineCostsTable(const LineCosts& costs, QVariantList& params) {
+  std::vector<qlonglong> ids(costs.keyBegin(), costs.keyEnd());
+  std::sort(ids.begin(), ids.end());
+  if (conn().isSqlite()) {
+    std::vector<QVariantList> rows;
+    rows.reserve(ids.size());
+    for (qlonglong id : ids) rows.push_back({id, costs.value(id).value, costs.value(id).unit});
+    const QString select = valuesSelect(rows, {QStringLiteral("id"), QStringLiteral("z"), QStringLiteral("u")}, params);
+    if (!select.isEmpty()) return QLatin1Char('(') + select + QStringLiteral(") p");
+    QJsonArray list;
+    for (qlonglong id : ids) list.append(QJsonArray{id, costs.value(id).value, costs.value(id).unit});
+    params << QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
+    return QStringLiteral("(select value->>0 as id,value->>1 as z,value->>2 as u from json_each(?)) p");
+  }
+  QString id = QStringLiteral("{"), z = QStringLiteral("{"), u = QStringLiteral("{");
+  for (size_t i = 0; i < ids.size(); ++i) {
+    const QString comma = i == 0 ? QString() : QStringLiteral(",");
+    id += comma + QString::number(ids[i]);
+    z += comma + sqlNum(costs.value(ids[i]).value);
+    u += comma + sqlNum(costs.value(ids[i]).unit);
+  }
+  params << QString(id + QLatin1Char('}')) << QString(z + QLatin1Char('}')) << QString(u + QLatin1Char('}'));
+  return QStringLiteral("unnest(cast(? as bigint[]),cast(? as numeric[]),cast(? as numeric[])) as p(id,z,u)");
+}
+
+void showLinesAtCost(const QString& lineTable, const QString& priceColumn, const QString& totalColumn,
+                     const QString& qtyColumn, const LineCosts& costs) {
+  if (costs.isEmpty()) return;
+  const QString price = QStringLiteral("case when abs(coalesce(") + qtyColumn + QStringLiteral(",0))>") +
+                        platform::kQuantityToleranceSql + QStringLiteral(" then ") +
+                        sqlRound(QStringLiteral("abs(%1*1.0/") + qtyColumn + QLatin1Char(')'), 8) +
+                        QStringLiteral(" else ") + priceColumn + QStringLiteral(" end");
+  if (conn().isSqlite()) {
+    // In-process a kept statement a line costs less than an update over a list of values.
+    std::vector<qlonglong> ids(costs.keyBegin(), costs.keyEnd());
+    std::sort(ids.begin(), ids.end());
+    std::vector<QVariantList> rows;
+    rows.reserve(ids.size());
+    for (qlonglong id : ids) rows.push_back({costs.value(id).value, costs.value(id).value, id});
+    writeEach(QStringLiteral("update ") + lineTable + QStringLiteral(" set ") + priceColumn + QLatin1Char('=') +
+                  price.arg(QStringLiteral("?")) + QLatin1Char(',') + totalColumn + QStringLiteral("=? where id=?"),
+              rows);
+    return;
+  }
+  QVariantList params;
+  const QString p = lineCostsTable(costs, params);
+  books::write(QStringLiteral("update ") + lineTable + QStringLiteral(" set ") + priceColumn + QLatin1Char('=') +
+                   price.arg(QStringLiteral("p.z")) + QLatin1Char(',') + totalColumn + QStringLiteral("=p.z from ") + p +
+                   QStringLiteral(" where ") + lineTable + QStringLiteral(".id=p.id"),
+               params);
+}
+
+PiecesCost piecesCost(double quantity, double value) {
+  return {round8(value), isZero(quantity) ? 0.0 : round8(std::fabs(value / quantity))};
+}
 
 QString headerFirstTables(const QString& lines, const QString& header, const QString& partner) {
   return header + QStringLiteral(" c cross join jxc_user e cross join jxc_ckxx f cross join ") +
@@ -83,15 +147,62 @@ QString headerFirstTables(const QString& lines, const QString& header, const QSt
 }
 
 void writeLedgerRows(const QString& flag, const QString& columns, const QString& values, const QVariantList& params,
-                     const QString& averageCost) {
-  books::write(QStringLiteral("insert into jxc_goodslist (") + kLedgerRowColumns + columns + QStringLiteral(") select ") +
-                   ledgerRowsValues(values, averageCost),
-               ledgerRowsParams(flag, params));
+                     const QString& averageCost, const RowCosts& costs) {
+  if (!costs.lines) {
+    books::write(QStringLiteral("insert into jxc_goodslist (") + kLedgerRowColumns + columns +
+                     QStringLiteral(") select ") + ledgerRowsValues(values, averageCost),
+                 ledgerRowsParams(flag, params));
+    return;
+  }
+  // The rows as s (the line's id k, then the values c0, c1, … of the columns), each joined to
+  // its line's cost p.
+  const QStringList names = QString(kLedgerRowColumns + columns).split(QLatin1Char(','));
+  const int quantity = static_cast<int>(names.indexOf(QStringLiteral("gl_sl")));
+  if (quantity < 0 || !names.contains(QStringLiteral("gl_zcb")) || !names.contains(QStringLiteral("gl_cbj")))
+    throw CoreError(QStringLiteral("成本列缺失，不能审核！"));
+  QString rows = QStringLiteral("with s(k");
+  for (int c = 0; c < names.size(); ++c) rows += QStringLiteral(",c") + QString::number(c);
+  rows += QStringLiteral(") as (select b.id,") + ledgerRowsValues(values, averageCost) + QStringLiteral(") ");
+  const QString sl = QStringLiteral("s.c") + QString::number(quantity);
+  const QString signedValue = QStringLiteral("case when ") + sl + QStringLiteral("<0 then -p.z else p.z end");
+  QString chosen;
+  for (int c = 0; c < names.size(); ++c) {
+    const QString own = QStringLiteral("s.c") + QString::number(c);
+    QString value = own;
+    // The cost column of a row without a cost stays empty: the test below finds it.
+    for (const CostColumn& k : kCostColumns)
+      if (names[c] == QLatin1String(k.name))
+        value = k.value ? QString(QStringLiteral("case when p.id is null then null else ") + signedValue +
+                                  QStringLiteral(" end"))
+                        : QString(QStringLiteral("coalesce(p.u,") + own + QLatin1Char(')'));
+    if (costs.atCost)
+      for (const CostColumn& k : kPriceColumns)
+        if (names[c] == QLatin1String(k.name))
+          value = k.value ? QString(QStringLiteral("case when p.id is null then ") + own + QStringLiteral(" else ") +
+                                    signedValue + QStringLiteral(" end"))
+                          : QString(QStringLiteral("coalesce(p.u,") + own + QLatin1Char(')'));
+    chosen += (c == 0 ? QString() : QStringLiteral(",")) + value;
+  }
+  QVariantList bound = ledgerRowsParams(flag, params);
+  const QString p = lineCostsTable(*costs.lines, bound);
+  books::write(rows + QStringLiteral("insert into jxc_goodslist (") + kLedgerRowColumns + columns +
+                   QStringLiteral(") select ") + chosen + QStringLiteral(" from s left join ") + p +
+                   QStringLiteral(" on p.id=s.k order by s.k"),
+               bound);
+  // Every row that moves stock found its line's cost.
+  const Rows lacking =
+      select(QStringLiteral("select gl_djh,g_sn from jxc_goodslist where gl_djh=? and gl_flag=? and gl_zcb is null and "
+                            "abs(coalesce(gl_sl,0))>") +
+                 platform::kQuantityToleranceSql + QStringLiteral(" and g_sn<>'00000000' limit 1"),
+             {costs.number, flag});
+  if (!lacking.empty()) missingCost(lacking.str(0, 0), lacking.str(0, 1));
 }
 
-void Step::valueRowsAt(PieceValues values) {
-  pieceValues_ = std::move(values);
-  pieceNext_ = 0;
+void Step::carryCosts(const QString& number, LineCosts costs, bool atCost) {
+  costsNumber_ = number;
+  costs_ = std::move(costs);
+  atCost_ = atCost;
+  carrying_ = true;
 }
 
 void Step::writeLedgerRows(const QString& flag, const QString& columns, const QString& values,
@@ -99,9 +210,12 @@ void Step::writeLedgerRows(const QString& flag, const QString& columns, const QS
   const QStringList names = QString(kLedgerRowColumns + columns).split(QLatin1Char(','));
   const auto at = [&names](const char* column) { return static_cast<int>(names.indexOf(QLatin1String(column))); };
   const int goods = at("g_sn"), warehouse = at("ck_sn"), date = at("gl_kdrq"), quantity = at("gl_sl");
+  const RowCosts costs{.lines = carrying_ ? &costs_ : nullptr,
+                       .atCost = atCost_,
+                       .number = costsNumber_};
   if (!conn().isSqlite() || warehouse < 0 || date < 0 || quantity < 0) {
     writtenWhole_ = false;
-    stock::writeLedgerRows(flag, columns, values, params, averageCost);
+    stock::writeLedgerRows(flag, columns, values, params, averageCost, costs);
     return;
   }
   const QVariantList bound = ledgerRowsParams(flag, params);
@@ -130,7 +244,8 @@ void Step::writeLedgerRows(const QString& flag, const QString& columns, const QS
   std::vector<Row> read;
   scan(rows + QStringLiteral("select s.k,") + column(goods) + QLatin1Char(',') + column(warehouse) + QLatin1Char(',') +
            column(date) + QLatin1Char(',') + column(quantity) + QLatin1Char(',') + column(at("gl_je")) +
-           QLatin1Char(',') + column(at("gl_dj")) + QLatin1Char(',') + column(at("gl_zcb")) + QLatin1Char(',') +
+           QLatin1Char(',') + column(at("gl_dj")) + QStringLiteral(",coalesce(") + column(at("gl_zcb")) +
+           QLatin1Char(',') + column(at("gl_je")) + QStringLiteral("),") +
            column(at("gl_djh")) +
            QStringLiteral(",l.id,l.gl_kdrq,l.gl_kc,l.gl_pjjj,l.gl_kczje,case when l.id is null then (select g_pjjj from "
                           "jxc_goods where g_sn=") +
@@ -151,22 +266,28 @@ void Step::writeLedgerRows(const QString& flag, const QString& columns, const QS
   if (std::adjacent_find(read.begin(), read.end(), [](const Row& a, const Row& b) { return a.line == b.line; }) !=
       read.end()) {
     writtenWhole_ = false;
-    pieceNext_ += read.size();
-    stock::writeLedgerRows(flag, columns, values, params, averageCost);
+    stock::writeLedgerRows(flag, columns, values, params, averageCost, costs);
     return;
   }
-  // Rows that leave at their pieces' value are walked, and written, with it.
-  ::BoundRows priced;  // by the line's id: the value, the value per piece
-  for (size_t i = 0; i < read.size() && pieceNext_ + i < pieceValues_.size(); ++i) {
-    Row& r = read[i];
-    if (!pieceValues_[pieceNext_ + i]) continue;
-    const auto [value, unit] = rowAtPieces(r.sl, *pieceValues_[pieceNext_ + i]);
-    if (!valueDiffers(value, r.je)) continue;
-    r.je = value;
-    r.dj = unit;
-    priced.add(r.line, {value, unit, 0, 0, 0});
+  // Rows that took pieces are walked, and written, with their lines' costs, found by the line.
+  ::BoundRows priced;  // by the line's id: the value (the row's sign), the value per piece
+  if (costs.lines) {
+    if (at("gl_zcb") < 0 || at("gl_cbj") < 0) throw CoreError(QStringLiteral("成本列缺失，不能审核！"));
+    for (Row& r : read) {
+      const auto found = costs_.constFind(r.line);
+      if (found == costs_.constEnd()) {
+        if (r.goods != kBalancingGoods && !isZero(r.sl)) missingCost(r.number, r.goods);
+        continue;
+      }
+      const double value = r.sl < 0 ? -found->value : found->value;
+      r.zcb = value;
+      if (atCost_) {
+        r.je = value;
+        r.dj = found->unit;
+      }
+      priced.add(r.line, {value, found->unit, 0, 0, 0});
+    }
   }
-  pieceNext_ += read.size();
   if (!appended_) appended_.emplace();
   ::BoundRows walked;  // SQLite's bound rows, by the line's id
   for (const Row& r : read) {
@@ -179,8 +300,8 @@ void Step::writeLedgerRows(const QString& flag, const QString& columns, const QS
   // 2. The rows, each with the running columns of its walk where it has one.
   const char* const running[][2] = {
       {"gl_sqsl", "a"}, {"gl_sqje", "b"}, {"gl_pjjj", "c"}, {"gl_kc", "d"}, {"gl_kczje", "e"}};
-  // With priced rows, their value and value per piece (p.a, p.b).
-  const char* const pricedColumns[][2] = {{"gl_je", "a"}, {"gl_zje", "a"}, {"gl_dj", "b"}, {"gl_taxdj", "b"}};
+  // With priced rows, their value and value per piece (p.a, p.b) in their cost columns and,
+  // valued at cost, their price columns.
   const bool anyPriced = !priced.ids.empty();
   QString select;
   for (int c = 0; c < names.size(); ++c) {
@@ -188,10 +309,17 @@ void Step::writeLedgerRows(const QString& flag, const QString& columns, const QS
     for (const auto& [name, walkedValue] : running)
       if (names[c] == QLatin1String(name))
         value = QStringLiteral("coalesce(v.") + QLatin1String(walkedValue) + QLatin1Char(',') + value + QLatin1Char(')');
-    if (anyPriced)
-      for (const auto& [name, pricedValue] : pricedColumns)
-        if (names[c] == QLatin1String(name))
-          value = QStringLiteral("coalesce(p.") + QLatin1String(pricedValue) + QLatin1Char(',') + value + QLatin1Char(')');
+    if (anyPriced) {
+      for (const CostColumn& k : kCostColumns)
+        if (names[c] == QLatin1String(k.name))
+          value = QStringLiteral("coalesce(p.") + QLatin1String(k.value ? "a" : "b") + QLatin1Char(',') + value +
+                  QLatin1Char(')');
+      if (atCost_)
+        for (const CostColumn& k : kPriceColumns)
+          if (names[c] == QLatin1String(k.name))
+            value = QStringLiteral("coalesce(p.") + QLatin1String(k.value ? "a" : "b") + QLatin1Char(',') + value +
+                    QLatin1Char(')');
+    }
     select += (c == 0 ? QString() : QStringLiteral(",")) + value;
   }
   DirectStatement insert(rows + QStringLiteral("insert into jxc_goodslist (") + kLedgerRowColumns + columns +
@@ -226,17 +354,6 @@ Rows Step::ledgerRows(const QString& number, const QString& flag) {
                                             "gl_djh=? and id>? and gl_flag=?)"),
                              {number, written_.front().id, flag, number, written_.back().id, flag});
   if (!whole) {
-    // Rows written as their lines say take their pieces' value now, before anything walks them.
-    if (!pieceValues_.empty()) {
-      const Rows written = select(
-          QStringLiteral("select id,gl_sl,gl_je from jxc_goodslist where gl_djh=? and gl_flag=? order by id"),
-          {number, flag});
-      PieceValues changed(pieceValues_.size());
-      for (int i = 0; i < written.size() && i < static_cast<int>(pieceValues_.size()); ++i)
-        if (pieceValues_[i] && valueDiffers(rowAtPieces(written.num(i, 1), *pieceValues_[i]).first, written.num(i, 2)))
-          changed[i] = pieceValues_[i];
-      valueRowsAtPieces(number, flag, changed, false);
-    }
     return select(QStringLiteral("select id,g_sn,gl_sl,gl_dj,gl_je as gl_zje,ck_sn,gl_kdrq,gl_flag from jxc_goodslist "
                                  "where gl_djh=? and gl_flag=? order by id"),
                   {number, flag});
@@ -727,22 +844,6 @@ void makeBatchesFromLedger(const QString& number, const QString& flag, const QSt
 
 void makeBatchesFromNewRows(const QString& number, const QString& flag, qlonglong afterId, const QString& day) {
   insertBatchesFromLedger(number, flag, day, QStringLiteral("gl_zje"), false, QStringLiteral("id2"), afterId);
-}
-
-void valueRowsAtPieces(const QString& number, const QString& flag, const PieceValues& values, bool costColumns) {
-  const Rows rows = select(QStringLiteral("select id,gl_sl from jxc_goodslist where gl_djh=? and gl_flag=? order by id"),
-                           {number, flag});
-  const QString update =
-      QStringLiteral("update jxc_goodslist set gl_je=?,gl_zje=?,gl_dj=?,gl_taxdj=?") +
-      (costColumns ? QStringLiteral(",gl_zcb=?,gl_cbj=?") : QString()) + QStringLiteral(" where id=?");
-  for (int i = 0; i < rows.size() && i < static_cast<int>(values.size()); ++i) {
-    if (!values[i]) continue;
-    const auto [value, unit] = rowAtPieces(rows.num(i, 1), *values[i]);
-    QVariantList params{value, value, unit, unit};
-    if (costColumns) params << value << unit;
-    params << rows.integer(i, 0);
-    books::write(update, params);
-  }
 }
 
 void dropEmptyStockRows(const QString& warehouse, const QStringList& goods) {

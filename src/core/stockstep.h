@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -48,6 +49,42 @@ struct Movement {
   double stockAtHand() const { return atHand ? *atHand : quantity; }
 };
 
+// What the pieces a line of a document took from its batches were worth, by the line's id:
+// their value (unsigned: each of the line's rows takes its own quantity's sign) and the value
+// per piece.  A line that took nothing has none.
+struct PiecesCost {
+  double value = 0;
+  double unit = 0;
+};
+using LineCosts = QHash<qlonglong, PiecesCost>;
+// The line's cost for its base quantity `quantity` that took pieces worth `value`.
+PiecesCost piecesCost(double quantity, double value);
+
+// The lines' costs as the bound table p (id the line's id, z its value, u its value per piece),
+// for a statement's FROM; `params` takes what it binds.
+QString lineCostsTable(const LineCosts& costs, QVariantList& params);
+
+// A document valued at cost shows, once checked under FIFO, the value it posted: each line
+// with a cost takes it as its total (`totalColumn`) and the value per unit of its own quantity
+// (`qtyColumn`) as its price.  Its cancel leaves them, as a sale's line keeps the cost its check
+// wrote; the next check writes them again from the pieces it takes.
+void showLinesAtCost(const QString& lineTable, const QString& priceColumn, const QString& totalColumn,
+                     const QString& qtyColumn, const LineCosts& costs);
+
+// How the rows of a document's lines carry what their pieces were worth (under FIFO).  Each
+// row takes its line's cost, found by the line's id (b.id of the kind's select), in its cost
+// columns gl_zcb (the quantity's sign) and gl_cbj, once, as it is written; with `atCost` (a
+// document valued at cost: an issue, a loss, a transfer, a production return) in its price
+// columns gl_je, gl_zje, gl_dj and gl_taxdj too, while a document with a price of its own (a
+// purchase return) keeps it there.  The kind's columns must name gl_cbj and gl_zcb.  A row of
+// a line that moves stock (a quantity, not the balancing goods) and has no cost is refused:
+// its pieces' value would be lost.
+struct RowCosts {
+  const LineCosts* lines = nullptr;
+  bool atCost = false;
+  QString number = {};  // the document's number (gl_djh of its rows)
+};
+
 // Writes the movement's goods-ledger row with its own columns (the running columns are left
 // to the walk) and answers its id.  Postings that carry the line's own columns write their
 // rows in one statement and build their movements from them.
@@ -64,7 +101,7 @@ qlonglong writeLedgerRow(const Movement& m);
 // gl_pjjj is the goods' g_pjjj unless the kind gives its own expression (`averageCost`, over
 // the same aliases).  The rows' movements are read back with movementsOf.
 void writeLedgerRows(const QString& flag, const QString& columns, const QString& values, const QVariantList& params,
-                     const QString& averageCost = QStringLiteral("d.g_pjjj"));
+                     const QString& averageCost = QStringLiteral("d.g_pjjj"), const RowCosts& costs = {});
 
 // The tables of writeLedgerRows()' select for a document of `lines` (b) and `header` (c):
 // the header first, then its handler e, its warehouse f and `partner` g where given (as
@@ -82,17 +119,11 @@ QString headerFirstTables(const QString& lines, const QString& header, const QSt
 std::vector<Movement> movementsOf(const Rows& rows, const Movement& like = {}, int sign = 0);
 
 // One posting's or one cancel's stock step.
-// What each ledger row of a posting, in entry order, takes from its batches under FIFO: the
-// value of its pieces, or none where it takes nothing.
-using PieceValues = std::vector<std::optional<double>>;
-
 class Step {
  public:
-  // Posting under FIFO, before writeLedgerRows(): the rows it writes next, in entry order
-  // (through several writes in turn), leave at what their pieces were worth.  A row with a
-  // value whose line says another is written with that value (the row's sign) as gl_je and
-  // gl_zje and the value per piece as gl_dj and gl_taxdj, and walked with it, once.
-  void valueRowsAt(PieceValues values);
+  // Posting under FIFO, before writeLedgerRows(): the rows it writes next carry their lines'
+  // costs as `atCost` says (see RowCosts), and are walked with them, once.
+  void carryCosts(const QString& number, LineCosts costs, bool atCost);
   // Posting: writeLedgerRows() (whose select gives the rows in the order of their lines, b.id)
   // with each row walked before it is written where it can be (AppendWalk, on SQLite), so that
   // it is written once, with its running columns, and postAll() does not walk its ledger
@@ -104,7 +135,7 @@ class Step {
   // number's ledger rows of the flag in entry order, as "select id,g_sn,gl_sl,gl_dj,gl_je as
   // gl_zje,ck_sn,gl_kdrq,gl_flag from jxc_goodslist where gl_djh=? and gl_flag=? order by id"
   // reads them.  Where writeLedgerRows() noted every row it wrote with its id (SQLite) and the
-  // number has no other row of the flag, they are those rows, not read again.
+  // number has no other row of the flag, they are those rows, not read again.  It only reads.
   Rows ledgerRows(const QString& number, const QString& flag);
   // Posting, in this order: the stock row (made with the movement's cost when missing), the
   // walk of the goods ledger from the movement's ledger row, the goods' total, counter,
@@ -155,8 +186,10 @@ class Step {
   };
   std::vector<Written> written_;
   bool writtenWhole_ = true;
-  PieceValues pieceValues_;  // valueRowsAt(): the values of the rows to write
-  size_t pieceNext_ = 0;     // the next of them a write takes
+  LineCosts costs_;  // carryCosts(): the lines' costs the rows to write carry
+  QString costsNumber_;
+  bool atCost_ = false;
+  bool carrying_ = false;
   cancel::LedgerWalks walks_;
   cancel::AverageRefreshes averages_;
   QString month_;
@@ -191,13 +224,6 @@ void makeBatchesFromLedger(const QString& number, const QString& flag, const QSt
 // was written after the row `afterId`, named by the row's id2 and dated `day`: the batches a
 // later posting under the same number adds beside its earlier ones, which stay as they are.
 void makeBatchesFromNewRows(const QString& number, const QString& flag, qlonglong afterId, const QString& day);
-
-// Under FIFO the number's ledger rows of the flag carry what their lines' pieces were worth:
-// `values` gives each row's value in the rows' entry order (unsigned: a row's value takes the
-// sign of its quantity; none: the row took no pieces and keeps its own), written as its amount
-// (gl_je, gl_zje) with its unit price gl_dj (and gl_taxdj), and with `costColumns` also as its
-// cost (gl_zcb, gl_cbj).  Called after the rows are written and before they are walked.
-void valueRowsAtPieces(const QString& number, const QString& flag, const PieceValues& values, bool costColumns);
 
 // A stock row of the goods in the warehouse that holds nothing (no quantity, no value) and
 // that no ledger row names any more is deleted: the row a posting made goes with its cancel.

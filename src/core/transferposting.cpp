@@ -28,12 +28,13 @@ void insertTransferRows(stock::Step& step, const QString& number, bool arriving)
   step.writeLedgerRows(
       QStringLiteral("db"),
       QStringLiteral("gl_kdrq,g_name,gl_dj,gl_sl,gl_zje,gl_lr,gl_dzl,ck_sn,ghs_sn,ghs_name,gl_sysl,gl_fdmc,gl_note,"
-                     "gl_tax,gl_taxje,gl_lsj,gl_taxdj,gl_je,gl_djh2,idck"),
+                     "gl_tax,gl_taxje,gl_lsj,gl_taxdj,gl_je,gl_djh2,idck,gl_cbj,gl_zcb"),
       QStringLiteral("c.db_dbrq,d.g_name,") +
           priceInBaseUnitSql(QStringLiteral("db_dj"), QStringLiteral("db_sl"), QStringLiteral("db_zsl")) +
           QStringLiteral(",") + sign + QStringLiteral("coalesce(b.db_zsl,0),") + value +
           QStringLiteral(",0,1,f.ck_sn,'',?,b.db_sl,'',c.db_note,0,0,0,b.db_dj,") + value +
           (arriving ? QStringLiteral(",'',b.id") : QStringLiteral(",coalesce(b.gl_djh2,''),coalesce(b.idck,0)")) +
+          QStringLiteral(",cast(null as numeric),cast(null as numeric)") +
           QStringLiteral(" from ") + stock::headerFirstTables(QStringLiteral("jxc_dbsp"), QStringLiteral("jxc_kcdbd")) +
           QStringLiteral(" where b.gl_djh=c.gl_djh and b.g_sn=d.g_sn and c.u_sn=e.u_sn and f.ck_sn=c.") +
           (arriving ? QStringLiteral("ck_in") : QStringLiteral("ck_out")) +
@@ -61,19 +62,24 @@ void postTransfer(const QString& number) {
   // were worth.
   const bool fifo = fifoCosting();
   stock::Step step;
+  stock::LineCosts costs;
   if (fifo) {
-    stock::PieceValues values = consumeDocumentLines(number, QStringLiteral("jxc_dbsp"), QStringLiteral("db_zsl"),
-                                                     sending, day, QStringLiteral("db"), false, true);
-    const stock::PieceValues leaving = values;
-    values.insert(values.end(), leaving.begin(), leaving.end());  // the arriving rows, then the leaving ones
-    step.valueRowsAt(std::move(values));
+    // Both rows of a line, the arriving and the leaving one, carry the line's cost.
+    costs = consumeDocumentLines(number, QStringLiteral("jxc_dbsp"), QStringLiteral("db_zsl"), sending, day,
+                                 QStringLiteral("db"), false, true);
+    step.carryCosts(number, costs, true);
   }
 
   // The arriving rows of every line, then the leaving rows; a line that named no batch names
   // itself from now on.
   insertTransferRows(step, number, true);
   insertTransferRows(step, number, false);
-  if (fifo) nameUnchosenLines(number, QStringLiteral("jxc_dbsp"));
+  if (fifo) {
+    nameUnchosenLines(number, QStringLiteral("jxc_dbsp"));
+    // The lines show what the transfer moved.
+    stock::showLinesAtCost(QStringLiteral("jxc_dbsp"), QStringLiteral("db_dj"), QStringLiteral("db_zje"),
+                           QStringLiteral("db_sl"), costs);
+  }
   ensureDiscountGoodsStockRows(date.left(7));
 
   // Stock and running costs, row by row.

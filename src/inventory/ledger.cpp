@@ -118,13 +118,14 @@ QString ledgerAnyMember() {
 }  // namespace
 
 const std::vector<LedgerMember>& ledgerMembers() {
-  // Sales and sales returns are shown at cost.  xs, ly, dh and jh rows store the issued
+  // Sales and sales returns are shown at cost, and so are purchase returns (under FIFO the
+  // value their pieces had, which is what the stock lost; otherwise their amount).  xs, ly, dh and jh rows store the issued
   // quantity as a positive number and xt and lt rows a negative one; every other code stores
   // the signed change of stock, so its outbound members negate it.
   static const std::vector<LedgerMember> members = {
       {"qc", "x.gl_sl<>0", "期初数", true, "x.gl_dj", "x.gl_sl", "x.gl_zje"},
       {"cj", nullptr, "采购入库单", true, "x.gl_dj", "x.gl_sl", "x.gl_je"},
-      {"ct", nullptr, "采购退货单", false, "x.gl_dj", "-x.gl_sl", "-x.gl_je"},
+      {"ct", nullptr, "采购退货单", false, "coalesce(x.gl_cbj,x.gl_dj)", "-x.gl_sl", "-coalesce(x.gl_zcb,x.gl_je)"},
       {"xs", "x.gl_sl>=0", "商品销售单", false, "x.gl_cbj", "x.gl_sl", "x.gl_zcb"},
       {"xt", nullptr, "销售退货单", true, "x.gl_cbj", "-x.gl_sl", "abs(x.gl_zcb)"},
       {"xs", "x.gl_sl<0", "销售退货单", true, "x.gl_cbj", "-x.gl_sl", "abs(x.gl_zcb)"},

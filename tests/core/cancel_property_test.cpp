@@ -105,11 +105,11 @@ std::vector<Case> cases() {
        [](const Baseline&) { return checkfix::storeExchange(kDay, kMain, {{kA, 2, 9}, {kB, -1, 4}}); },
        &checkfix::checkExchange, &docs::kind("XH"), {}, false},
       {"transfer",
-       {"jxc_dbsp.idck"},
+       {"jxc_dbsp.idck", "jxc_dbsp.db_dj", "jxc_dbsp.db_zje"},
        [](const Baseline&) { return checkfix::storeTransfer(kDay, kMain, kSecond, {{kA, 5, 5}, {kC, 2, 8}}); },
        {}, &docs::kind("DB"), {}, false},
       {"transfer into a warehouse that never held the goods",
-       {"jxc_dbsp.idck"},
+       {"jxc_dbsp.idck", "jxc_dbsp.db_dj", "jxc_dbsp.db_zje"},
        [](const Baseline&) {
          // The stock row the check makes in the new warehouse goes with the cancel.
          addWarehouse(QStringLiteral("100003"), QStringLiteral("三号库"));
@@ -141,7 +141,7 @@ std::vector<Case> cases() {
        [](const Baseline&) { return checkfix::storeBundle(kDay, kMain, {kE, 1, 18}, {{kA, 2, 5}, {kB, 2, 4}}); },
        &checkfix::checkBundle, &docs::kind("KB"), {}, false},
       {"loss",
-       {"jxc_bssp.idck"},
+       {"jxc_bssp.idck", "jxc_bssp.bs_dj", "jxc_bssp.bs_zje"},
        [](const Baseline&) { return checkfix::storeLoss(kDay, kMain, {{kA, 2, 5}, {kB, 1, 3}}); },
        &checkfix::checkLoss, &docs::kind("BS"), {}, false},
       {"overflow",
@@ -152,7 +152,7 @@ std::vector<Case> cases() {
        [](const Baseline&) { return checkfix::storeProductionReceipt(kDay, kMain, {{kE, 4, 19}}); },
        {}, &docs::kind("SC"), {}, false},
       {"production return",
-       {"jxc_scrksp.idck"},
+       {"jxc_scrksp.idck", "jxc_scrksp.sc_dj", "jxc_scrksp.sc_zje", "jxc_scrkd.sc_yfje", "jxc_scrkd.sc_sfje"},
        [](const Baseline& b) {
          // A return line names the receipt's batch by the receipt's ledger row.
          checkfix::Line l{kE, 2, 19, b.production};
@@ -161,10 +161,11 @@ std::vector<Case> cases() {
        },
        {}, &docs::kind("ST"), {}, false},
       {"department issue",
-       {"jxc_bmlysp.id2", "jxc_bmlysp.ly_hhsl", "jxc_bmlysp.ly_qxsl", "jxc_bmlysp.idck"},
+       {"jxc_bmlysp.id2", "jxc_bmlysp.ly_hhsl", "jxc_bmlysp.ly_qxsl", "jxc_bmlysp.idck", "jxc_bmlysp.ly_dj",
+        "jxc_bmlysp.ly_zje", "jxc_bmlyd.ly_zje"},
        [](const Baseline&) { return checkfix::storeDeptIssue(kDay, kMain, {{kA, 3, 5}, {kD, 2, 2}}); },
        {}, &docs::kind("LY"), {}, false},
-      {"department return", {},
+      {"department return", {"jxc_bmlysp.ly_dj", "jxc_bmlysp.ly_zje", "jxc_bmlyd.ly_zje"},
        [](const Baseline& b) {
          checkfix::Line l{kA, 2, 5};
          l.link = checkfix::lineId("jxc_bmlysp", b.issue, kA);

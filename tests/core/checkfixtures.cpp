@@ -51,6 +51,14 @@ struct Ledger {
   bool valueLeaves = false;  // gl_je carries the value with the opposite sign (issues counted as positive)
 };
 
+// A row's cost gl_zcb: an issue's or a sale's as given; a row of any other code that names
+// none leaves it empty, as the postings' rows do, and is walked at its amount.
+QVariant zcbOf(const Ledger& r) {
+  const bool issue = r.flag == QLatin1String("xs") || r.flag == QLatin1String("xt") || r.flag == QLatin1String("ly") ||
+                     r.flag == QLatin1String("lt");
+  return issue || r.zcb != 0 ? QVariant(round8(r.zcb)) : QVariant();
+}
+
 long long insertLedger(const Ledger& r) {
   exec(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,ck_sn,gl_dj,gl_sl,"
                       "gl_zje,gl_je,gl_zcb,id2,gl_fdmc,ghs_sn,gl_kc,gl_kczje,gl_sqsl,gl_sqje,gl_pjjj,gl_checker,"
@@ -58,7 +66,7 @@ long long insertLedger(const Ledger& r) {
                       "dw_name,?,?,?,?,?,?,?,?,?,0,0,0,0,g_pjjj,?,?,0,1,0,0,?,0,0 from jxc_goods where g_sn=?"),
        {r.flag, r.number, r.date, r.warehouse, round8(r.dj), round8(r.sl), round8(r.zje),
         round8(r.valueLeaves ? -r.zje : r.zje),
-        round8(r.zcb), r.id2, r.fdmc, r.partner, op(), today(), round8(r.dj), r.goods});
+        zcbOf(r), r.id2, r.fdmc, r.partner, op(), today(), round8(r.dj), r.goods});
   return scalar(QStringLiteral("select max(id) from jxc_goodslist where gl_djh=?"), {r.number}).toLongLong();
 }
 

@@ -142,13 +142,19 @@ TEST_P(FifoValue, SaleDatedBeforeTheReceiptItDrewOnUnderMovingAverage) { saleBef
 
 // Every kind that takes from the batches, with 10 at 5 and 10 at 8 in stock and a line of 12
 // that spans them at a price of neither: after the check the pieces are worth 10 × 5 + 2 × 8 =
-// 66, the document's rows of the goods carry that (in and out alike), and the books hold by
-// value; after the cancel they hold again, worth the 130 they started with.
+// 66, the document's rows of the goods carry that in their cost columns (an issue's positive,
+// any other kind's with its quantity's sign), and in their price columns the document's own
+// price where it has one (a sale at 20, a purchase return at 6) and the cost where it is
+// valued at cost; the books hold by value.  After the cancel they hold again, worth the 130
+// they started with.
 TEST_P(FifoValue, EveryKindThatTakesFromBatchesCarriesThePiecesValue) {
   struct Case {
     const char* name;
     const char* kind;
     std::function<QString()> store;
+    double cost;   // sum(gl_zcb) of the rows of the goods in the main warehouse
+    double price;  // sum(gl_je) of those rows, and their gl_dj
+    double unit;
     QString question = {};  // "" = the standard confirmation
   };
   const std::vector<Case> cases = {
@@ -157,22 +163,24 @@ TEST_P(FifoValue, EveryKindThatTakesFromBatchesCarriesThePiecesValue) {
          DocHeader h;
          h.date = kDay;
          return storeSale(h, {{kG, 12, 20}});
-       }},
+       },
+       66, 240, 20},
       {"purchase return", "CT",
        [] {
          DocHeader h;
          h.date = kDay;
          return storePurchaseReturn(h, {{kG, 12, 6}});
        },
-       QStringLiteral("您的操作将取消当前选单据?%1，确认吗？")},
-      {"department issue", "LY", [] { return checkfix::storeDeptIssue(kDay, kMain, {{kG, 12, 5}}); }},
-      {"production return", "ST", [] { return checkfix::storeProductionReturn(kDay, kMain, {{kG, 12, 5}}); }},
-      {"loss", "BS", [] { return checkfix::storeLoss(kDay, kMain, {{kG, 12, 5}}); }},
-      {"transfer", "DB", [] { return checkfix::storeTransfer(kDay, kMain, kSecond, {{kG, 12, 5}}); }},
+       -66, -72, 6, QStringLiteral("您的操作将取消当前选单据?%1，确认吗？")},
+      {"department issue", "LY", [] { return checkfix::storeDeptIssue(kDay, kMain, {{kG, 12, 5}}); }, 66, 66, 5.5},
+      {"production return", "ST", [] { return checkfix::storeProductionReturn(kDay, kMain, {{kG, 12, 5}}); }, -66,
+       -66, 5.5},
+      {"loss", "BS", [] { return checkfix::storeLoss(kDay, kMain, {{kG, 12, 5}}); }, -66, -66, 5.5},
+      {"transfer", "DB", [] { return checkfix::storeTransfer(kDay, kMain, kSecond, {{kG, 12, 5}}); }, -66, -66, 5.5},
       {"processing materials", "JG",
-       [] { return checkfix::storeProcessingOrder(kDay, kMain, {{kE, 2, 15}}, {{kG, 12, 5, kE}}); }},
+       [] { return checkfix::storeProcessingOrder(kDay, kMain, {{kE, 2, 15}}, {{kG, 12, 5, kE}}); }, -66, -66, 5.5},
       {"outsourcing materials", "WF",
-       [] { return checkfix::storeOutsourcingOrder(kDay, kMain, {kC, 4, 4}, {{kG, 12, 5}}); },
+       [] { return checkfix::storeOutsourcingOrder(kDay, kMain, {kC, 4, 4}, {{kG, 12, 5}}); }, -66, -66, 5.5,
        QStringLiteral("您的操作将取消该单据及\r\n\r\n物料调整信息与本单据有关的信息，\r\n\r\n确定取消审核吗？")},
   };
   books(1);
@@ -186,12 +194,20 @@ TEST_P(FifoValue, EveryKindThatTakesFromBatchesCarriesThePiecesValue) {
     expectPosted(docs::runCheck(kind, n, {.accepted = p.questions}));
     EXPECT_NEAR(num("select sum(gl_sl*gl_cbj) from jxc_cklist where gl_djh=? and g_sn=?", {n, kG}), 66, 1e-8);
     EXPECT_GE(count("select count(*) from jxc_cklist where gl_djh=? and g_sn=?", {n, kG}), 2);
-    // What left the warehouse: an issue's rows carry it as their cost, the others as their amount.
-    const bool issue = QString::fromLatin1(c.kind) == QLatin1String("XS") || QString::fromLatin1(c.kind) == QLatin1String("LY");
-    EXPECT_NEAR(num(issue ? "select sum(gl_zcb) from jxc_goodslist where gl_djh=? and g_sn=? and ck_sn=?"
-                          : "select sum(gl_je) from jxc_goodslist where gl_djh=? and g_sn=? and ck_sn=?",
-                    {n, kG, kMain}),
-                issue ? 66 : -66, 1e-8);
+    const books::Rows rows = books::select(
+        "select sum(gl_zcb),sum(gl_je),max(gl_cbj),max(gl_dj),count(*) from jxc_goodslist where gl_djh=? and g_sn=? "
+        "and ck_sn=?",
+        {n, kG, kMain});
+    EXPECT_EQ(rows.integer(0, 4), 1);
+    EXPECT_NEAR(rows.num(0, 0), c.cost, 1e-8);
+    EXPECT_NEAR(rows.num(0, 1), c.price, 1e-8);
+    EXPECT_NEAR(rows.num(0, 2), 5.5, 1e-8);
+    EXPECT_NEAR(rows.num(0, 3), c.unit, 1e-8);
+    if (QLatin1String(c.kind) == QLatin1String("DB")) {
+      // The arriving row carries the same pieces in, as its cost and its amount.
+      EXPECT_NEAR(num("select sum(gl_zcb) from jxc_goodslist where gl_djh=? and ck_sn=?", {n, kSecond}), 66, 1e-8);
+      EXPECT_NEAR(num("select sum(gl_je) from jxc_goodslist where gl_djh=? and ck_sn=?", {n, kSecond}), 66, 1e-8);
+    }
     EXPECT_NEAR(stock("kc_zcb"), 64, 1e-8);
     expectSoundBooks();
     const QString question = c.question.contains(QLatin1String("%1")) ? c.question.arg(n) : c.question;
@@ -247,6 +263,129 @@ TEST_P(FifoValue, TheLastPieceTakesWhatItsBatchHasLeft) {
     expectPosted(checkPurchaseReturn(back));
     EXPECT_NEAR(stock("kc_zsl"), 0, 1e-8);
     EXPECT_NEAR(stock("kc_zcb"), 0, 1e-8);
+    expectSoundBooks();
+  }
+}
+
+// A purchase return keeps its price in its price columns (what the supplier's screens show) and
+// carries its pieces' value in its cost columns (what the stock loses); the difference is the
+// return's income or expense, which its cancel removes.  12 at 6 from 10 at 5 and 2 at 8: 72
+// off the payable, 66 off the stock (64 of 130 left), 6 of income.  2 at 33 from a batch at 35:
+// 66 off the payable, 70 off the stock, 4 of expense.
+TEST_P(FifoValue, PurchaseReturnKeepsItsPriceAndBooksItsDifference) {
+  struct Case {
+    const char* name;
+    bool namesTheDearBatch;  // else it takes the oldest pieces
+    double quantity, price;
+    double cost, left;  // what the stock loses, what it is worth after
+    QString side;
+    double difference;
+  };
+  const std::vector<Case> cases = {
+      {"dearer than its pieces", false, 12, 6, 66, 134, QStringLiteral("收入"), 6},
+      {"cheaper than its pieces", true, 2, 33, 70, 130, QStringLiteral("费用"), -4},
+  };
+  books(1);
+  receive("2023-05-05", 10, 5);
+  receive("2023-05-06", 10, 8);
+  const QString dear = receive("2023-05-07", 2, 35);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DocHeader h;
+    h.date = kDay;
+    DocLine l{kG, c.quantity, c.price};
+    if (c.namesTheDearBatch) {
+      l.layerDoc = dear;
+      l.link = num("select id2 from jxc_rklist where gl_djh=?", {dear});
+    }
+    const QString n = storePurchaseReturn(h, {l});
+    expectPosted(checkPurchaseReturn(n));
+    const books::Rows row = books::select(
+        "select gl_je,gl_dj,gl_zcb,gl_cbj from jxc_goodslist where gl_djh=? and g_sn=? and gl_flag='ct'", {n, kG});
+    ASSERT_EQ(row.size(), 1);
+    EXPECT_NEAR(row.num(0, 0), -c.quantity * c.price, 1e-8);
+    EXPECT_NEAR(row.num(0, 1), c.price, 1e-8);
+    EXPECT_NEAR(row.num(0, 2), -c.cost, 1e-8);
+    EXPECT_NEAR(row.num(0, 3), c.cost / c.quantity, 1e-8);
+    EXPECT_NEAR(stock("kc_zcb"), c.left, 1e-8);
+    const books::Rows cost = books::select("select fy_lx,fy_je,fy_note from jxc_yyfy where gl_djh=?", {n});
+    ASSERT_EQ(cost.size(), 1);
+    EXPECT_EQ(cost.str(0, 0), c.side);
+    EXPECT_NEAR(cost.num(0, 1), c.difference, 1e-8);
+    EXPECT_EQ(cost.str(0, 2), QStringLiteral("采购退货单") + n + QStringLiteral("成本差额"));
+    expectSoundBooks();
+
+    EXPECT_TRUE(cancelConfirmed(docs::kind("CT"), n, QStringLiteral("您的操作将取消当前选单据?%1，确认吗？").arg(n)));
+    EXPECT_EQ(count("select count(*) from jxc_yyfy where gl_djh=?", {n}), 0);
+    EXPECT_NEAR(stock("kc_zcb"), 200, 1e-8);
+    expectSoundBooks();
+  }
+}
+
+// Under the moving average a purchase return leaves at its price and books no difference.
+TEST_P(FifoValue, PurchaseReturnUnderMovingAverageBooksNoDifference) {
+  books(0);
+  receive("2023-05-05", 10, 5);
+  DocHeader h;
+  h.date = kDay;
+  const QString n = storePurchaseReturn(h, {{kG, 2, 6}});
+  expectPosted(checkPurchaseReturn(n));
+  EXPECT_NEAR(ledger(n, "gl_je"), -12, 1e-8);
+  EXPECT_EQ(count("select count(*) from jxc_yyfy where gl_djh=?", {n}), 0);
+  expectSoundBooks();
+}
+
+// A document valued at cost shows after its check what it posted: an issue of 12 entered at 5
+// from 10 at 5 and 10 at 8 says 66 (5.50 a piece) on its line and in its total, as do a loss, a
+// transfer and a production return (whose header keeps minus its total).  The cancel leaves the
+// posted value, and the next check writes it again from the pieces it takes, with the books as
+// after the first.
+TEST_P(FifoValue, DocumentsValuedAtCostShowWhatTheyPosted) {
+  struct Case {
+    const char* name;
+    const char* kind;
+    std::function<QString()> store;
+    const char* line;    // select of the line's total and price
+    const char* header;  // select of the header's total ("" none)
+    double headerTotal;
+  };
+  const std::vector<Case> cases = {
+      {"department issue", "LY", [] { return checkfix::storeDeptIssue(kDay, kMain, {{kG, 12, 5}}); },
+       "select ly_zje,ly_dj from jxc_bmlysp where gl_djh=?", "select ly_zje from jxc_bmlyd where gl_djh=?", 66},
+      {"loss", "BS", [] { return checkfix::storeLoss(kDay, kMain, {{kG, 12, 5}}); },
+       "select bs_zje,bs_dj from jxc_bssp where gl_djh=?", "", 0},
+      {"transfer", "DB", [] { return checkfix::storeTransfer(kDay, kMain, kSecond, {{kG, 12, 5}}); },
+       "select db_zje,db_dj from jxc_dbsp where gl_djh=?", "", 0},
+      {"production return", "ST", [] { return checkfix::storeProductionReturn(kDay, kMain, {{kG, 12, 5}}); },
+       "select sc_zje,sc_dj from jxc_scrksp where gl_djh=?", "select sc_yfje from jxc_scrkd where gl_djh=?", -66},
+  };
+  books(1);
+  receive("2023-05-05", 10, 5);
+  receive("2023-05-06", 10, 8);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const docs::DocumentKind& kind = docs::kind(c.kind);
+    const QString n = c.store();
+    const auto expectAtCost = [&] {
+      const books::Rows line = books::select(QString::fromLatin1(c.line), {n});
+      ASSERT_EQ(line.size(), 1);
+      EXPECT_NEAR(line.num(0, 0), 66, 1e-8);
+      EXPECT_NEAR(line.num(0, 1), 5.5, 1e-8);
+      if (*c.header) EXPECT_NEAR(num(c.header, {n}), c.headerTotal, 1e-8);
+    };
+    expectPosted(docs::runCheck(kind, n, {.accepted = docs::prepareCheck(kind, n).questions}));
+    expectAtCost();
+    const QString ledgerAfterCheck = text("select sum(gl_zcb)||'/'||sum(gl_je) from jxc_goodslist where gl_djh=?", {n});
+    EXPECT_TRUE(cancelConfirmed(kind, n));
+    expectAtCost();
+    EXPECT_NEAR(stock("kc_zcb"), 130, 1e-8);
+    expectPosted(docs::runCheck(kind, n, {.accepted = docs::prepareCheck(kind, n).questions}));
+    expectAtCost();
+    EXPECT_EQ(text("select sum(gl_zcb)||'/'||sum(gl_je) from jxc_goodslist where gl_djh=?", {n}), ledgerAfterCheck);
+    EXPECT_NEAR(stock("kc_zcb"), 64, 1e-8);
+    expectSoundBooks();
+    EXPECT_TRUE(cancelConfirmed(kind, n));
+    EXPECT_NEAR(stock("kc_zcb"), 130, 1e-8);
     expectSoundBooks();
   }
 }

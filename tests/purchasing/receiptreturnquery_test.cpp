@@ -2,6 +2,8 @@
 // whole-return pick, its payment test and its cancel of every listed document (both engines).
 #include "core/doccheck.h"
 #include "purchasing/receiptreturnquery.h"
+#include "purchasing/returnqueries.h"
+#include "support/books.h"
 #include "returnfixture.h"
 #include "support/testsupport.h"
 
@@ -214,3 +216,32 @@ TEST(ReceiptReturnPayment, ADocumentTakesAPaymentWhileItOwes) {
 }
 
 }  // namespace
+
+// Under FIFO a return of 12 at 6 takes 10 at 5 and 2 at 8 (66) from the stock; the supplier's
+// lists show its price: 72 in the goods views of this query and of the return query.
+TEST_P(ReceiptReturnQueryTest, AFifoReturnShowsItsPriceInTheGoodsViews) {
+  testing_support::setSetting("cs_cs032", 1);
+  checkedReceipt({.date = QStringLiteral("2023-05-02")}, {{"G1", 10, 5}});
+  checkedReceipt({.date = QStringLiteral("2023-05-03")}, {{"G1", 10, 8}});
+  const QString ret = checkedReturn({.date = QStringLiteral("2023-05-06")}, {{"G1", 12, 6}});
+  ASSERT_NEAR(num("select gl_zcb from jxc_goodslist where gl_djh=? and g_sn='G1'", {ret}), -66, 1e-8);
+
+  ReceiptReturnQuery detail = query(purchasing::QueryView::Detail, KindFilter::Returns);
+  const books::Rows d = rows(purchasing::receiptReturnRows(detail));
+  ASSERT_EQ(d.size(), 1);
+  EXPECT_NEAR(d.num(0, QStringLiteral("gl_je")), -72, 1e-8);
+  EXPECT_NEAR(d.num(0, QStringLiteral("gl_dj")), 6, 1e-8);
+  const books::Rows s = rows(purchasing::receiptReturnRows(query(purchasing::QueryView::Summary, KindFilter::Returns)));
+  ASSERT_EQ(s.size(), 1);
+  EXPECT_NEAR(s.num(0, QStringLiteral("je")), -72, 1e-8);
+
+  for (const purchasing::QueryView v : {purchasing::QueryView::Summary, purchasing::QueryView::Detail}) {
+    purchasing::ReceiptQuery q;
+    q.view = v;
+    q.range = {QDate(2023, 1, 1), QDate(2023, 12, 31)};
+    const books::Rows r = rows(purchasing::returnQuery(q));
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_NEAR(r.num(0, v == purchasing::QueryView::Summary ? QStringLiteral("je") : QStringLiteral("gl_je")), -72,
+                1e-8);
+  }
+}

@@ -1,0 +1,97 @@
+// A FIFO purchase return on the screens that show it: 20 bought (10 at 5, 10 at 8), 12
+// returned at 6 take 10 at 5 and 2 at 8 (66) from the stock while the supplier takes them back
+// at 72.  The supplier's statement, the return statistics and the payable's detail show the
+// price (72, and no settlement difference).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+#include "accounts/ledgerviews.h"
+#include "core/doccheck.h"
+#include "db/datamodule.h"
+#include "documents/dateranges.h"
+#include "reports/ledgerlines.h"
+#include "support/books.h"
+
+namespace return_price_tests {
+
+using namespace testing_support;
+
+const QString kGoods = QStringLiteral("7001");
+
+class ReturnPrice : public BooksTest {
+ public:
+  void SetUp() override {
+    BooksTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    setSetting("cs_cs032", 1);  // FIFO
+    addGoods(kGoods, QStringLiteral("垫圈"), 5);
+    // The screens list goods of a class.
+    dm().execSql("insert into jxc_goodsclass (gc_sn,gc_name,gc_key,gc_pid,gc_cid) values ('91','五金',90,1,1)");
+    dm().execSql("update jxc_goods set gc_sn='91' where g_sn=?", {kGoods});
+    for (const auto& [date, price] : {std::pair{"2023-05-02", 5.0}, std::pair{"2023-05-03", 8.0}}) {
+      DocHeader h;
+      h.date = QString::fromLatin1(date);
+      ASSERT_EQ(checkPurchaseReceipt(storePurchaseReceipt(h, {{kGoods, 10, price}})).status,
+                docs::ActionResult::Status::Posted);
+    }
+    DocHeader h;
+    h.date = QStringLiteral("2023-05-06");
+    number_ = storePurchaseReturn(h, {{kGoods, 12, 6}});
+    ASSERT_EQ(checkPurchaseReturn(number_).status, docs::ActionResult::Status::Posted);
+  }
+
+  static documents::DateRange may() { return {QDate(2023, 5, 1), QDate(2023, 5, 31)}; }
+
+  // The rows of the return in a ledger-line screen's first view.
+  std::vector<std::map<QString, QVariant>> screenRows(const char* screen) const {
+    const reports::LedgerReport* r = reports::ledgerReport(QString::fromLatin1(screen));
+    EXPECT_NE(r, nullptr);
+    if (!r) return {};
+    const Statement st = reports::ledgerStatement(*r, 0, {may(), {}, {}, {}, {}, {}});
+    return rowsOf(st, [&](const std::map<QString, QVariant>& row) { return row.at("gl_djh").toString() == number_; });
+  }
+
+  static std::vector<std::map<QString, QVariant>> rowsOf(
+      const Statement& st, const std::function<bool(const std::map<QString, QVariant>&)>& keep) {
+    Query& q = dm().query(QStringLiteral("QueryTmp"));
+    dm().openQuery(q, st.sql, st.params);
+    std::vector<std::map<QString, QVariant>> out;
+    while (q.next()) {
+      std::map<QString, QVariant> row;
+      for (int i = 0; i < q.fieldCount(); ++i) row[q.fieldName(i).toLower()] = q.value(i);
+      if (keep(row)) out.push_back(row);
+    }
+    q.close();
+    return out;
+  }
+
+  QString number_;
+};
+
+TEST_P(ReturnPrice, TheSuppliersScreensShowThePrice) {
+  for (const char* screen : {"TF_Shdzd", "TF_Rkthtj"}) {
+    SCOPED_TRACE(screen);
+    const auto rows = screenRows(screen);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_NEAR(rows[0].at("gl_zje").toDouble(), -72, 1e-8);
+    EXPECT_NEAR(rows[0].at("gl_dj").toDouble(), 6, 1e-8);
+  }
+  // The payable's detail: the return's goods line at its price and nothing it settled beyond it.
+  accounts::LedgerFilter f;
+  f.start = QStringLiteral("2023-05-01");
+  f.end = QStringLiteral("2023-05-31");
+  const auto lines = rowsOf(accounts::ledgerDetail(accounts::payablesLedger(), f),
+                            [&](const std::map<QString, QVariant>& row) {
+                              return row.count("gl_djh") && row.at("gl_djh").toString() == number_;
+                            });
+  ASSERT_FALSE(lines.empty());
+  for (const auto& row : lines)
+    for (const auto& [name, value] : row)
+      EXPECT_NE(value.toString(), QStringLiteral("结算差额")) << name.toStdString();
+}
+
+VERINTO_ENGINES(ReturnPrice);
+
+}  // namespace return_price_tests
