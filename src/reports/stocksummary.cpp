@@ -83,11 +83,12 @@ std::vector<std::pair<int, const SummaryRule*>> modeRules(bool atCost) {
   return out;
 }
 
-// The group column a rule's side sums: aq/sq (abs and signed gl_sl), aj/sj (gl_je) and
-// az/sz (gl_zcb).
+// The group column a rule's side sums: aq/sq (abs and signed gl_sl), aj/sj (gl_je), az/sz
+// (gl_zcb) and ac/sc (gl_zcb where the row names it, gl_je otherwise).
 QString groupColumn(const SummaryRule& r, bool amount) {
   if (!amount) return r.quantity == Qty::Absolute ? QStringLiteral("aq") : QStringLiteral("sq");
-  return QLatin1String(r.absoluteAmount ? "a" : "s") + QLatin1String(qstrcmp(r.amount, "gl_zcb") == 0 ? "z" : "j");
+  const char* column = qstrcmp(r.amount, "gl_zcb") == 0 ? "z" : qstrcmp(r.amount, "cost") == 0 ? "c" : "j";
+  return QLatin1String(r.absoluteAmount ? "a" : "s") + QLatin1String(column);
 }
 
 // sum(case …) of one movement column over the rows grouped by rule: the quantity or the
@@ -166,7 +167,9 @@ Statement movements(const SummarySearch& s) {
   QString groupSums;
   for (const auto& [name, value] : {std::pair{"aq", "abs(x.gl_sl)"}, std::pair{"sq", "x.gl_sl"},
                                     std::pair{"aj", "abs(x.gl_je)"}, std::pair{"sj", "x.gl_je"},
-                                    std::pair{"az", "abs(x.gl_zcb)"}, std::pair{"sz", "x.gl_zcb"}})
+                                    std::pair{"az", "abs(x.gl_zcb)"}, std::pair{"sz", "x.gl_zcb"},
+                                    std::pair{"ac", "abs(coalesce(x.gl_zcb,x.gl_je))"},
+                                    std::pair{"sc", "coalesce(x.gl_zcb,x.gl_je)"}})
     if (used.contains(QLatin1String(name))) {
       const QString column = QLatin1String(value);
       groupSums += QLatin1Char(',') + (perRule ? QStringLiteral("sum(") + column + QLatin1Char(')') : column) +
@@ -265,7 +268,10 @@ const std::vector<SummaryRule>& summaryRules() {
   // materials is inbound.  The balancing goods takes its discounts through the first two
   // rules and is left out of the plain inbound ones only: its other rows (a purchase
   // return's write-off "ct", a return at cost, an opening) count as any goods' rows do.
-  // Its rows carry no quantity, so its sales never reach the signed xs rules.
+  // Its rows carry no quantity, so its sales never reach the signed xs rules.  At cost a
+  // purchase return counts what the stock lost, as a sale does: under FIFO the value its
+  // pieces had (gl_zcb, written beside its price); a row that names no cost (under the
+  // moving average, the balancing goods' write-off) counts its amount.
   static const std::vector<SummaryRule> rules = {
       {"cj", 0, Goods::BalancingOnly, Side::In, Qty::None, "gl_je", false, Mode::Both},
       {"xs", 0, Goods::BalancingOnly, Side::Out, Qty::None, "gl_je", false, Mode::Both},
@@ -276,7 +282,9 @@ const std::vector<SummaryRule>& summaryRules() {
       {"xt", 0, Goods::Any, Side::In, Qty::Absolute, "gl_zcb", true, Mode::CostOnly},
       {"xs", -1, Goods::Any, Side::In, Qty::Absolute, "gl_zcb", true, Mode::CostOnly},
       {"pd,qc", 0, Goods::Any, Side::In, Qty::Signed, "gl_je", false, Mode::Both},
-      {"ct,ly,st,pl,bs,wt,dh,bf,jh", 0, Goods::Any, Side::Out, Qty::Absolute, "gl_je", true, Mode::Both},
+      {"ly,st,pl,bs,wt,dh,bf,jh", 0, Goods::Any, Side::Out, Qty::Absolute, "gl_je", true, Mode::Both},
+      {"ct", 0, Goods::Any, Side::Out, Qty::Absolute, "gl_je", true, Mode::DefaultOnly},
+      {"ct", 0, Goods::Any, Side::Out, Qty::Absolute, "cost", true, Mode::CostOnly},
       {"db,cf,kb,wp", -1, Goods::Any, Side::Out, Qty::Absolute, "gl_je", true, Mode::Both},
       {"xs", 1, Goods::Any, Side::Out, Qty::Absolute, "gl_je", true, Mode::DefaultOnly},
       {"xs", 1, Goods::Any, Side::Out, Qty::Absolute, "gl_zcb", true, Mode::CostOnly},

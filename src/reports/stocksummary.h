@@ -41,7 +41,7 @@ struct SummaryRule {
   Goods goods;
   Side side;
   Quantity quantity;    // of gl_sl
-  const char* amount;   // "gl_je" or "gl_zcb"
+  const char* amount;   // "gl_je", "gl_zcb" or "cost": gl_zcb where the row names it, else gl_je
   bool absoluteAmount;  // abs(amount) or the signed amount
   Mode mode;
 };

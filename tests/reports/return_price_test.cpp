@@ -1,7 +1,8 @@
 // A FIFO purchase return on the screens that show it: 20 bought (10 at 5, 10 at 8), 12
 // returned at 6 take 10 at 5 and 2 at 8 (66) from the stock while the supplier takes them back
 // at 72.  The supplier's statement, the return statistics and the payable's detail show the
-// price (72, and no settlement difference).
+// price (72, and no settlement difference); the stock summary at cost shows what the stock
+// lost (66), as it does for a sale, and closes on the 64 the batches hold.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,6 +13,7 @@
 #include "db/datamodule.h"
 #include "documents/dateranges.h"
 #include "reports/ledgerlines.h"
+#include "reports/stocksummary.h"
 #include "support/books.h"
 
 namespace return_price_tests {
@@ -90,6 +92,28 @@ TEST_P(ReturnPrice, TheSuppliersScreensShowThePrice) {
   for (const auto& row : lines)
     for (const auto& [name, value] : row)
       EXPECT_NE(value.toString(), QStringLiteral("结算差额")) << name.toStdString();
+}
+
+TEST_P(ReturnPrice, TheStockSummaryAtCostClosesOnTheBatches) {
+  reports::SummarySearch s;
+  s.range = may();
+  s.atCost = true;
+  std::map<QString, reports::SummaryRow> rows;
+  for (const reports::SummaryRow& r : reports::purchaseSalesStockSummary(s)) rows[r.goods] = r;
+  ASSERT_TRUE(rows.count(kGoods));
+  const reports::SummaryRow& r = rows.at(kGoods);
+  EXPECT_NEAR(r.inValue, 130, 1e-8);
+  EXPECT_NEAR(r.outQty, 12, 1e-8);
+  EXPECT_NEAR(r.outValue, 66, 1e-8);
+  EXPECT_NEAR(r.closingQty, 8, 1e-8);
+  EXPECT_NEAR(r.closingValue, 64, 1e-8);
+  EXPECT_NEAR(r.diffValue, 0, 1e-8);
+  // Without costs the return counts at its price, as a sale does.
+  s.atCost = false;
+  rows.clear();
+  for (const reports::SummaryRow& x : reports::purchaseSalesStockSummary(s)) rows[x.goods] = x;
+  ASSERT_TRUE(rows.count(kGoods));
+  EXPECT_NEAR(rows.at(kGoods).outValue, 72, 1e-8);
 }
 
 VERINTO_ENGINES(ReturnPrice);

@@ -39,9 +39,10 @@ class StockSummary : public BooksTest {
     goods_.insert(reports::kBalancingGoods, {reports::kBalancingGoods, "", "YHSP", "优惠商品", ""});
   }
 
-  // Writes a row with the goods' own texts; returns it with its id.
+  // Writes a row with the goods' own texts; returns it with its id.  `cost` {} for a row
+  // that names no cost.
   LedgerRow add(const char* flag, const QString& goods, const QString& warehouse, const QString& date, double qty,
-                double amount, double cost, double stock, double value) {
+                double amount, std::optional<double> cost, double stock, double value) {
     LedgerRow r{.flag = flag, .goods = goods, .warehouse = warehouse, .date = date, .qty = qty, .amount = amount,
                 .cost = cost, .stock = stock, .value = value};
     const GoodsInfo& g = goods_[goods];
@@ -96,6 +97,8 @@ class StockSummary : public BooksTest {
     }
   }
 
+  void walkRandomBooks(bool fifo);
+
   QMap<QString, GoodsInfo> goods_;
   std::vector<LedgerRow> rows_;
 };
@@ -120,8 +123,12 @@ const CodeShape kCodes[] = {
 // Random books: every code with the signs it takes, three warehouses, back-dated rows
 // (ids out of date order), ties on the date, opening and stocktake rows, the balancing
 // goods' rows of every code (without quantity).  The running columns follow the stock change of each row in (date, id)
-// order, its value at the cost-mode amount; bh rows only for goods 3006.
-TEST_P(StockSummary, EqualsTheWalkOfTheLedgerRowByRow) {
+// order, its value at the cost-mode amount; bh rows only for goods 3006.  Purchase returns
+// are written as posting writes them: under FIFO with the value their pieces had in gl_zcb
+// (with the quantity's sign), which is what the running value loses; under the moving
+// average with no cost, the value losing their amount.
+void StockSummary::walkRandomBooks(bool fifo) {
+  setSetting("cs_cs032", fifo ? 1 : 0);
   QRandomGenerator rnd(20230515);
   const QStringList codes = {"3001", "3002", "3003", "3004", "3005", "3006"};
   const QStringList warehouses = {"100001", "100002"};
@@ -153,8 +160,11 @@ TEST_P(StockSummary, EqualsTheWalkOfTheLedgerRowByRow) {
     if ((r.flag == "pd" || r.flag == "qc" || r.flag == "bh") && negative) r.amount = -r.amount;
     d.change = QString(c.flag) == r.flag && c.issued ? -r.qty : r.qty;
     if (r.flag == "cj" && QString(c.flag) != "cj") d.change = r.qty = std::abs(r.qty);
-    const bool atCostOfSale = r.flag == "xs" || r.flag == "xt";
-    const double magnitude = atCostOfSale ? r.cost : std::abs(r.amount);
+    // A purchase return names its pieces' value under FIFO only, and the balancing goods'
+    // write-off never.
+    if (r.flag == "ct") r.cost = fifo && !balancing ? std::optional<double>(-*r.cost) : std::nullopt;
+    const bool atCostOfSale = r.flag == "xs" || r.flag == "xt" || (r.flag == "ct" && r.cost);
+    const double magnitude = atCostOfSale ? std::abs(*r.cost) : std::abs(r.amount);
     d.valueChange = (r.flag == "pd" || r.flag == "qc" || r.flag == "bh") ? r.amount : (d.change >= 0 ? magnitude : -magnitude);
     const GoodsInfo& g = goods_[r.goods];
     r.jm = g.jm, r.name = g.name, r.spec = g.spec;
@@ -223,17 +233,21 @@ TEST_P(StockSummary, EqualsTheWalkOfTheLedgerRowByRow) {
   expectWalk(bound, {"100002"});
 }
 
+TEST_P(StockSummary, EqualsTheWalkOfTheLedgerRowByRowUnderTheMovingAverage) { walkRandomBooks(false); }
+
+TEST_P(StockSummary, EqualsTheWalkOfTheLedgerRowByRowUnderFifo) { walkRandomBooks(true); }
+
 // The balancing goods shows its discounts (purchase discounts in, sales discounts out) and
 // its rows of the codes that take every goods: a purchase return's write-off out, a sale
 // returned at cost in the cost mode; no quantity, no opening or closing.
 TEST_P(StockSummary, TheBalancingGoodsCarriesItsDiscounts) {
-  add("cj", reports::kBalancingGoods, "100001", "2023-05-02", 0, -12.5, 0, 0, 0);
-  add("cj", reports::kBalancingGoods, "100002", "2023-05-03", 0, -2, 0, 0, 0);
-  add("xs", reports::kBalancingGoods, "100001", "2023-05-04", 0, -7, 0, 0, 0);
-  add("xs", reports::kBalancingGoods, "100001", "2023-04-04", 0, -70, 0, 0, 0);
-  add("ct", reports::kBalancingGoods, "100001", "2023-05-05", 0, -3, 0, 0, 0);
+  add("cj", reports::kBalancingGoods, "100001", "2023-05-02", 0, -12.5, {}, 0, 0);
+  add("cj", reports::kBalancingGoods, "100002", "2023-05-03", 0, -2, {}, 0, 0);
+  add("xs", reports::kBalancingGoods, "100001", "2023-05-04", 0, -7, {}, 0, 0);
+  add("xs", reports::kBalancingGoods, "100001", "2023-04-04", 0, -70, {}, 0, 0);
+  add("ct", reports::kBalancingGoods, "100001", "2023-05-05", 0, -3, {}, 0, 0);
   add("xt", reports::kBalancingGoods, "100002", "2023-05-06", 0, -4, 1.5, 0, 0);
-  add("cj", "3001", "100001", "2023-05-02", 10, 50, 0, 10, 50);
+  add("cj", "3001", "100001", "2023-05-02", 10, 50, {}, 10, 50);
   for (bool atCost : {false, true}) {
     reports::SummarySearch s = search(QDate(2023, 5, 1), QDate(2023, 5, 31));
     s.atCost = atCost;
@@ -265,53 +279,60 @@ TEST_P(StockSummary, EdgeCases) {
   // A receipt of 10, a sale of 4 (value 48, cost 20), a return (cost 5) and a sale taken
   // back (cost 5).
   const auto salesAndReturns = [](StockSummary& t) {
-    t.add("cj", "3001", "100001", "2023-05-02", 10, 50, 0, 10, 50);
+    t.add("cj", "3001", "100001", "2023-05-02", 10, 50, {}, 10, 50);
     t.add("xs", "3001", "100001", "2023-05-03", 4, 48, 20, 6, 30);
     t.add("xt", "3001", "100001", "2023-05-04", -1, -12, -5, 7, 35);
     t.add("xs", "3001", "100001", "2023-05-05", -1, -12, 5, 8, 40);
   };
+  // Under FIFO 10 at 5 and 10 at 8 received, 12 returned at 6 (72) taking 10 at 5 and 2 at
+  // 8 (66, with the quantity's sign) from the stock, which keeps 8 worth 64.
+  const auto fifoReturn = [](StockSummary& t) {
+    t.add("cj", "3001", "100001", "2023-05-02", 10, 50, {}, 10, 50);
+    t.add("cj", "3001", "100001", "2023-05-03", 10, 80, {}, 20, 130);
+    t.add("ct", "3001", "100001", "2023-05-06", -12, -72, -66, 8, 64);
+  };
   const Case cases[] = {
       {"rows only before the period",
-       [](StockSummary& t) { t.add("cj", "3001", "100001", "2023-04-10", 5, 25, 0, 5, 25); }, [](auto&) {}, "3001",
+       [](StockSummary& t) { t.add("cj", "3001", "100001", "2023-04-10", 5, 25, {}, 5, 25); }, [](auto&) {}, "3001",
        {.openingQty = 5, .openingValue = 25, .closingQty = 5, .closingValue = 25}},
       {"rows only before the period, this period only",
-       [](StockSummary& t) { t.add("cj", "3001", "100001", "2023-04-10", 5, 25, 0, 5, 25); },
+       [](StockSummary& t) { t.add("cj", "3001", "100001", "2023-04-10", 5, 25, {}, 5, 25); },
        [](auto& s) { s.periodOnly = true; }, "3001", {}, true},
       {"latest date tie takes the largest id",
        [](StockSummary& t) {
-         t.add("cj", "3001", "100001", "2023-05-20 10:00", 5, 25, 0, 5, 25);
-         t.add("cj", "3001", "100001", "2023-05-20 10:00", 2, 10, 0, 7, 35);
-         t.add("cj", "3001", "100001", "2023-05-19", 1, 5, 0, 99, 99);  // back-dated, larger id
+         t.add("cj", "3001", "100001", "2023-05-20 10:00", 5, 25, {}, 5, 25);
+         t.add("cj", "3001", "100001", "2023-05-20 10:00", 2, 10, {}, 7, 35);
+         t.add("cj", "3001", "100001", "2023-05-19", 1, 5, {}, 99, 99);  // back-dated, larger id
        },
        [](auto&) {}, "3001", {.inQty = 8, .inValue = 40, .closingQty = 7, .closingValue = 35}},
       {"opening row inside and before the period",
        [](StockSummary& t) {
-         t.add("qc", "3001", "100001", "2023-04-01", 4, 20, 0, 4, 20);
-         t.add("qc", "3001", "100001", "2023-05-01", 3, 15, 0, 7, 35);
+         t.add("qc", "3001", "100001", "2023-04-01", 4, 20, {}, 4, 20);
+         t.add("qc", "3001", "100001", "2023-05-01", 3, 15, {}, 7, 35);
        },
        [](auto&) {}, "3001", {.openingQty = 4, .openingValue = 20, .inQty = 3, .inValue = 15, .closingQty = 7, .closingValue = 35}},
       {"two warehouses summed",
        [](StockSummary& t) {
-         t.add("cj", "3001", "100001", "2023-04-01", 4, 20, 0, 4, 20);
-         t.add("cj", "3001", "100002", "2023-05-03", 6, 30, 0, 6, 30);
-         t.add("ly", "3001", "100001", "2023-05-04", 1, 5, 0, 3, 15);
+         t.add("cj", "3001", "100001", "2023-04-01", 4, 20, {}, 4, 20);
+         t.add("cj", "3001", "100002", "2023-05-03", 6, 30, {}, 6, 30);
+         t.add("ly", "3001", "100001", "2023-05-04", 1, 5, {}, 3, 15);
        },
        [](auto&) {}, "3001",
        {.openingQty = 4, .openingValue = 20, .inQty = 6, .inValue = 30, .outQty = 1, .outValue = 5, .closingQty = 9, .closingValue = 45}},
       {"a code in no set moves the closing only",
        [](StockSummary& t) {
-         t.add("cj", "3001", "100001", "2023-05-02", 4, 20, 0, 4, 20);
-         t.add("bh", "3001", "100001", "2023-05-03", -1, -5, 0, 3, 15);
+         t.add("cj", "3001", "100001", "2023-05-02", 4, 20, {}, 4, 20);
+         t.add("bh", "3001", "100001", "2023-05-03", -1, -5, {}, 3, 15);
        },
        [](auto& s) { s.atCost = true; }, "3001", {.inQty = 4, .inValue = 20, .closingQty = 3, .closingValue = 15}},
       {"a document at 23:59 of the last day",
-       [](StockSummary& t) { t.add("cj", "3001", "100001", "2023-05-31 23:59", 4, 20, 0, 4, 20); }, [](auto&) {}, "3001",
+       [](StockSummary& t) { t.add("cj", "3001", "100001", "2023-05-31 23:59", 4, 20, {}, 4, 20); }, [](auto&) {}, "3001",
        {.inQty = 4, .inValue = 20, .closingQty = 4, .closingValue = 20}},
       {"a return of outsourcing materials is inbound",
        [](StockSummary& t) {
-         t.add("cj", "3001", "100001", "2023-05-02", 10, 50, 0, 10, 50);
-         t.add("wp", "3001", "100001", "2023-05-03", -6, -30, 0, 4, 20);
-         t.add("wp", "3001", "100001", "2023-05-04", 2, 10, 0, 6, 30);
+         t.add("cj", "3001", "100001", "2023-05-02", 10, 50, {}, 10, 50);
+         t.add("wp", "3001", "100001", "2023-05-03", -6, -30, {}, 4, 20);
+         t.add("wp", "3001", "100001", "2023-05-04", 2, 10, {}, 6, 30);
        },
        [](auto& s) { s.atCost = true; }, "3001",
        {.inQty = 12, .inValue = 60, .outQty = 6, .outValue = 30, .closingQty = 6, .closingValue = 30}},
@@ -321,11 +342,25 @@ TEST_P(StockSummary, EdgeCases) {
       {"sales at their cost in the cost mode",
        salesAndReturns,
        [](auto& s) { s.atCost = true; }, "3001", {.inQty = 12, .inValue = 60, .outQty = 4, .outValue = 20, .closingQty = 8, .closingValue = 40}},
+      {"a purchase return at its amount by default",
+       fifoReturn, [](auto&) {}, "3001",
+       {.inQty = 20, .inValue = 130, .outQty = 12, .outValue = 72, .closingQty = 8, .closingValue = 64}},
+      {"a purchase return under FIFO at what the stock lost in the cost mode",
+       fifoReturn, [](auto& s) { s.atCost = true; }, "3001",
+       {.inQty = 20, .inValue = 130, .outQty = 12, .outValue = 66, .closingQty = 8, .closingValue = 64}},
+      {"a purchase return naming no cost at its amount in the cost mode",
+       [](StockSummary& t) {
+         t.add("cj", "3001", "100001", "2023-05-02", 10, 50, {}, 10, 50);
+         t.add("cj", "3001", "100001", "2023-05-03", 10, 80, {}, 20, 130);
+         t.add("ct", "3001", "100001", "2023-05-06", -12, -72, {}, 8, 52);
+       },
+       [](auto& s) { s.atCost = true; }, "3001",
+       {.inQty = 20, .inValue = 130, .outQty = 12, .outValue = 72, .closingQty = 8, .closingValue = 52}},
       {"rows of a warehouse no longer in the master count nowhere",
-       [](StockSummary& t) { t.add("cj", "3001", "100009", "2023-05-02", 10, 50, 0, 10, 50); }, [](auto&) {}, "3001",
+       [](StockSummary& t) { t.add("cj", "3001", "100009", "2023-05-02", 10, 50, {}, 10, 50); }, [](auto&) {}, "3001",
        {}, true},
       {"a key with % is taken literally",
-       [](StockSummary& t) { t.add("cj", "3001", "100001", "2023-05-02", 10, 50, 0, 10, 50); },
+       [](StockSummary& t) { t.add("cj", "3001", "100001", "2023-05-02", 10, 50, {}, 10, 50); },
        [](auto& s) { s.keyword = "螺_"; }, "3001", {}, true},
   };
   for (const Case& c : cases) {
@@ -360,7 +395,7 @@ TEST_P(StockSummary, EdgeCases) {
 
 // A search writes nothing: the books and the scratch tables stay as they were.
 TEST_P(StockSummary, ASearchWritesNothing) {
-  add("cj", "3001", "100001", "2023-05-02", 10, 50, 0, 10, 50);
+  add("cj", "3001", "100001", "2023-05-02", 10, 50, {}, 10, 50);
   const QString before = booksSnapshot();
   const int scratch = count("select count(*) from jxc_jxchz") + count("select count(*) from jxc_tempspxf");
   reports::SummarySearch s = search(QDate(2023, 5, 1), QDate(2023, 5, 31));

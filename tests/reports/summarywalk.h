@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "db/datamodule.h"
@@ -16,7 +17,8 @@ namespace summarywalk {
 struct LedgerRow {
   qlonglong id = 0;
   QString flag, goods, warehouse, date;
-  double qty = 0, amount = 0, cost = 0;  // gl_sl, gl_je, gl_zcb
+  double qty = 0, amount = 0;            // gl_sl, gl_je
+  std::optional<double> cost = {};        // gl_zcb, empty (NULL) when the row names no cost
   double stock = 0, value = 0;           // gl_kc, gl_kczje (running)
   QString jm = {}, name = {}, spec = {};  // the row's copies of the goods' texts
 };
@@ -28,7 +30,7 @@ inline qlonglong insertLedgerRow(const LedgerRow& r) {
                    "gl_sl,gl_je,gl_zje,gl_cbj,gl_zcb,gl_kc,gl_pjjj,gl_kczje,a_name,ghs_name) "
                    "values (?,?,?,?,?,?,?,?,'仓库',0,?,?,?,0,?,?,0,?,'测试员','')"),
                {r.flag, QString(r.flag.toUpper() + QStringLiteral("1")), r.date, r.goods, r.jm, r.name, r.spec, r.warehouse,
-                r.qty, r.amount, r.amount, r.cost, r.stock, r.value});
+                r.qty, r.amount, r.amount, r.cost ? QVariant(*r.cost) : QVariant(), r.stock, r.value});
   Query q(&dm().ADOConn);
   q.setSql(QStringLiteral("select max(id) from jxc_goodslist"));
   q.open();
@@ -83,10 +85,17 @@ inline std::vector<Movement> rowMovements(const LedgerRow& r, bool atCost) {
   const bool sold = f == "xt" || (f == "xs" && q < 0);  // a sale coming back
   if (!balancing && (plainIn.contains(f) || (bySign.contains(f) && q > 0) || (!atCost && sold)))
     out.push_back({true, std::abs(q), std::abs(r.amount)});
-  if (atCost && sold) out.push_back({true, std::abs(q), std::abs(r.cost)});
+  // At cost a sale counts its cost (none when it names none) and a purchase return what the
+  // stock lost: its cost where it names one (under FIFO), its amount otherwise.
+  const double cost = r.cost.value_or(0);
+  if (atCost && sold) out.push_back({true, std::abs(q), std::abs(cost)});
   if (f == "pd" || f == "qc") out.push_back({true, q, r.amount});
-  if (plainOut.contains(f) || (bySign.contains(f) && q < 0) || (f == "xs" && q > 0))
-    out.push_back({false, std::abs(q), std::abs(f == "xs" && atCost ? r.cost : r.amount)});
+  if (plainOut.contains(f) || (bySign.contains(f) && q < 0) || (f == "xs" && q > 0)) {
+    double amount = r.amount;
+    if (atCost && f == "xs") amount = cost;
+    if (atCost && f == "ct") amount = r.cost.value_or(r.amount);
+    out.push_back({false, std::abs(q), std::abs(amount)});
+  }
   return out;
 }
 
