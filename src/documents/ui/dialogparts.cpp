@@ -6,6 +6,7 @@
 #include <QTableWidget>
 
 #include "core/ui/adminui.h"
+#include "platform/messages.h"
 
 namespace documents::ui {
 
@@ -43,6 +44,13 @@ void fillTable(QTableWidget* table, const QList<QStringList>& rows) {
   table->setRowCount(static_cast<int>(rows.size()));
   for (int i = 0; i < rows.size(); ++i)
     for (int c = 0; c < rows.at(i).size(); ++c) table->setItem(i, c, new QTableWidgetItem(rows.at(i).at(c)));
+}
+
+bool closeOnRefusal(QDialog* editor, const documents::PendingChange& change) {
+  if (!change.refused()) return false;
+  platform::info(change.refusal);
+  editor->reject();
+  return true;
 }
 
 }  // namespace documents::ui

@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "documents/pendingguard.h"
+
 class QBoxLayout;
 class QDialog;
 class QHBoxLayout;
@@ -32,5 +34,10 @@ QHBoxLayout* confirmRow(QDialog* dialog, QPushButton*& ok, QPushButton*& cancel,
 QTableWidget* batchTable(const QString& name, QWidget* parent);
 // A read-only table's rows, one list of cells each (a batch table's four).
 void fillTable(QTableWidget* table, const QList<QStringList>& rows);
+
+// A line editor's change to a pending document that another operator checked or deleted
+// since the list was read: shows why and closes the editor rejected, so that its screen
+// reads its list again.  True when the change was refused.
+bool closeOnRefusal(QDialog* editor, const documents::PendingChange& change);
 
 }  // namespace documents::ui

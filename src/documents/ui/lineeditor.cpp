@@ -360,12 +360,7 @@ void LineEditorDialog::confirm() {
       rewriteLine(kind, request_.lineId, line, LinePage::Entry);
       break;
     case LineEditMode::PendingLine:
-      if (const PendingChange change = rewriteLine(kind, request_.lineId, line, LinePage::Pending); change.refused()) {
-        // Checked or deleted by another operator since the list was read: the screen reads
-        // its list again when the editor closes.
-        platform::info(change.refusal);
-        return reject();
-      }
+      if (ui::closeOnRefusal(this, rewriteLine(kind, request_.lineId, line, LinePage::Pending))) return;
       break;
     case LineEditMode::StageAdd:
       stageLine(request_.goodsCode, op, line);

@@ -166,13 +166,7 @@ bool TF_Kcdb_Sele::confirm() {
       const bool pending = request_.mode == TransferEditRequest::Mode::PendingLine;
       const documents::PendingChange change = inventory::rewriteTransferLine(
           request_.id, line_, pending ? documents::LinePage::Pending : documents::LinePage::Entry);
-      if (change.refused()) {
-        // Checked or deleted by another operator since the list was read: the editor closes
-        // and the screen reads its list again.
-        platform::info(change.refusal);
-        reject();
-        return true;
-      }
+      if (documents::ui::closeOnRefusal(this, change)) return true;
       writtenId_ = request_.id;
       break;
     }

@@ -11,6 +11,7 @@
 #include "core/bookslinks.h"
 #include "core/loginstate.h"
 #include "core/ui/combos.h"
+#include "documents/ui/dialogparts.h"
 #include "documents/ui/goodspicture.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
@@ -114,13 +115,7 @@ bool TF_Bmly_Sele::confirm() {
   for (const QString& q : p.questions)
     if (!platform::ask(q)) return false;
   const documents::PendingChange change = production::writeIssueLineValues(source_, id_, v, loginState().operatorName);
-  if (change.refused()) {
-    // Checked or deleted by another operator since the list was read: the editor closes and
-    // the screen reads its list again.
-    platform::info(change.refusal);
-    reject();
-    return true;
-  }
+  if (documents::ui::closeOnRefusal(this, change)) return true;
   accept();
   return true;
 }

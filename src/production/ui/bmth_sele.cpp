@@ -8,6 +8,7 @@
 #include "core/bookslinks.h"
 #include "core/loginstate.h"
 #include "core/lookups.h"
+#include "documents/ui/dialogparts.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "production/deptreturns.h"
@@ -99,13 +100,7 @@ bool TF_Bmth_Sele::confirm() {
     case Mode::PendingLine: {
       const documents::PendingChange change = production::rewriteReturnLine(
           id_, qty, price, tbz->text(), mode_ == Mode::PendingLine ? documents::LinePage::Pending : documents::LinePage::Entry);
-      if (change.refused()) {
-        // Checked or deleted by another operator since the list was read: the editor closes
-        // and the screen reads its list again.
-        platform::info(change.refusal);
-        reject();
-        return true;
-      }
+      if (documents::ui::closeOnRefusal(this, change)) return true;
       break;
     }
   }

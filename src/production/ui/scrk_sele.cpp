@@ -10,6 +10,7 @@
 
 #include "core/bookslinks.h"
 #include "core/loginstate.h"
+#include "documents/ui/dialogparts.h"
 #include "production/ui/lineform.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
@@ -94,13 +95,7 @@ bool TF_Scrk_Sele::confirm() {
   v.remark = tnote->text();
   const documents::PendingChange change =
       production::writeProductionLine(target_, source_, fields_.goods, id_, v, loginState().operatorName);
-  if (change.refused()) {
-    // Checked or deleted by another operator since the list was read: the editor closes and
-    // the screen reads its list again.
-    platform::info(change.refusal);
-    reject();
-    return true;
-  }
+  if (documents::ui::closeOnRefusal(this, change)) return true;
   accept();
   return true;
 }
