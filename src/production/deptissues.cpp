@@ -565,8 +565,17 @@ Statement issueOverview(const IssueQuery& q) {
 documents::PendingChange deletePendingIssue(const QString& number) { return documents::deletePendingDocument(issueKind(), number); }
 
 documents::LineDeletion deletePendingIssueLine(const QString& number, qlonglong lineId) {
-  const documents::LineDeletion d = documents::deletePendingLine(issueKind(), number, lineId);
-  if (d.lineDeleted && !d.headerDeleted) rewriteIssueTotal(number);
+  return deletePendingDeptLine(issueKind(), number, lineId);
+}
+
+documents::LineDeletion deletePendingDeptLine(const docs::DocumentKind& kind, const QString& number, qlonglong lineId) {
+  // The header's total is what the check books as the department's expense: the line and the
+  // total it leaves go together or not at all.
+  books::StatementScope scope;
+  Transaction tx(books::conn());
+  const documents::LineDeletion d = documents::deletePendingLine(kind, number, lineId);
+  if (d.lineDeleted && !d.headerDeleted) rewriteDeptTotal(kind, number);
+  tx.commit();
   return d;
 }
 

@@ -208,6 +208,9 @@ documents::SaveResult runDeptSave(const docs::DocumentKind& kind, documents::Dra
                                    const QStringList& accepted);
 // A pending document's header total from its own lines, signed by the kind.
 void rewriteDeptTotal(const docs::DocumentKind& kind, const QString& number);
+// One line of a pending issue or return deleted and the header's total rewritten from the lines
+// left (the header goes with the last line), in one transaction.
+documents::LineDeletion deletePendingDeptLine(const docs::DocumentKind& kind, const QString& number, qlonglong lineId);
 // A line's total cost: quantity × unit cost, to the total decimals when they are their own.
 double deptLineTotal(double qty, double price);
 // The pending documents of the kind (ly_flag by its sign) whose number and note both contain the key.

@@ -351,9 +351,7 @@ Statement outstandingLinesOf(const QString& issue) {
 documents::PendingChange deletePendingReturn(const QString& number) { return documents::deletePendingDocument(returnKind(), number); }
 
 documents::LineDeletion deletePendingReturnLine(const QString& number, qlonglong lineId) {
-  const documents::LineDeletion d = documents::deletePendingLine(returnKind(), number, lineId);
-  if (d.lineDeleted && !d.headerDeleted) rewriteDeptTotal(returnKind(), number);
-  return d;
+  return deletePendingDeptLine(returnKind(), number, lineId);
 }
 
 QString returnTemplate(const QString& number) {

@@ -11,6 +11,7 @@
 #include "production/deptreturns.h"
 #include "production/workshopday.h"
 #include "support/books.h"
+#include "support/failures.h"
 
 using namespace testing_support;
 using production::IssueEntry;
@@ -297,6 +298,61 @@ TEST_P(DeptReturns, ScrapCancelIsNotGuardedByStock) {
   EXPECT_NEAR(stock(kPlate), 45, 1e-8) << "the stock stays as it was";
   EXPECT_TRUE(booksViolations().isEmpty());
 }
+// Deleting a line of a pending issue or return rewrites the header's total, which the check
+// books as the department's expense: a failure at any statement of the deletion leaves the
+// lines and the total as they were; done, the total follows the lines left.
+TEST_P(DeptReturns, ALineDeletionAndTheTotalItLeavesAreOneChange) {
+  const QString issue = startBooks(0);
+  setSetting("cs_shdj", 0);
+  const QString op = loginState().operatorName;
+  documents::DraftLines i{production::issueKind(), op, kDay};
+  production::addIssueLine(i, kScrew, 2, kStore);
+  production::addIssueLine(i, kPlate, 1, kStore);
+  const docs::Prepared p = production::prepareIssueSave(i, entry());
+  const QString pendingIssue = production::runIssueSave(i, entry(), p.questions).number;
+  documents::DraftLines r = draft();
+  production::stageReturnLine(lineOf(issue), 2, 3, QStringLiteral("回"), op);
+  production::stageReturnLine(lineOf(issue, kPlate), 1, 8, QStringLiteral("回"), op);
+  production::copyStagedIntoReturn(r);
+  const QString pendingReturn = save(r).number;
+  struct Case {
+    const char* kind;
+    QString number;
+    documents::LineDeletion (*deleteLine)(const QString&, qlonglong);
+    double totalBefore, totalLeft;
+  };
+  for (const Case& c : {Case{"issue", pendingIssue, &production::deletePendingIssueLine, 2 * 3 + 8, 8},
+                        Case{"return", pendingReturn, &production::deletePendingReturnLine, -(2 * 3 + 8), -8}}) {
+    SCOPED_TRACE(c.kind);
+    const auto total = [&] { return num("select ly_zje from jxc_bmlyd where gl_djh=?", {c.number}); };
+    ASSERT_NEAR(total(), c.totalBefore, 1e-8);
+    const qlonglong screwLine =
+        text("select id from jxc_bmlysp where gl_djh=? and g_sn=?", {c.number, kScrew}).toLongLong();
+    const FailingAction deletion{
+        .action = [&] { c.deleteLine(c.number, screwLine); },
+        .watched =
+            [] {
+              View v;
+              for (const QString table : {QStringLiteral("jxc_bmlyd"), QStringLiteral("jxc_bmlysp")}) {
+                const books::Rows rows = books::select(QStringLiteral("select * from ") + table + QStringLiteral(" order by id"));
+                for (int i = 0; i < rows.size(); ++i) {
+                  QStringList cells;
+                  for (int col = 0; col < rows.names().size(); ++col) cells << rows.str(i, col);
+                  v[table] += cells.join(QLatin1Char('|')) + QLatin1Char('\n');
+                }
+              }
+              return v;
+            },
+    };
+    ASSERT_NO_FATAL_FAILURE(expectFailureAtEveryStatement(deletion, 1));
+    EXPECT_NEAR(total(), c.totalBefore, 1e-8);
+    const documents::LineDeletion d = c.deleteLine(c.number, screwLine);
+    EXPECT_TRUE(d.lineDeleted);
+    EXPECT_FALSE(d.headerDeleted);
+    EXPECT_NEAR(total(), c.totalLeft, 1e-8);
+  }
+}
+
 
 VERINTO_ENGINES(DeptReturns);
 
