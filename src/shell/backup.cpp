@@ -139,6 +139,18 @@ void saveBackupSettings(const BackupSettings& s) {
   tx.commit();
 }
 
+void saveManualBackupSettings(BackupSettings settings, const BackupResult& result) {
+  Transaction tx(dm().ADOConn);
+  if (result.ok())
+    settings.folder = storedBackupFolder(settings.folder);
+  else if (const std::optional<BackupSettings> stored = readBackupSettings())
+    settings.folder = stored->folder;
+  else
+    settings.folder = isExcludedDefaultFolder(defaultBackupFolder()) ? QString() : kDefaultBackupFolderStored;
+  saveBackupSettings(settings);
+  tx.commit();
+}
+
 void storeDefaultBackupSettings(const QString& folder) {
   Transaction tx(dm().ADOConn);
   dm().execSql(QStringLiteral("delete from jxc_backup"));

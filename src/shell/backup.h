@@ -77,6 +77,13 @@ std::optional<BackupSettings> readBackupSettings();
 // whole number.  One transaction.
 void saveBackupSettings(const BackupSettings& settings);
 
+// The settings a backup made at once on the backup screen saves, in one transaction: the
+// folder it was made in (in its stored form) once the backup is made; after a failure the
+// folder stored before, so that a mistyped folder never leaves the timed and exit backups
+// without one, and with no settings stored yet the default folder the backup routine would
+// store (none where the routine stores none: the default folder is excluded).
+void saveManualBackupSettings(BackupSettings settings, const BackupResult& result);
+
 // Replaces the backup settings row with the defaults: timed backup off, every 12 hours,
 // keep 15 days, the given folder, backup on exit on.  One transaction.
 void storeDefaultBackupSettings(const QString& folder);

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <optional>
+#include <vector>
 
 #include "db/datamodule.h"
 #include "platform/clock.h"
@@ -353,6 +355,57 @@ TEST_F(BackupTest, PostgresSetIsNotCopiedAsAFile) {
       writeVerifiedBackup(QStringLiteral("postgresql://u@127.0.0.1:5432/db"), folder, QStringLiteral("x24_03_05_14_07_09.DAT"));
   EXPECT_EQ(result.status, BackupStatus::Failed);
   EXPECT_TRUE(filesIn(folder).isEmpty());
+}
+
+// What a backup made at once on the backup screen leaves in the settings: the folder once the
+// backup is made there; after a failure the folder stored before, and with none stored yet the
+// default one (none where the default folder is excluded), so that the timed and exit backups
+// are never left without a folder by a mistyped one.
+TEST_F(BackupTest, ABackupMadeAtOnceKeepsAFolderWhateverItsOutcome) {
+  const QString under = env_->root() + QStringLiteral("/备份/周一");
+  QDir().mkpath(under);
+  struct Case {
+    const char* name;
+    std::optional<QString> stored;  // the settings row before, by its folder
+    bool made;                      // the backup was made
+    const char* rootBelow;          // the program's folder under the test's root ("" the root)
+    QString folderAfter;
+  };
+  const std::vector<Case> cases = {
+      {"failed, nothing stored", std::nullopt, false, "", kDefaultBackupFolderStored},
+      {"failed, a folder stored", QStringLiteral("keep/"), false, "", QStringLiteral("keep/")},
+      {"failed, an empty folder stored", QString(), false, "", QString()},
+      {"made, nothing stored", std::nullopt, true, "", QStringLiteral("备份/周一/")},
+      {"failed, nothing stored, default folder excluded", std::nullopt, false, "Release", QString()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dm().execSql(QStringLiteral("delete from jxc_backup"));
+    if (c.stored) setBackupRow(*c.stored, 15);
+    const QString root = env_->root() + QLatin1Char('/') + QString::fromUtf8(c.rootBelow);
+    QDir().mkpath(root);
+    platform::paths::setRoot(root);
+    BackupResult result;
+    result.status = c.made ? BackupStatus::Done : BackupStatus::Failed;
+    result.error = c.made ? QString() : kMissingFolderText;
+    saveManualBackupSettings({.autoBackup = true, .onExit = true, .hours = 3, .days = QStringLiteral("5"), .folder = under},
+                             result);
+    platform::paths::setRoot(env_->root());
+    const std::optional<BackupSettings> after = readBackupSettings();
+    ASSERT_TRUE(after.has_value());
+    EXPECT_EQ(dm().queryScalar(QStringLiteral("select count(*) from jxc_backup")), QStringLiteral("1"));
+    EXPECT_EQ(after->folder, c.folderAfter);
+    EXPECT_TRUE(after->autoBackup && after->onExit);
+    EXPECT_EQ(after->hours, 3);
+    EXPECT_EQ(after->days, QStringLiteral("5"));
+  }
+  // The default folder stored by a failure is where the exit backup then writes.
+  dm().execSql(QStringLiteral("delete from jxc_backup"));
+  saveManualBackupSettings({.onExit = true, .hours = 1, .days = QStringLiteral("7"), .folder = QStringLiteral("/gone")},
+                           BackupResult{.status = BackupStatus::Failed, .error = kMissingFolderText});
+  const BackupResult exitBackup = backupDatabase(context(QString(), QStringLiteral("1")), kBackupMoment);
+  ASSERT_TRUE(exitBackup.ok()) << exitBackup.error.toStdString();
+  EXPECT_EQ(QDir::cleanPath(QFileInfo(exitBackup.file).absolutePath()), QDir::cleanPath(platform::paths::backupDir()));
 }
 
 // The settings statements of the backup run on both engines.

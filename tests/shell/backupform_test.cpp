@@ -201,7 +201,8 @@ TEST_F(BackupForm, RefusalsAndFailuresSayWhy) {
 }
 
 // A folder is stored once a backup was made there, under the data root relative to it; a
-// failed one after it leaves it stored; with none stored before, a failure stores none.
+// failed one after it leaves it stored; with none stored before, a failure stores the default
+// folder, where the timed and exit backups then go.
 TEST_F(BackupForm, TheFolderIsStoredOnlyWhenItsBackupSucceeds) {
   dm().execSql("delete from jxc_backup");
   form_->show();
@@ -212,7 +213,7 @@ TEST_F(BackupForm, TheFolderIsStoredOnlyWhenItsBackupSucceeds) {
     boxes.expectInfo("备份失败，文件夹不存在！");
     form_->btnOKClick();
   }
-  EXPECT_EQ(row(), "1|1,1,7,0,");
+  EXPECT_EQ(row(), "1|1,1,7,0,数据备份/");
   EXPECT_TRUE(main_->timerBackUp()->isActive()) << "the timed backup's own setting is kept";
   form_->hide();
 

@@ -234,14 +234,12 @@ void TF_Backup::backUpNow() {
 
   // The settings row is replaced, never updated: one row after a save.
   try {
-    QString kept = QStringLiteral("");
-    if (!result.ok())
-      if (const std::optional<shell::BackupSettings> stored = shell::readBackupSettings()) kept = stored->folder;
-    shell::saveBackupSettings({.autoBackup = chkAuto_->isChecked(),
-                               .onExit = chkExit_->isChecked(),
-                               .hours = tsj_->value(),
-                               .days = comDays_->currentText(),
-                               .folder = result.ok() ? shell::storedBackupFolder(folder) : kept});
+    shell::saveManualBackupSettings({.autoBackup = chkAuto_->isChecked(),
+                                     .onExit = chkExit_->isChecked(),
+                                     .hours = tsj_->value(),
+                                     .days = comDays_->currentText(),
+                                     .folder = folder},
+                                    result);
   } catch (const SqlError& e) {
     ticker_->fail();
     platform::info(e.message());
