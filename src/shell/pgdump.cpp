@@ -108,6 +108,17 @@ QString serverVersionText(int versionNum) {
   return QStringLiteral("%1.%2.%3").arg(versionNum / 10000).arg(versionNum / 100 % 100).arg(versionNum % 100);
 }
 
+// The dump holds the set's tables, sequences, their data and privileges, and not the schema
+// they live in: an archive that names the schema makes a restore with --clean drop it and
+// create it anew, owned by the restoring login and without the privileges other logins had
+// on it (the public schema's usage for everyone among them), and into a fresh database it
+// fails on the public schema that is already there.  Quoted, the name is taken as it is.
+QString setRelationsPattern(const QString& schema) {
+  QString quotedName = schema;
+  quotedName.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+  return QLatin1Char('"') + quotedName + QStringLiteral("\".*");
+}
+
 }  // namespace
 
 QStringList pgClientFoldersUnder(const QString& versionsRoot, const QString& searchPath) {
@@ -172,14 +183,14 @@ QStringList pgDumpTables(const QString& dumpFile, QString* error, const QString&
     if (error) *error = problem;
     return tables;
   }
-  // Lines of the table of contents: "215; 1259 16385 TABLE public jxc_xtcs postgres".
+  // Lines of the table of contents: "215; 1259 16385 TABLE public jxc_xtcs postgres", the kind
+  // of entry after the entry's number and two object ids.  A table's rights are an entry of
+  // their own ("3355; 0 0 ACL public TABLE jxc_xtcs clerk"), and so is its data.
   for (const QString& line : QString::fromUtf8(listing).split(QLatin1Char('\n'))) {
     if (line.startsWith(QLatin1Char(';'))) continue;
     const QStringList words = line.simplified().split(QLatin1Char(' '));
-    const int at = int(words.indexOf(QStringLiteral("TABLE")));
-    if (at < 0 || at + 2 >= words.size()) continue;
-    if (words.value(at + 1) == QStringLiteral("DATA")) continue;
-    tables << words.at(at + 2).toLower();
+    if (words.size() < 6 || words.at(3) != QStringLiteral("TABLE") || words.at(4) == QStringLiteral("DATA")) continue;
+    tables << words.at(5).toLower();
   }
   tables.removeDuplicates();
   tables.sort();
@@ -249,7 +260,7 @@ BackupResult writePostgresDump(const QString& locator, const QString& folder, co
   QStringList args{QStringLiteral("--format=custom"),
                    QStringLiteral("--no-password"),
                    QStringLiteral("--file=") + partial,
-                   QStringLiteral("--schema=") + schema,
+                   QStringLiteral("--table=") + setRelationsPattern(schema),
                    QStringLiteral("--host=") + (url.host().isEmpty() ? QStringLiteral("127.0.0.1") : url.host()),
                    QStringLiteral("--port=") + QString::number(url.port(5432))};
   if (!url.userName().isEmpty()) args << QStringLiteral("--username=") + url.userName();

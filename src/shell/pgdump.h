@@ -5,9 +5,10 @@
 #include "shell/backup.h"
 
 // Backups of account sets kept on a PostgreSQL server.  The server's own dump program
-// writes them (custom format, the set's schema only); a dump counts as done only after
-// the dump program read it back and found the set's tables in it.  Without the dump
-// program nothing is written and the result says so.
+// writes them (custom format, the tables of the set's schema without the schema itself, so
+// that a restore leaves the schema and every login's rights on it alone); a dump counts as
+// done only after the dump program read it back and found the set's tables in it.  Without
+// the dump program nothing is written and the result says so.
 namespace shell {
 
 // An installed client: its dump and restore programs (one folder's) and its version.

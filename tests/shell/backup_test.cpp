@@ -401,8 +401,10 @@ TEST_F(BackupTest, ABackupMadeAtOnceKeepsAFolderWhateverItsOutcome) {
   }
   // The default folder stored by a failure is where the exit backup then writes.
   dm().execSql(QStringLiteral("delete from jxc_backup"));
+  BackupResult failed;
+  failed.error = kMissingFolderText;
   saveManualBackupSettings({.onExit = true, .hours = 1, .days = QStringLiteral("7"), .folder = QStringLiteral("/gone")},
-                           BackupResult{.status = BackupStatus::Failed, .error = kMissingFolderText});
+                           failed);
   const BackupResult exitBackup = backupDatabase(context(QString(), QStringLiteral("1")), kBackupMoment);
   ASSERT_TRUE(exitBackup.ok()) << exitBackup.error.toStdString();
   EXPECT_EQ(QDir::cleanPath(QFileInfo(exitBackup.file).absolutePath()), QDir::cleanPath(platform::paths::backupDir()));

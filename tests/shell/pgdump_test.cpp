@@ -2,11 +2,17 @@
 // program; both verified before they count.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QUrl>
 
+#include "db/database.h"
 #include "db/datamodule.h"
 #include "maintfixture.h"
 #include "platform/paths.h"
@@ -38,6 +44,40 @@ void fakeClient(const QString& folder, const QString& version) {
     f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther);
   }
 }
+
+
+// A command line as the README gives it, run through the shell in `folder` with the chosen
+// client's programs first on the path: its exit code (-1 when it did not end) and what it
+// wrote to its error output.
+struct Ran {
+  int exit = -1;
+  QString errors;
+};
+Ran runLine(const QString& line, const QString& clientFolder, const QString& folder) {
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("PATH", clientFolder + ":" + env.value("PATH"));
+  p.setProcessEnvironment(env);
+  p.setWorkingDirectory(folder);
+  p.start("/bin/sh", {"-c", line});
+  if (!p.waitForFinished(300000)) {
+    p.kill();
+    p.waitForFinished();
+    return {};
+  }
+  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAllStandardError())};
+}
+
+// The README's commands for a PostgreSQL set, word for word.
+const QString kReadmeRestore = QStringLiteral(
+    "pg_restore --clean --if-exists --no-owner --single-transaction -h <server> -U clerk -d shop "
+    "'<set name>24_03_05_14_07_09.DAT'");
+const QString kReadmeNewSchema = QStringLiteral("psql -h <server> -U clerk -d shop2 -c 'create schema \"<schema>\"'");
+const QString kReadmeOldList =
+    QStringLiteral("pg_restore --list '<file>' | grep -v -e ' SCHEMA - ' -e ' - SCHEMA ' > set.list");
+const QString kReadmeOldRestore = QStringLiteral(
+    "pg_restore --clean --if-exists --no-owner --single-transaction --use-list=set.list -h <server> -U clerk -d shop "
+    "'<file>'");
 
 }  // namespace
 
@@ -137,6 +177,159 @@ TEST_P(EngineBackup, AClientOlderThanTheServerSaysWhichVersionToInstall) {
   EXPECT_TRUE(r.error.contains(QStringLiteral("请在本机安装 PostgreSQL %1 或更新版本的客户端程序").arg(server / 10000)))
       << r.error.toStdString();
   EXPECT_TRUE(filesIn(folder).isEmpty());
+}
+
+// The README's restore of a PostgreSQL set, run as it stands there by the login that owns the
+// set, leaves the set as it was at the backup for every login: the schema, its owner and
+// everyone's rights on it and on the tables; a second login that does not own the schema and
+// read the set reads it again.  Into a new database it ends well (exit code 0) and brings the
+// set back.  For a set in the public schema and for one in a schema of its own; a backup made
+// as earlier versions made it (with the schema) restores the same through the README's list.
+TEST_P(EngineBackup, TheReadmesRestoreLeavesTheSetAsItWasForEveryLogin) {
+  if (!isPostgres()) GTEST_SKIP() << "a SQLite set is restored on the backup screen";
+  if (const QString why = noFittingPgClient(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+  const int serverVersion = dm().queryScalar("select current_setting('server_version_num')").toInt();
+  const QString clientFolder = QFileInfo(shell::pgClientFor(serverVersion).client.restore).path();
+  const QUrl base(target_);
+  const QString db = base.path().mid(1);
+  const QString tag = QStringLiteral("%1_%2").arg(QCoreApplication::applicationPid()).arg(
+      QDateTime::currentMSecsSinceEpoch() % 100000000);
+  const QString clerk = "vclerk_" + tag, reader = "vreader_" + tag, stranger = "vnone_" + tag;
+  const QString ownSchema = "vset_" + tag;
+  const QString folder = platform::paths::root() + "/备份";
+  QDir().mkpath(folder);
+
+  Connection admin(QStringLiteral("restore_admin"));
+  admin.openPostgres(target_);
+  QStringList freshDatabases;
+  struct Cleanup {
+    Connection& admin;
+    const QString &db, &clerk, &reader, &stranger;
+    const QStringList& fresh;
+    ~Cleanup() {
+      // The roles are the server's, not the database's: each step is tried whatever the one
+      // before it did, so that none is left behind.
+      QStringList steps;
+      for (const QString& f : fresh) steps << "DROP DATABASE IF EXISTS \"" + f + "\" WITH (FORCE)";
+      steps << "ALTER DATABASE \"" + db + "\" OWNER TO postgres" << "REASSIGN OWNED BY " + clerk + " TO postgres"
+            << "DROP OWNED BY " + clerk + ", " + reader + ", " + stranger
+            << "DROP ROLE IF EXISTS " + clerk + ", " + reader + ", " + stranger;
+      for (const QString& step : steps) {
+        try {
+          admin.exec(step);
+        } catch (const SqlError& e) {
+          ADD_FAILURE() << e.message().toStdString();
+        }
+      }
+    }
+  } cleanup{admin, db, clerk, reader, stranger, freshDatabases};
+  // The set belongs to the shop's login, as when that login made it; a second login may read
+  // and write its rows, a third has no rights.
+  for (const QString& role : {clerk, reader, stranger}) admin.exec("CREATE ROLE " + role + " LOGIN");
+  admin.exec("ALTER DATABASE \"" + db + "\" OWNER TO " + clerk);
+  admin.exec("DO $$ declare t record; begin for t in select tablename from pg_tables where schemaname='public' loop "
+             "execute format('alter table public.%I owner to " + clerk + "', t.tablename); end loop; end $$");
+  admin.exec("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO " + reader);
+  admin.exec("GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA public TO " + reader);
+
+  const auto locator = [&](const QString& user, const QString& database, const QString& schema) {
+    QUrl url(base);
+    url.setUserName(user);
+    url.setPath("/" + database);
+    url.setQuery(schema == "public" ? QString() : "schema=" + schema);
+    return url.toString();
+  };
+  // Whose the schema and the set's tables are, and every login's rights on them.
+  const auto rights = [&](const QString& schema) -> QString {
+    QString view = admin.scalar("select nspowner::regrole::text||' '||coalesce(nspacl::text,'') from pg_namespace "
+                                "where nspname=?",
+                                {schema});
+    for (const QString& login : {clerk, reader, stranger})
+      view += "\n" + admin.scalar("select has_schema_privilege(?::name,?::text,'USAGE')::text||' '||"
+                                  "has_schema_privilege(?::name,?::text,'CREATE')::text",
+                                  {login, schema, login, schema});
+    return view + "\n" + admin.scalar("select string_agg(c.relname||' '||c.relkind::text||' '||c.relowner::regrole::text||' '||"
+                                      "coalesce(c.relacl::text,''),E'\\n' order by c.relname) from pg_class c join "
+                                      "pg_namespace n on n.oid=c.relnamespace where n.nspname=? and c.relkind in ('r','S')",
+                                      {schema});
+  };
+  // What the login reads of the set through the program's own connection, or why it cannot.
+  int probes = 0;
+  const auto reads = [&](const QString& login, const QString& database, const QString& schema) -> QString {
+    Connection c(QStringLiteral("restore_probe_%1").arg(++probes));
+    try {
+      c.openPostgres(locator(login, database, schema), Connection::SchemaMode::MustExist);
+      return c.scalar("select count(*) from information_schema.tables where table_schema=current_schema()") + " " +
+             c.scalar("select a_name from jxc_admin order by id limit 1");
+    } catch (const SqlError& e) {
+      return e.message();
+    }
+  };
+  const auto line = [&](QString text, const QString& database, const QString& file) {
+    text.replace("<server>", base.host() + " -p " + QString::number(base.port(5432)));
+    text.replace("-U clerk", "-U " + clerk);
+    text.replace("-d shop2", "-d " + database).replace("-d shop ", "-d " + database + " ");
+    text.replace("<set name>24_03_05_14_07_09.DAT", file).replace("<file>", file);
+    return text;
+  };
+  const QString theSet = reads(reader, db, "public");
+  ASSERT_EQ(theSet, "208 admin");
+
+  struct Case {
+    const char* name;
+    QString schema;
+  };
+  for (const Case& c : {Case{"the public schema", "public"}, Case{"a schema of its own", ownSchema}}) {
+    SCOPED_TRACE(c.name);
+    if (c.schema != "public") {
+      admin.exec("CREATE SCHEMA \"" + c.schema + "\" AUTHORIZATION " + clerk);
+      admin.exec("DO $$ declare t record; begin for t in select tablename from pg_tables where schemaname='public' loop "
+                 "execute format('alter table public.%I set schema \"" + c.schema + "\"', t.tablename); end loop; end $$");
+      admin.exec("GRANT USAGE ON SCHEMA \"" + c.schema + "\" TO " + reader);
+    }
+    const QString before = rights(c.schema);
+    ASSERT_EQ(reads(reader, db, c.schema), theSet);
+    EXPECT_NE(reads(stranger, db, c.schema), theSet);
+    const shell::BackupResult backup =
+        shell::writeVerifiedBackup(locator(clerk, db, c.schema), folder, "测试帐套24_03_05_14_07_09.DAT");
+    ASSERT_TRUE(backup.ok()) << backup.error.toStdString();
+    admin.exec("update \"" + c.schema + "\".jxc_admin set a_name='改过'");
+
+    const Ran restored = runLine(line(kReadmeRestore, db, backup.file), clientFolder, folder);
+    EXPECT_EQ(restored.exit, 0) << restored.errors.toStdString();
+    EXPECT_EQ(rights(c.schema), before);
+    EXPECT_EQ(reads(reader, db, c.schema), theSet) << "the second login reads the set as it was at the backup";
+    EXPECT_NE(reads(stranger, db, c.schema), theSet);
+
+    // Into a new database of the shop's login.
+    const QString fresh = "vrestored_" + tag + "_" + QString::number(freshDatabases.size());
+    admin.exec("CREATE DATABASE \"" + fresh + "\" OWNER " + clerk);
+    freshDatabases << fresh;
+    if (c.schema != "public") {
+      const Ran made = runLine(line(kReadmeNewSchema, fresh, {}).replace("<schema>", c.schema), clientFolder, folder);
+      ASSERT_EQ(made.exit, 0) << made.errors.toStdString();
+    }
+    const Ran intoFresh = runLine(line(kReadmeRestore, fresh, backup.file), clientFolder, folder);
+    EXPECT_EQ(intoFresh.exit, 0) << intoFresh.errors.toStdString();
+    EXPECT_EQ(reads(clerk, fresh, c.schema), theSet);
+  }
+
+  // A backup as earlier versions made it holds the schema; restored through the README's list
+  // it leaves the schema alone too.
+  const QString old = folder + "/测试帐套24_03_04_10_00_00.DAT";
+  const Ran dumped =
+      runLine("pg_dump --format=custom --schema=" + ownSchema + " -h " + base.host() + " -p " +
+                  QString::number(base.port(5432)) + " -U " + clerk + " --file='" + old + "' " + db,
+              clientFolder, folder);
+  ASSERT_EQ(dumped.exit, 0) << dumped.errors.toStdString();
+  const QString before = rights(ownSchema);
+  admin.exec("update \"" + ownSchema + "\".jxc_admin set a_name='改过'");
+  for (const QString& text : {kReadmeOldList, kReadmeOldRestore}) {
+    const Ran ran = runLine(line(text, db, old), clientFolder, folder);
+    EXPECT_EQ(ran.exit, 0) << text.toStdString() << "\n" << ran.errors.toStdString();
+  }
+  EXPECT_EQ(rights(ownSchema), before);
+  EXPECT_EQ(reads(reader, db, ownSchema), theSet);
 }
 
 TEST(PgDumpTables, AFileThatIsNoDumpHasNoTables) {
