@@ -25,8 +25,6 @@ class Clearing : public AdminEngineTest {
   void SetUp() override {
     AdminEngineTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    if (isPostgres())
-      if (const QString why = noFittingPgClient(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
     // Business of the set: a goods item with stock, a sale, its ledger rows, balances, an
     // operator of its own and a warehouse.
     dm().execSql("insert into jxc_goods (g_sn,g_name,g_kc,g_zdkc,g_jy,ghs_sn) values ('000101','螺丝',40,0,0,'900001')");
@@ -61,6 +59,7 @@ class Clearing : public AdminEngineTest {
 }  // namespace
 
 TEST_P(Clearing, KeepingMastersEmptiesTheBusinessAndZeroesStockAndBalances) {
+  VERINTO_NEEDS_A_SET_COPY();
   ScriptedMessages boxes;
   boxes.expectQuestion(clr::backupQuestion(), true)
       .expectInfo("备份成功！备份文件保存在")
@@ -91,6 +90,7 @@ TEST_P(Clearing, KeepingMastersEmptiesTheBusinessAndZeroesStockAndBalances) {
 }
 
 TEST_P(Clearing, DeletingEverythingLeavesANewSetAndTheAdministrator) {
+  VERINTO_NEEDS_A_SET_COPY();
   ScriptedMessages boxes;
   boxes.expectQuestion(clr::backupQuestion(), true)
       .expectInfo("备份成功！")
@@ -109,6 +109,7 @@ TEST_P(Clearing, DeletingEverythingLeavesANewSetAndTheAdministrator) {
 }
 
 TEST_P(Clearing, WithoutTheAskedCopyASafetyCopyGoesToTheBackupFolder) {
+  VERINTO_NEEDS_A_SET_COPY();
   ScriptedMessages boxes;
   boxes.expectQuestion(clr::backupQuestion(), false)
       .expectQuestion(clr::clearQuestion(), true)
@@ -121,6 +122,7 @@ TEST_P(Clearing, WithoutTheAskedCopyASafetyCopyGoesToTheBackupFolder) {
 }
 
 TEST_P(Clearing, DecliningClearsNothing) {
+  VERINTO_NEEDS_A_SET_COPY();
   ScriptedMessages boxes;
   boxes.expectQuestion(clr::backupQuestion(), true)
       .expectInfo("备份成功！")
@@ -146,6 +148,7 @@ TEST_P(Clearing, AFailedCopyClearsNothing) {
 }
 
 TEST_P(Clearing, AFailureWhileClearingRollsEverythingBack) {
+  VERINTO_NEEDS_A_SET_COPY();
   struct Case {
     clr::Mode mode;
     std::function<void()> breakIt;

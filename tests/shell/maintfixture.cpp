@@ -99,6 +99,11 @@ QString AdminSetTest::livePath() const { return platform::paths::data(QStringLit
 void AdminEngineTest::SetUp() {
   AccountSetTest::SetUp();
   if (IsSkipped() || HasFatalFailure()) return;
+  // VERINTO_TEST_PG_CLIENTS (folders, separated by ':') names the only client programs the
+  // tests may use: a folder of an older client shows what runs where the computer's client
+  // is older than the server.
+  if (const QString only = qEnvironmentVariable("VERINTO_TEST_PG_CLIENTS"); !only.isEmpty())
+    shell::setPgClientFolders(only.split(QLatin1Char(':'), Qt::SkipEmptyParts));
   signIn(dbFile(), QStringLiteral("测试帐套"));
   at_ = QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9));
   platform::clock::fix(at_);

@@ -51,6 +51,16 @@ class AdminSetTest : public ::testing::Test {
 // "" when one can.
 QString noFittingPgClient();
 
+// A test that needs a working copy of its set (the copy made before clearing or settling):
+// on PostgreSQL it is skipped when no client program here can dump the server.  The tests
+// that stop before any copy is made run whatever the client programs are.
+#define VERINTO_NEEDS_A_SET_COPY()                                                   \
+  do {                                                                               \
+    if (isPostgres())                                                                \
+      if (const QString why = ::admintest::noFittingPgClient(); !why.isEmpty())      \
+        GTEST_SKIP() << why.toStdString();                                           \
+  } while (0)
+
 // An engine test with every table of a set created, signed in as the administrator.
 class AdminEngineTest : public testing_support::AccountSetTest {
  protected:

@@ -16,8 +16,13 @@
 #include "db/datamodule.h"
 #include "maintfixture.h"
 #include "platform/paths.h"
+#include "shell/accountsetadmin.h"
 #include "shell/backup.h"
+#include "shell/clearing.h"
+#include "shell/datafiles.h"
 #include "shell/pgdump.h"
+#include "shell/settlement.h"
+#include "support/books.h"
 
 using namespace admintest;
 
@@ -330,6 +335,88 @@ TEST_P(EngineBackup, TheReadmesRestoreLeavesTheSetAsItWasForEveryLogin) {
   }
   EXPECT_EQ(rights(ownSchema), before);
   EXPECT_EQ(reads(reader, db, ownSchema), theSet);
+}
+
+// Where the computer's client programs are older than the server, backing up, clearing and
+// settling a set each stop before they change anything and say which client to install: the
+// backup on leaving, clearing with the copy the operator asked for and with the safety copy
+// it makes otherwise, and the data settlement.  The books, the backup settings and the
+// folders stay as they were.
+TEST_P(EngineBackup, AClientOlderThanTheServerBacksUpClearsAndSettlesNothing) {
+  if (!isPostgres()) GTEST_SKIP() << "a SQLite set is copied without client programs";
+  QTemporaryDir clients;
+  fakeClient(clients.path() + "/11/bin", "11.22");
+  ClientFolders only({clients.path() + "/11/bin"});
+  // Business the clearing and the settlement would change: stock, a checked sale of 2023 with
+  // its ledger row, a customer's balance.
+  dm().execSql("insert into jxc_goods (g_sn,g_name,g_kc) values ('000101','螺丝',7)");
+  dm().execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_zcb) values ('000101','100001',7,7,35)");
+  dm().execSql("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,gl_sl,gl_kc,gl_kczje,gl_pjjj) values "
+               "('xs','XS1','2023-06-01 10:00','000101','100001',2,7,35,5)");
+  dm().execSql("insert into jxc_lsxsd (gl_djh,ls_xsrq,ls_status,ls_yfje,kh_sn) values ('XS1','2023-06-01 10:00',1,18,"
+               "'900001')");
+  dm().execSql("insert into jxc_khxx (kh_sn,kh_name,kh_lwje,kh_forbid) values ('900001','甲客户',18,0)");
+  dm().execSql("insert into jxc_backup (back_auto,back_sj,back_days,back_path,back_exit) values (0,12,15,'数据备份/',1)");
+  const int server = dm().queryScalar("select current_setting('server_version_num')").toInt();
+  const QString tooOld = shell::pgClientTooOldText(server, "11.22");
+  const QString backupFolder = shell::withSlash(platform::paths::backupDir());
+  QDir().mkpath(backupFolder);
+  const auto unchanged = []() -> QString {
+    return testing_support::booksSnapshot() + dm().queryScalar("select count(*) from jxc_backup") + "|" +
+           dm().queryScalar("select back_path from jxc_backup") + "|" + QString::number(filesIn(platform::paths::root()).size()) +
+           "|" + QString::number(filesIn(platform::paths::backupDir()).size());
+  };
+  namespace clr = shell::clearing;
+  namespace stl = shell::settlement;
+  using testing_support::ScriptedMessages;
+  // The message a run told in its last box.
+  const auto lastBox = [](const ScriptedMessages& b) { return b.shown().empty() ? QString() : b.shown().back().text; };
+  struct Case {
+    const char* name;
+    std::function<void(ScriptedMessages&)> answers;  // the questions before the copy, answered
+    std::function<QString(const ScriptedMessages&)> run;  // runs it; what the operator is told
+    QString told;
+  };
+  const std::vector<Case> cases = {
+      {"the backup on leaving", [](ScriptedMessages&) {},
+       [&](const ScriptedMessages&) {
+         return shell::exitBackupFailure(
+             shell::backupDatabase({"测试帐套", dbFile(), QStringLiteral("0"), QStringLiteral("1")}, at_));
+       },
+       shell::accountsetadmin::backupFailedText(tooOld) + "\r\n\r\n备份路径：" + QDir::toNativeSeparators(backupFolder)},
+      {"clearing with the copy asked for",
+       [&](ScriptedMessages& b) { b.expectQuestion(clr::backupQuestion(), true).expectInfo(tooOld); },
+       [&](const ScriptedMessages& b) {
+         EXPECT_EQ(clr::runClearing(clr::Mode::KeepMasters, at_).outcome, clr::Outcome::BackupFailed);
+         return lastBox(b);
+       },
+       clr::backupFailedText(tooOld)},
+      {"clearing with its safety copy",
+       [&](ScriptedMessages& b) {
+         b.expectQuestion(clr::backupQuestion(), false).expectQuestion(clr::clearQuestion(), true).expectInfo(tooOld);
+       },
+       [&](const ScriptedMessages& b) {
+         EXPECT_EQ(clr::runClearing(clr::Mode::DeleteEverything, at_).outcome, clr::Outcome::BackupFailed);
+         return lastBox(b);
+       },
+       clr::backupFailedText(tooOld)},
+      {"the data settlement",
+       [&](ScriptedMessages& b) { b.expectQuestion(stl::settleQuestion("2023-12-31"), true).expectInfo(tooOld); },
+       [&](const ScriptedMessages& b) {
+         EXPECT_EQ(stl::runSettlement("2023-12-31", at_).outcome, stl::Outcome::BackupFailed);
+         return lastBox(b);
+       },
+       stl::backupFailedText(tooOld)},
+  };
+  const QString before = unchanged();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedMessages boxes;
+    c.answers(boxes);
+    EXPECT_EQ(c.run(boxes), c.told);
+    EXPECT_TRUE(boxes.allConsumed());
+    EXPECT_EQ(unchanged(), before);
+  }
 }
 
 TEST(PgDumpTables, AFileThatIsNoDumpHasNoTables) {

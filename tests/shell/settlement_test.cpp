@@ -39,8 +39,6 @@ class SettlementRun : public AdminEngineTest {
   void SetUp() override {
     AdminEngineTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    if (isPostgres())
-      if (const QString why = noFittingPgClient(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
     // A checked sale in each year, with its ledger row.
     dm().execSql("insert into jxc_goods (g_sn,g_name,g_kc) values ('000101','螺丝',7)");
     dm().execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_zcb) values ('000101','100001',7,7,35)");
@@ -66,6 +64,7 @@ class SettlementRun : public AdminEngineTest {
 }  // namespace
 
 TEST_P(SettlementRun, SettlesAfterTheVerifiedCopyAndAsksBeforeSettlingAgain) {
+  VERINTO_NEEDS_A_SET_COPY();
   ScriptedMessages boxes;
   boxes.expectQuestion(stl::settleQuestion(kEnd), true)
       .expectInfo("备份成功！备份文件保存在：")
@@ -115,30 +114,19 @@ TEST_P(SettlementRun, UnfinishedWorkIsListedAndNoSettlesNothing) {
   EXPECT_EQ(rows("select count(*) from jxc_lsxsd"), 4);
 }
 
-TEST_P(SettlementRun, AnotherFreshSignInRefusesAStaleOneDoesNot) {
-  struct Case {
-    int ageSeconds;
-    stl::Outcome outcome;
-  };
-  for (const Case& c : {Case{60, stl::Outcome::InUse}, Case{179, stl::Outcome::InUse}, Case{600, stl::Outcome::Settled}}) {
-    SCOPED_TRACE(c.ageSeconds);
+// Refused before any copy is made: it runs whatever the client programs of a PostgreSQL set.
+TEST_P(SettlementRun, AnotherFreshSignInRefuses) {
+  for (const int ageSeconds : {60, 179}) {
+    SCOPED_TRACE(ageSeconds);
     dm().execSql("delete from jxc_online");
-    otherSignIn(c.ageSeconds);
+    otherSignIn(ageSeconds);
     const QString before = booksSnapshot();
     ScriptedMessages boxes;
-    boxes.expectQuestion(stl::settleQuestion(kEnd), true);
-    if (c.outcome == stl::Outcome::InUse) {
-      boxes.expectInfo(shell::setInUseText() + "\r\n\r\n小王(前台)");
-    } else {
-      boxes.expectInfo("备份成功！").expectInfo(stl::doneText());
-    }
-    const stl::RunResult r = stl::runSettlement(kEnd, at_);
-    EXPECT_EQ(r.outcome, c.outcome);
+    boxes.expectQuestion(stl::settleQuestion(kEnd), true).expectInfo(shell::setInUseText() + "\r\n\r\n小王(前台)");
+    EXPECT_EQ(stl::runSettlement(kEnd, at_).outcome, stl::Outcome::InUse);
     EXPECT_TRUE(boxes.allConsumed());
-    if (c.outcome == stl::Outcome::InUse) {
-      EXPECT_FALSE(QFileInfo::exists(copyPath()));
-      EXPECT_EQ(booksSnapshot(), before);
-    }
+    EXPECT_FALSE(QFileInfo::exists(copyPath()));
+    EXPECT_EQ(booksSnapshot(), before);
   }
   // Someone who signed in after the questions is found inside the transaction.
   dm().execSql("delete from jxc_online");
@@ -148,21 +136,34 @@ TEST_P(SettlementRun, AnotherFreshSignInRefusesAStaleOneDoesNot) {
   EXPECT_EQ(booksSnapshot(), before);
 }
 
-TEST_P(SettlementRun, AFailedCopyOrAFailureInsideLeavesTheSetAsItWas) {
+TEST_P(SettlementRun, AStaleSignInDoesNotRefuse) {
+  VERINTO_NEEDS_A_SET_COPY();
+  otherSignIn(600);
+  ScriptedMessages boxes;
+  boxes.expectQuestion(stl::settleQuestion(kEnd), true).expectInfo("备份成功！").expectInfo(stl::doneText());
+  EXPECT_EQ(stl::runSettlement(kEnd, at_).outcome, stl::Outcome::Settled);
+  EXPECT_TRUE(boxes.allConsumed());
+}
+
+// A folder where the copy should be written: the copy fails, nothing is settled.  It needs no
+// working copy: it runs whatever the client programs of a PostgreSQL set.
+TEST_P(SettlementRun, AFailedCopyLeavesTheSetAsItWas) {
+  const QString before = booksSnapshot();
+  ASSERT_TRUE(QDir().mkpath(copyPath()));
+  ScriptedMessages boxes;
+  boxes.expectQuestion(stl::settleQuestion(kEnd), true).expectInfo("备份失败！数据未做结算。");
+  const stl::RunResult r = stl::runSettlement(kEnd, at_);
+  EXPECT_EQ(r.outcome, stl::Outcome::BackupFailed);
+  EXPECT_FALSE(r.error.isEmpty());
+  EXPECT_TRUE(boxes.allConsumed());
+  EXPECT_EQ(booksSnapshot(), before);
+  EXPECT_EQ(rows("select count(*) from jxc_lsxsd"), 2);
+}
+
+TEST_P(SettlementRun, AFailureInsideLeavesTheSetAsItWasAndTheCopyStays) {
+  VERINTO_NEEDS_A_SET_COPY();
   const QString before = booksSnapshot();
   const int summary = rows("select count(*) from jxc_nj");
-  // A folder where the copy should be written: the copy fails, nothing is settled.
-  ASSERT_TRUE(QDir().mkpath(copyPath()));
-  {
-    ScriptedMessages boxes;
-    boxes.expectQuestion(stl::settleQuestion(kEnd), true).expectInfo("备份失败！数据未做结算。");
-    const stl::RunResult r = stl::runSettlement(kEnd, at_);
-    EXPECT_EQ(r.outcome, stl::Outcome::BackupFailed);
-    EXPECT_FALSE(r.error.isEmpty());
-    EXPECT_TRUE(boxes.allConsumed());
-  }
-  EXPECT_EQ(booksSnapshot(), before);
-  ASSERT_TRUE(QDir(copyPath()).removeRecursively());
   // A failing table: rolled back entirely, the copy stays.
   injectTableFailure("jxc_goodslist");
   {
@@ -185,6 +186,7 @@ TEST_P(SettlementRun, AFailedCopyOrAFailureInsideLeavesTheSetAsItWas) {
 // month with movements opens with the carried balance; the cash summary lists accounts with
 // movements in the period only, so the carried balance shows in the settled period's view.
 TEST_P(SettlementRun, TheNextPeriodsViewsOpenWithTheCarriedRows) {
+  VERINTO_NEEDS_A_SET_COPY();
   addCustomer("100009", "丙客户");
   dm().execSql("insert into jxc_ysyfk (k_type,k_ghskh,k_rq,k_qcje,k_yfje,k_sfje,k_ljje,gl_djh) values "
                "('kh','100009','2023-06-01 10:00',0,18,0,18,'XS1')");
