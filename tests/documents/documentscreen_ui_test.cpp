@@ -237,7 +237,7 @@ TEST_F(DocumentScreenTest, WithoutTheRightToEnterLinesF2AndF9DoNothing) {
   });
 }
 
-TEST_F(DocumentScreenTest, TheCloseQuestionKeepsTheScreenUnlessTheLinesAreSavedOrDropped) {
+TEST_F(DocumentScreenTest, TheCloseQuestionClosesTheScreenUnlessCancelled) {
   using Save = DocumentScreen::SaveOutcome;
   struct Case {
     const char* name;
@@ -246,13 +246,15 @@ TEST_F(DocumentScreenTest, TheCloseQuestionKeepsTheScreenUnlessTheLinesAreSavedO
     bool closed;
     int saves;
     int discards;
+    int linesLeft;
   } cases[] = {
-      {"yes, saved", Answer::Yes, Save::Saved, true, 1, 0},
-      // A refused or failed save leaves the lines unsaved: the screen stays open with them.
-      {"yes, refused", Answer::Yes, Save::Refused, false, 1, 0},
-      {"yes, failed", Answer::Yes, Save::Failed, false, 1, 0},
-      {"no", Answer::No, Save::Saved, true, 0, 1},
-      {"cancel", Answer::Cancel, Save::Saved, false, 0, 0},
+      {"yes, saved", Answer::Yes, Save::Saved, true, 1, 0, 0},
+      // A refused or failed save closes the screen all the same; the lines stay unsaved, to
+      // come back at the next opening.
+      {"yes, refused", Answer::Yes, Save::Refused, true, 1, 0, 2},
+      {"yes, failed", Answer::Yes, Save::Failed, true, 1, 0, 2},
+      {"no", Answer::No, Save::Saved, true, 0, 1, 0},
+      {"cancel", Answer::Cancel, Save::Saved, false, 0, 0, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -268,7 +270,7 @@ TEST_F(DocumentScreenTest, TheCloseQuestionKeepsTheScreenUnlessTheLinesAreSavedO
       EXPECT_EQ(finished.size(), c.closed ? 1 : 0);
       EXPECT_EQ(s.saves, c.saves);
       EXPECT_EQ(s.discards, c.discards);
-      EXPECT_EQ(s.cxGridView->rowCount(), c.closed ? 0 : 2);
+      EXPECT_EQ(s.cxGridView->rowCount(), c.linesLeft);
       EXPECT_TRUE(s.btnOK->isEnabled());
     });
   }

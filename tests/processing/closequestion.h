@@ -1,7 +1,7 @@
 #pragma once
-// What the processing screens' tests share.  The closing question of a processing screen with one line entered: "是" meets a refused save
-// (`refusal` shown) and the screen stays open with its line; "否" then closes it (the line is
-// dropped).
+// What the processing screens' tests share.  The closing question of a processing screen with
+// one line entered: "是" meets a refused save (`refusal` shown) and the screen closes all the
+// same; its lines stay stored, to come back at the next opening that draws the number.
 #include <QLabel>
 #include <QString>
 #include <QStringList>
@@ -10,18 +10,12 @@
 #include "support/testsupport.h"
 
 template <class Screen>
-void expectRefusedSaveKeepsTheScreen(Screen& s, const QString& refusal) {
-  {
-    testing_support::ScriptedMessages msgs;
-    msgs.expect(platform::BoxKind::YesNoCancel, "当前单据还未保存，是否保存？", platform::Answer::Yes);
-    msgs.expectInfo(refusal);
-    EXPECT_FALSE(s.requestClose());
-    EXPECT_TRUE(msgs.allConsumed());
-  }
-  EXPECT_EQ(s.lineGrid()->rowCount(), 1);
+void expectRefusedSaveClosesTheScreen(Screen& s, const QString& refusal) {
   testing_support::ScriptedMessages msgs;
-  msgs.expect(platform::BoxKind::YesNoCancel, "当前单据还未保存，是否保存？", platform::Answer::No);
+  msgs.expect(platform::BoxKind::YesNoCancel, "当前单据还未保存，是否保存？", platform::Answer::Yes);
+  msgs.expectInfo(refusal);
   EXPECT_TRUE(s.requestClose());
+  EXPECT_TRUE(msgs.allConsumed());
 }
 
 // The outsourcing screens' pending page: "单据的配料信息：" over the material list (no processor

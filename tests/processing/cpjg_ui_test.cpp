@@ -1,8 +1,8 @@
 // The processing order screen offscreen, as an operator uses it: two products picked through
 // the bill picker and the expansion dialog, the entry printed and saved pending, the pending
 // order re-dated on TF_ModiDateLy (its product and material lines move with it) and printed;
-// the closing question whose "是" meets a refused save keeps the screen open.  Message boxes
-// are scripted and dialogs seen by the modal host.
+// the closing question whose "是" meets a refused save closes the screen and keeps the lines.
+// Message boxes are scripted and dialogs seen by the modal host.
 #include <QColor>
 #include <QComboBox>
 #include <QDateEdit>
@@ -410,9 +410,9 @@ TEST_P(CpjgUiTest, AddingToAnOrderCheckedMeanwhileIsRefused) {
   EXPECT_EQ(count("select count(*) from jxc_scjgdlb where gl_djh=? and g_sn='S'", {number}), 0);
 }
 
-// "是" to the closing question, but the save is refused (no handler): the screen stays open
-// with its lines; "否" then drops them and closes.
-TEST_P(CpjgUiTest, CloseYesWithRefusedSaveKeepsTheScreenOpen) {
+// "是" to the closing question, but the save is refused (no handler): the screen closes all the
+// same, and its product and material lines stay stored unsaved.
+TEST_P(CpjgUiTest, CloseYesWithRefusedSaveClosesAndKeepsTheLines) {
   TF_Cpjg s;
   showFromMenu(s, [&] {
     books::exec("insert into jxc_scjgdlb (gl_djh,g_sn,jg_sl,jg_rksl,jg_bfsl,jg_cb,jg_zcb,jg_rgf,jg_zrgf,pl_flag,a_name) "
@@ -423,20 +423,15 @@ TEST_P(CpjgUiTest, CloseYesWithRefusedSaveKeepsTheScreenOpen) {
                 {s.draft().number(), kMe});
     s.reloadLines();
     ASSERT_EQ(s.lineGrid()->rowCount(), 1);
-    {
-      ScriptedMessages msgs;
-      msgs.expect(platform::BoxKind::YesNoCancel, "当前单据还未保存，是否保存？", platform::Answer::Yes);
-      msgs.expectInfo("请选择经办人！");
-      EXPECT_FALSE(s.requestClose());
-      EXPECT_TRUE(msgs.allConsumed());
-    }
-    EXPECT_EQ(s.lineGrid()->rowCount(), 1);
     ScriptedMessages msgs;
-    msgs.expect(platform::BoxKind::YesNoCancel, "当前单据还未保存，是否保存？", platform::Answer::No);
+    msgs.expect(platform::BoxKind::YesNoCancel, "当前单据还未保存，是否保存？", platform::Answer::Yes);
+    msgs.expectInfo("请选择经办人！");
     EXPECT_TRUE(s.requestClose());
+    EXPECT_TRUE(msgs.allConsumed());
   });
-  EXPECT_EQ(count("select count(*) from jxc_scjgdlb where a_name=?", {kMe}), 0);
-  EXPECT_EQ(count("select count(*) from jxc_scjgdpl where a_name=?", {kMe}), 0);
+  EXPECT_EQ(count("select count(*) from jxc_scjgd"), 0);
+  EXPECT_EQ(count("select count(*) from jxc_scjgdlb where a_name=?", {kMe}), 1);
+  EXPECT_EQ(count("select count(*) from jxc_scjgdpl where a_name=?", {kMe}), 1);
 }
 
 // The expansion dialog: a quantity not above 0 is told as it is typed and on "确定(F5)"; a

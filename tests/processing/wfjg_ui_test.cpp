@@ -2,8 +2,8 @@
 // bill picker and the product dialog (a second pick of it not offered), the order saved and
 // checked at once; an order saved pending, a material added to it, a material's quantity
 // changed, the order re-dated on TF_ModiDate with both tables; a pending action on an order
-// checked meanwhile refused; the closing question whose "是" meets a refused save keeps the
-// screen open.  Message boxes are scripted and dialogs seen by the modal host.
+// checked meanwhile refused (the product dialog closes on it); the closing question whose "是"
+// meets a refused save closes the screen and keeps the rows.  Message boxes are scripted and dialogs seen by the modal host.
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
@@ -110,6 +110,15 @@ class WfjgUiTest : public DocumentsTest {
         })
         .then(product("P", "2", "5"));
     s.trigger(DocAction::AddOld);
+  }
+  // Picks P and saves the order pending; answers its number.
+  static QString savePendingP(TF_Wfjg& s) {
+    pickP(s);
+    const QString saved = s.draft().number();
+    ScriptedMessages msgs;
+    msgs.expectQuestion("单据保存后处于“未审核”状态", true);
+    s.trigger(DocAction::Save);
+    return saved;
   }
 };
 VERINTO_ENGINES(WfjgUiTest);
@@ -313,18 +322,23 @@ TEST_P(WfjgUiTest, ProductDialogPriceAndQuantity) {
   EXPECT_EQ(count("select count(*) from jxc_tempspxf2 where g_sn='P'"), 1);
 }
 
-// "是" to the closing question, but the save is refused (no department): the screen stays
-// open with its rows; "否" then drops them and closes.
-TEST_P(WfjgUiTest, CloseYesWithRefusedSaveKeepsTheScreenOpen) {
+// "是" to the closing question, but the save is refused (no department): the screen closes
+// all the same, and its product row and material lines stay stored unsaved.
+TEST_P(WfjgUiTest, CloseYesWithRefusedSaveClosesAndKeepsTheRows) {
   TF_Wfjg s;
+  QString number;
+  int materials = 0;
   showFromMenu(s, [&] {
     pickP(s);
     ASSERT_EQ(s.lineGrid()->rowCount(), 1);
+    number = s.draft().number();
+    materials = count("select count(*) from jxc_wfjgdpl where gl_djh=? and a_name=?", {number, kMe});
+    ASSERT_GT(materials, 0);
     s.comDept->setCurrentIndex(-1);
-    expectRefusedSaveKeepsTheScreen(s, QStringLiteral("请选择外发部门！"));
+    expectRefusedSaveClosesTheScreen(s, QStringLiteral("请选择外发部门！"));
   });
-  EXPECT_EQ(count("select count(*) from jxc_wfjgd where a_name=?", {kMe}), 0);
-  EXPECT_EQ(count("select count(*) from jxc_wfjgdpl where a_name=?", {kMe}), 0);
+  EXPECT_EQ(count("select count(*) from jxc_wfjgd where gl_djh=? and a_name=? and wf_status is null", {number, kMe}), 1);
+  EXPECT_EQ(count("select count(*) from jxc_wfjgdpl where gl_djh=? and a_name=?", {number, kMe}), materials);
 }
 
 // "添加新部门..." opens the department list: closed with "确定" the combo is filled again with
@@ -410,13 +424,7 @@ TEST_P(WfjgUiTest, CheckAllChecksAnOrderOfTwoProductsOnce) {
 TEST_P(WfjgUiTest, ModifyPendingProductExpandsAgain) {
   TF_Wfjg s;
   showFromMenu(s, [&] {
-    pickP(s);
-    const QString saved = s.draft().number();
-    {
-      ScriptedMessages msgs;
-      msgs.expectQuestion("单据保存后处于“未审核”状态", true);
-      s.trigger(DocAction::Save);
-    }
+    const QString saved = savePendingP(s);
     EXPECT_TRUE(processing::addExtraMaterial({.number = saved, .product = "P", .material = "W", .warehouse = "100002"})
                     .done());
     s.showTab(DocTab::Pending);
@@ -435,6 +443,41 @@ TEST_P(WfjgUiTest, ModifyPendingProductExpandsAgain) {
     EXPECT_NEAR(num("select pl_zsl from jxc_wfjgdpl where gl_djh=? and pl_gsn='Y'", {saved}), 6, 1e-8);
     EXPECT_EQ(count("select count(*) from jxc_wfjgdpl where gl_djh=? and pl_gsn='W'", {saved}), 0);
   });
+}
+
+// "修改商品(&W)" on an order another operator checked since the list was read: the product
+// dialog's "确定" is refused with the system's text, the dialog closes, the list is read again
+// (the checked order leaves it) and the order keeps its quantity.
+TEST_P(WfjgUiTest, AStaleProductChangeClosesTheDialogAndReadsTheListAgain) {
+  TF_Wfjg s;
+  showFromMenu(s, [&] {
+    const QString saved = savePendingP(s);
+    s.showTab(DocTab::Pending);
+    s.trigger(DocAction::SearchPending);
+    ASSERT_EQ(s.cxGrid2View->rowCount(), 1);
+    books::exec("update jxc_wfjgd set wf_status=1 where gl_djh=?", {saved});
+    ASSERT_EQ(s.cxGrid2View->rowCount(), 1) << "the list is stale";
+    bool closed = false;
+    {
+      ModalScript modal;
+      modal.then([&](QDialog* d) {
+        auto* sele = qobject_cast<TF_Wfjg_Sele*>(d);
+        EXPECT_NE(sele, nullptr);
+        if (!sele) return int(QDialog::Rejected);
+        QObject::connect(d, &QDialog::rejected, [&] { closed = true; });
+        sele->tsl->setText("3");
+        ScriptedMessages msgs;
+        msgs.expectInfo("该单据已审核，不能修改！");
+        EXPECT_FALSE(sele->confirm());
+        EXPECT_TRUE(msgs.allConsumed());
+        return d->result();
+      });
+      s.actModiProduct->trigger();
+    }
+    EXPECT_TRUE(closed) << "the dialog closed on the refusal";
+    EXPECT_EQ(s.cxGrid2View->rowCount(), 0) << "the list was read again";
+  });
+  EXPECT_NEAR(num("select wf_sl from jxc_wfjgd where gl_djh<>'' and wf_status=1"), 2, 1e-8);
 }
 
 // Rights: scjg 6 the entry's products, 7 the check of one and all; the pending list's print

@@ -314,17 +314,19 @@ TEST_P(WfshUiTest, PendingMaterialsAreNeitherAddedNorDeleted) {
   });
 }
 
-// "是" to the closing question, but the save is refused (no warehouse): the screen stays open
-// with its lines; "否" then drops them and closes.
-TEST_P(WfshUiTest, CloseYesWithRefusedSaveKeepsTheScreenOpen) {
+// "是" to the closing question, but the save is refused (no warehouse): the screen closes
+// whatever the save decided, and its line stays stored unsaved.
+TEST_P(WfshUiTest, CloseYesWithRefusedSaveClosesAndKeepsTheLines) {
   TF_Wfsh s;
+  QString number;
   showFromMenu(s, [&] {
     pick(s, false);
     ASSERT_EQ(s.lineGrid()->rowCount(), 1);
+    number = s.draft().number();
     s.comCk->setCurrentIndex(-1);
-    expectRefusedSaveKeepsTheScreen(s, QStringLiteral("请选择仓库！"));
+    expectRefusedSaveClosesTheScreen(s, QStringLiteral("请选择仓库！"));
   });
-  EXPECT_EQ(count("select count(*) from jxc_wfshd where a_name=?", {kMe}), 0);
+  EXPECT_EQ(count("select count(*) from jxc_wfshd where gl_djh=? and a_name=? and ws_status is null", {number, kMe}), 1);
 }
 
 // Tried without the check right, neither "单据审核" nor "审核全部" checks; with it "审核全部"

@@ -255,9 +255,11 @@ TEST_P(PlanUiTest, CollectSaveChangeRedatePrintAndCheck) {
 
 // The entry tab: "修改" 3 → 4 rebuilds the product's materials from the old unit cost; a later
 // plan date is asked, and a new date carries the lines to its number; "删除" takes a product
-// with its materials; "是" to the closing question with a refused save keeps the screen open.
+// with its materials; "是" to the closing question with a refused save closes the screen and
+// keeps the lines.
 TEST_P(PlanUiTest, EntryLinesDateAndClosing) {
   TF_Plan s;
+  int materials = 0;
   showFromMenu(s, [&] {
     collect(s, {{"P", "3"}, {"S", "1"}});
     books::exec("update jxc_goods set g_pjjj=100 where g_sn='X'");
@@ -296,20 +298,18 @@ TEST_P(PlanUiTest, EntryLinesDateAndClosing) {
     }
     ASSERT_EQ(s.lineGrid()->rowCount(), 1);
     EXPECT_EQ(count("select count(*) from jxc_planpl where gl_djh=? and g_sn='P'", {moved}), 0);
-    {
-      ScriptedMessages msgs;
-      msgs.expect(platform::BoxKind::YesNoCancel, "当前单据还未保存，是否保存？", platform::Answer::Yes);
-      msgs.expectInfo("订单号必须输入！");
-      EXPECT_FALSE(s.requestClose());
-      EXPECT_TRUE(msgs.allConsumed());
-    }
-    EXPECT_EQ(s.lineGrid()->rowCount(), 1);
+    materials = count("select count(*) from jxc_planpl where gl_djh=? and a_name=?", {moved, kMe});
+    ASSERT_GT(materials, 0);
     ScriptedMessages msgs;
-    msgs.expect(platform::BoxKind::YesNoCancel, "当前单据还未保存，是否保存？", platform::Answer::No);
-    EXPECT_TRUE(s.requestClose());
+    msgs.expect(platform::BoxKind::YesNoCancel, "当前单据还未保存，是否保存？", platform::Answer::Yes);
+    msgs.expectInfo("订单号必须输入！");
+    EXPECT_TRUE(s.requestClose()) << "the screen closes whether or not the save passed its tests";
+    EXPECT_TRUE(msgs.allConsumed());
   });
-  EXPECT_EQ(count("select count(*) from jxc_planlb where a_name=?", {kMe}), 0);
-  EXPECT_EQ(count("select count(*) from jxc_planpl where a_name=?", {kMe}), 0);
+  // Nothing was saved; the unsaved product and its materials stay stored.
+  EXPECT_EQ(count("select count(*) from jxc_plan"), 0);
+  EXPECT_EQ(count("select count(*) from jxc_planlb where a_name=?", {kMe}), 1);
+  EXPECT_EQ(count("select count(*) from jxc_planpl where a_name=?", {kMe}), materials);
 }
 
 // The line dialog: a quantity not above 0 is told as it is typed and on "确定(F5)"; a material

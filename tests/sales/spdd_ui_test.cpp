@@ -199,26 +199,23 @@ TEST_P(SpddUiTest, OrderCheckedDeliveredAndFollowedOnTheQuery) {
   expectBooksHold();
 }
 
-// Closing with lines and answering "是" to a save that is refused keeps the screen open with
-// its lines; "否" drops them.
-TEST_P(SpddUiTest, CloseWithARefusedSaveKeepsTheScreen) {
+// Closing with lines and answering "是" to a save that stops on a check closes the screen
+// anyway; the draft line stays stored.
+TEST_P(SpddUiTest, CloseWithARefusedSaveClosesAndKeepsTheLines) {
   TF_Spdd s;
+  QString number;
   open(s, [&] {
     scan(s, QStringLiteral("6901"));
+    number = s.draft().number();
     s.tghs->clear();
-    {
-      ScriptedMessages msgs;
-      msgs.expect(platform::BoxKind::YesNoCancel, QStringLiteral("当前单据还未保存，是否保存？"), platform::Answer::Yes);
-      msgs.expectInfo(QStringLiteral("请选择客户！"));
-      EXPECT_FALSE(s.requestClose());
-      EXPECT_TRUE(msgs.allConsumed());
-    }
-    EXPECT_EQ(s.lineGrid()->rowCount(), 1);
     ScriptedMessages msgs;
-    msgs.expect(platform::BoxKind::YesNoCancel, QStringLiteral("当前单据还未保存，是否保存？"), platform::Answer::No);
+    msgs.expect(platform::BoxKind::YesNoCancel, QStringLiteral("当前单据还未保存，是否保存？"), platform::Answer::Yes);
+    msgs.expectInfo(QStringLiteral("请选择客户！"));
     EXPECT_TRUE(s.requestClose());
+    EXPECT_TRUE(msgs.allConsumed());
   });
-  EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_xssp")), 0);
+  EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_xsd")), 0);
+  EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_xssp where gl_djh=? and a_name=?"), {number, kMe}), 1);
 }
 
 // The line editor shows the customer's quotations only when there are some, opening on them;

@@ -215,8 +215,8 @@ TEST_P(SpxsUiTest, CancelAllShowsEveryRefusalBeforeTheTotals) {
   expectBooksHold();
 }
 
-// Closing with lines and "是": a refused save keeps the screen open with its lines; "取消" too;
-// "否" drops the operator's lines.  A cell that is no number is refused; a minimum-discount
+// Closing with lines and "是": a refused save closes the screen and keeps the lines, which the
+// next opening shows again; "否" drops the operator's lines.  A cell that is no number is refused; a minimum-discount
 // refusal is shown; a failed date change is shown.
 TEST_P(SpxsUiTest, CloseQuestionAndCellRefusals) {
   testing_support::setSetting(QStringLiteral("cs_zdzk"), 0.8);
@@ -254,10 +254,16 @@ TEST_P(SpxsUiTest, CloseQuestionAndCellRefusals) {
     s.tghs->clear();
     msgs.expect(platform::BoxKind::YesNoCancel, QStringLiteral("当前单据还未保存，是否保存？"), platform::Answer::Yes);
     msgs.expectInfo(QStringLiteral("请选择客户！"));
-    EXPECT_FALSE(s.requestClose());
+    EXPECT_TRUE(s.requestClose());
     EXPECT_TRUE(msgs.allConsumed());
-    EXPECT_EQ(s.lineGrid()->rowCount(), 1);
     EXPECT_TRUE(s.btnOK->isEnabled());
+  });
+  EXPECT_EQ(testing_support::count(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh=?"), {number}), 1);
+  // The next opening draws the same number and shows the line again; "否" drops it.
+  open(s, [&] {
+    EXPECT_EQ(s.jsn->text(), number);
+    EXPECT_EQ(s.lineGrid()->rowCount(), 1);
+    ScriptedMessages msgs;
     msgs.expect(platform::BoxKind::YesNoCancel, QStringLiteral("当前单据还未保存，是否保存？"), platform::Answer::No);
     EXPECT_TRUE(s.requestClose());
     EXPECT_TRUE(msgs.allConsumed());

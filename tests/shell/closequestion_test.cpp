@@ -1,6 +1,5 @@
-// "是" to an entry screen's close question whose save does not go through: the screens whose
-// unsaved lines come back at the next opening close and keep the lines stored; the others stay
-// open with them.
+// "是" to an entry screen's close question whose save does not go through: every entry screen
+// closes and keeps the lines stored, to come back at the next opening that draws the number.
 #include <QComboBox>
 #include <memory>
 
@@ -44,20 +43,15 @@ class CloseAnswers : public platform::MessageBackend {
 
 class CloseQuestionTest : public DocumentsTest {};
 
-TEST_P(CloseQuestionTest, ARefusedSaveClosesTheScreensThatSaySoAndKeepsTheLines) {
-  struct Case {
-    const char* screen;
-    bool closes;
-  };
-  const Case cases[] = {
-      {"TF_Cgjh", true},  {"TF_Cgth", true},  {"TF_Xsth", true}, {"TF_Kcdb", true},
-      {"TF_Bsby", true},  {"TF_Bmly", true},  {"TF_Scrk", true}, {"TF_Sctk", true},
-      // The others keep the screen open after a save that did not go through.
-      {"TF_Spxs", false}, {"TF_Cgd", false},  {"TF_Bmth", false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.screen);
-    std::unique_ptr<QDialog> dialog(shell::screenFactories().value(QString::fromLatin1(c.screen))(nullptr));
+TEST_P(CloseQuestionTest, ARefusedSaveClosesEveryEntryScreenAndKeepsTheLines) {
+  // Every entry screen: the purchase, sales, stock, department, production, processing and
+  // outsourcing documents, the stocktakes of both kinds and the production plan.
+  const char* const screens[] = {"TF_Cgjh", "TF_Cgth", "TF_Cgd",  "TF_Spxs", "TF_Xsth", "TF_Spdd",
+                                 "TF_Kcdb", "TF_Bsby", "TF_Kcpd", "TF_KcpdXc", "TF_Bmly", "TF_Bmth",
+                                 "TF_Scrk", "TF_Sctk", "TF_Plan", "TF_Cpjg", "TF_Wfjg", "TF_Wfsh"};
+  for (const char* screen : screens) {
+    SCOPED_TRACE(screen);
+    std::unique_ptr<QDialog> dialog(shell::screenFactories().value(QString::fromLatin1(screen))(nullptr));
     auto* s = dynamic_cast<documents::ui::DraftScreen*>(dialog.get());
     ASSERT_NE(s, nullptr);
     const docs::DocumentKind& k = *s->descriptor().kind;
@@ -67,33 +61,37 @@ TEST_P(CloseQuestionTest, ARefusedSaveClosesTheScreensThatSaySoAndKeepsTheLines)
       if (auto* type = s->findChild<QComboBox*>(QStringLiteral("comDjlx"))) type->setCurrentIndex(0);
       number = s->jsn->text();
       ASSERT_FALSE(number.isEmpty());
-      dm().execSql(QStringLiteral("insert into ") + k.lines() + QStringLiteral(" (gl_djh,g_sn,a_name,") +
-                       docs::DocumentKind::col(k.line.qty) + QStringLiteral(",") + docs::DocumentKind::col(k.line.total) +
-                       QStringLiteral(") values (?,'G1',?,1,10)"),
+      // One unsaved line of this operator, with the quantity and total the kind's lines carry.
+      QStringList columns{QStringLiteral("gl_djh"), QStringLiteral("g_sn"), QStringLiteral("a_name")};
+      QStringList values{QStringLiteral("?"), QStringLiteral("'G1'"), QStringLiteral("?")};
+      for (const auto& [column, value] : {std::pair{k.line.qty, "1"}, std::pair{k.line.total, "10"}}) {
+        if (!*column) continue;
+        columns << docs::DocumentKind::col(column);
+        values << QLatin1String(value);
+      }
+      dm().execSql(QStringLiteral("insert into ") + k.lines() + QStringLiteral(" (") + columns.join(QLatin1Char(',')) +
+                       QStringLiteral(") values (") + values.join(QLatin1Char(',')) + QStringLiteral(")"),
                    {number, kMe});
       s->reloadLines();
       ASSERT_EQ(s->lineGrid()->rowCount(), 1);
       s->comUser->setCurrentIndex(-1);
       {
         CloseAnswers answers(Answer::Yes);
-        EXPECT_EQ(s->requestClose(), c.closes);
+        EXPECT_TRUE(s->requestClose());
         EXPECT_EQ(answers.asked.value(0), QStringLiteral("当前单据还未保存，是否保存？"));
         EXPECT_GE(answers.asked.size(), 2) << "the save said nothing";
       }
-      // Nothing was saved; the lines stay stored under their number and operator.
+      // Nothing was saved (no header; rows that carry the header have no status before a
+      // save); the lines stay stored under their number and operator.
       EXPECT_EQ(testing_support::count(QStringLiteral("select count(*) from ") + k.header() +
-                                           QStringLiteral(" where gl_djh=?"),
+                                           QStringLiteral(" where gl_djh=? and ") + k.status() +
+                                           QStringLiteral(" is not null"),
                                        {number}),
                 0);
       EXPECT_EQ(testing_support::count(QStringLiteral("select count(*) from ") + k.lines() +
                                            QStringLiteral(" where gl_djh=? and a_name=?"),
                                        {number, kMe}),
                 1);
-      if (!c.closes) {
-        EXPECT_EQ(s->lineGrid()->rowCount(), 1);
-        CloseAnswers drop(Answer::No);
-        EXPECT_TRUE(s->requestClose());
-      }
     });
     dm().execSql(QStringLiteral("delete from ") + k.lines());
   }

@@ -3,11 +3,15 @@
 // kind with a pending list and every routine its list calls to change a saved document
 // (lines, grid cells, added goods, dates, deletes), on both cost methods: the document is
 // saved, the list is read, another operator checks it, and the change is refused with the
-// system's text and leaves every table exactly as the check left it.
+// system's text and leaves every table exactly as the check left it.  On the screens, the
+// re-dating dialog of every such kind closes on the refusal and the list is read again.
 #include <gtest/gtest.h>
 
+#include <QPushButton>
 #include <functional>
+#include <memory>
 
+#include "accounts/ui/deptpanel.h"
 #include "cancelbooks.h"
 #include "checkfixtures.h"
 #include "core/bookssql.h"
@@ -22,12 +26,16 @@
 #include "documents/pendingguard.h"
 #include "documents/stagingarea.h"
 #include "documents/tradeentry.h"
+#include "documents/ui/dialoghooks.h"
+#include "documents/ui/documentscreen.h"
 #include "inventory/losses.h"
 #include "inventory/stocktakes.h"
 #include "inventory/stocktakesxc.h"
 #include "inventory/transferlines.h"
 #include "inventory/transfers.h"
+#include "masterdata/ui/documenthooks.h"
 #include "platform/clock.h"
+#include "platform/ui/grid/datagrid.h"
 #include "processing/outsourcingorders.h"
 #include "processing/outsourcingreceipts.h"
 #include "processing/processingorders.h"
@@ -36,17 +44,23 @@
 #include "production/issuelines.h"
 #include "production/plans.h"
 #include "production/productionreceipts.h"
+#include "production/ui/productionscreens.h"
 #include "purchasing/orders.h"
 #include "purchasing/pendingheader.h"
 #include "purchasing/receipts.h"
 #include "purchasing/returns.h"
+#include "purchasing/ui/purchasedialogs.h"
 #include "sales/deliveries.h"
 #include "sales/linearithmetic.h"
 #include "sales/orders.h"
 #include "sales/returnlines.h"
 #include "sales/returns.h"
 #include "sales/salestaging.h"
+#include "sales/ui/salesdialogs.h"
+#include "screenhelpers.h"
+#include "shell/ui/screens.h"
 #include "support/books.h"
+#include "support/testsupport.h"
 
 using namespace testing_support;
 using namespace cancelbooks;
@@ -571,6 +585,91 @@ void walkReceipt(int costMethod) {
 
 TEST_P(StalePendingList, AStaleModifyOfACheckedReceiptIsRefusedUnderMovingAverage) { walkReceipt(0); }
 TEST_P(StalePendingList, AStaleModifyOfACheckedReceiptIsRefusedUnderFifo) { walkReceipt(1); }
+
+// "修改开单日期" / "更改日期" from a pending list read before another copy of the program
+// checked the document, on every screen of a kind with a pending list.  Checked while the
+// dialog is open: its "保存(F5)" is refused with the system's text, the dialog closes and the
+// list is read again without the checked document.  Checked before "修改" is pressed: the same
+// refusal (the registry's dialogs do not open at all) and the list read again.
+TEST_P(StalePendingList, EveryRedatingDialogOfAStaleListClosesAndTheListIsReadAgain) {
+  const Baseline b = makeBaseline(0);
+  ASSERT_FALSE(HasFatalFailure());
+  // The program's dialogs, as it installs them at start.
+  documents::ui::resetDialogHooks();
+  masterdata::installDocumentDialogs();
+  accounts::ui::installDepartmentDialogs();
+  purchasing::installDocumentDialogs();
+  sales::installLineDialogs();
+  production::installProductionDialogs();
+  const auto listed = [](platform::grid::DataGrid* list, const QString& number) {
+    list->fetchAll();
+    for (int r = 0; r < list->rowCount(); ++r)
+      if (list->str(r, QStringLiteral("gl_djh")) == number) return true;
+    return false;
+  };
+  const auto redate = [&](const KindCase& c, bool checkedWhileOpen) {
+    SCOPED_TRACE(std::string(c.prefix) + (checkedWhileOpen ? " checked while the dialog is open" : " checked before"));
+    const docs::DocumentKind& k = docs::kind(c.prefix);
+    signIn(kLina);
+    const QString number = c.save(b);
+    // A delivery or sales order as its screen saves it, with its mark ls_dhbz 0 (the
+    // fixtures leave it empty, and the pending list wants 0).
+    if (k.header() == QLatin1String("jxc_lsxsd") || k.header() == QLatin1String("jxc_xsd"))
+      dm().execSql(QStringLiteral("update ") + k.header() + QStringLiteral(" set ls_dhbz=0 where gl_djh=?"), {number});
+    signIn(kAdmin);
+    // Another copy of the program checks it.
+    const auto checkElsewhere = [&] {
+      if (c.check && !k.checkable())
+        c.check(number);
+      else
+        expectPosted(docs::runCheck(k, number));
+    };
+    const QString screen = QString::fromLatin1(*k.screenClass ? k.screenClass : "TF_Bsby");
+    ASSERT_TRUE(shell::screenFactories().contains(screen)) << screen.toStdString();
+    std::unique_ptr<QDialog> dialog(shell::screenFactories().value(screen)(nullptr));
+    auto* s = dynamic_cast<documents::ui::DocumentScreen*>(dialog.get());
+    ASSERT_NE(s, nullptr);
+    QStringList shown;
+    bool closed = false;
+    showFromMenu(*s, [&] {
+      s->showTab(documents::ui::DocTab::Pending);
+      s->trigger(documents::ui::DocAction::SearchPending);
+      ASSERT_TRUE(listed(s->cxGrid2View, number)) << "the list shows the pending document";
+      if (!checkedWhileOpen) checkElsewhere();
+      ASSERT_TRUE(listed(s->cxGrid2View, number)) << "the list is stale";
+      ScriptedMessages msgs;
+      msgs.expectInfo(kAlreadyChecked);
+      // The dialog, whichever opens: "保存(F5)" on the document as it shows it.
+      const platform::ModalHook previous = platform::setModalHook([&](QDialog* d) {
+        shown << d->objectName();
+        QObject::connect(d, &QDialog::finished, [&] { closed = true; });
+        if (checkedWhileOpen) checkElsewhere();
+        for (QPushButton* button : d->findChildren<QPushButton*>())
+          if (button->text() == QStringLiteral("保存(F5)")) {
+            button->click();
+            break;
+          }
+        return d->result();
+      });
+      s->trigger(documents::ui::DocAction::ChangeHeader);
+      platform::setModalHook(previous);
+      EXPECT_TRUE(msgs.allConsumed());
+      EXPECT_FALSE(listed(s->cxGrid2View, number)) << "the list was read again";
+    });
+    if (checkedWhileOpen) EXPECT_EQ(shown.size(), 1);
+    if (!shown.isEmpty()) EXPECT_TRUE(closed) << shown.join(QLatin1Char(',')).toStdString() << " stayed open";
+    EXPECT_GT(count(QStringLiteral("select count(*) from ") + k.header() + QStringLiteral(" where gl_djh=? and ") +
+                        k.status() + QStringLiteral("=1"),
+                    {number}),
+              0)
+        << "the checked document keeps its number";
+  };
+  for (const KindCase& c : cases()) {
+    redate(c, true);
+    redate(c, false);
+  }
+  documents::ui::resetDialogHooks();
+}
 
 VERINTO_ENGINES(StalePendingList);
 

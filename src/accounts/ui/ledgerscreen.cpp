@@ -28,6 +28,7 @@
 #include "documents/ui/screenfill.h"
 #include "documents/ui/prinsele.h"
 #include "platform/clock.h"
+#include "platform/grid/numberformat.h"
 #include "platform/messages.h"
 #include "platform/ui/grid/datagrid.h"
 #include "platform/ui/modalhost.h"
@@ -70,7 +71,8 @@ const LedgerScreenDescriptor kReceivablesScreen{
     .documentsTemplate = "yskmxb",
     .summaryTemplate = "yskglhzb",
     .detailTemplate = "yskglmxb",
-    .taxNeedsCostRight = false};
+    .taxNeedsCostRight = false,
+    .detailAmountFooter = false};
 const LedgerScreenDescriptor kPayablesScreen{
     .side = payablesLedger(),
     .objectName = "TF_Yfkgl",
@@ -101,7 +103,8 @@ const LedgerScreenDescriptor kPayablesScreen{
     .documentsTemplate = "yfkmxb",
     .summaryTemplate = "yfkglhzb",
     .detailTemplate = "yfkglmxb",
-    .taxNeedsCostRight = true};
+    .taxNeedsCostRight = true,
+    .detailAmountFooter = true};
 
 GridColumn ledgerMoney(const QString& field, const QString& caption, bool summed) {
   GridColumn c(field, caption, 90, ColumnKind::Money);
@@ -280,7 +283,10 @@ void LedgerScreen::applyViewColumns() {
               GridColumn(QStringLiteral("gl_tax"), QStringLiteral("税率"), 60, ColumnKind::Number),
               ledgerMoney(QStringLiteral("gl_taxdj"), QStringLiteral("含税单价"), false),
               ledgerMoney(QStringLiteral("gl_taxje"), QStringLiteral("税额"), true),
-              ledgerMoney(QStringLiteral("gl_zje"), w + QStringLiteral("金额"), true),
+              // The footer sums the lines' quantity, amount and tax; the balance rows carry 0
+              // there.  The receivable or payable column holds the balances too, so it has no
+              // sum (the payable's total of its lines is set after each search).
+              ledgerMoney(QStringLiteral("gl_zje"), w + QStringLiteral("金额"), false),
               GridColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 80),
               GridColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 80),
               GridColumn(QStringLiteral("gl_bz"), QStringLiteral("备注"), 150)};
@@ -334,9 +340,21 @@ void LedgerScreen::search() {
       break;
     case LedgerView::Detail:
       documents::ui::fillGrid(cxGrid, ledgerDetail(desc_.side, f));
+      if (desc_.detailAmountFooter) showDetailAmountFooter();
       break;
   }
   cxGrid->setFocus();
+}
+
+void LedgerScreen::showDetailAmountFooter() {
+  cxGrid->fetchAll();
+  double lines = 0;
+  for (int r = 0; r < cxGrid->rowCount(); ++r)
+    if (cxGrid->num(r, QStringLiteral("dsort")) == 2) lines += cxGrid->num(r, QStringLiteral("gl_zje"));
+  cxGrid->setFooterText(QStringLiteral("gl_zje"),
+                        platform::grid::formatFloat(platform::grid::summaryPattern(
+                                                        ColumnKind::Money, platform::grid::numberFormats()),
+                                                    lines));
 }
 
 void LedgerScreen::moneyAgainstDocument() {

@@ -52,6 +52,9 @@ struct LedgerScreenDescriptor {
   QString summaryTemplate;       // "yskglhzb"
   QString detailTemplate;        // "yskglmxb"
   bool taxNeedsCostRight;        // the detail's tax columns also need the right to see purchase prices
+  // The detail's amount column has a footer of its own: the period's lines only, never the
+  // opening and closing balance rows (a sum over them would count the balance twice).
+  bool detailAmountFooter;
 };
 
 const LedgerScreenDescriptor& receivablesScreen();
@@ -96,6 +99,7 @@ class LedgerScreen : public PartnerFrame {
 
  private:
   void applyViewColumns();
+  void showDetailAmountFooter();
 
   const LedgerScreenDescriptor& desc_;
   bool switching_ = false;

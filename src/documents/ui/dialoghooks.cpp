@@ -1,6 +1,8 @@
 #include "documents/ui/dialoghooks.h"
 
 #include "core/ui/placeholder.h"
+#include "documents/pendingguard.h"
+#include "platform/messages.h"
 #include "platform/ui/modalhost.h"
 
 namespace documents::ui {
@@ -45,5 +47,16 @@ DialogHooks& dialogHooks() {
 }
 
 void resetDialogHooks() { dialogHooks() = defaults(); }
+
+bool changePendingHeader(QWidget* parent, const docs::DocTarget& target) {
+  if (target.kind) {
+    if (const ChangeRefusal refused = pendingRefusal(*target.kind, target.number)) {
+      platform::info(*refused);
+      return true;
+    }
+  }
+  const DialogHooks& hooks = dialogHooks();
+  return hooks.changeHeader && hooks.changeHeader(parent, target);
+}
 
 }  // namespace documents::ui

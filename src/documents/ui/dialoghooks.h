@@ -85,7 +85,8 @@ struct DialogHooks {
   std::function<bool(QWidget*, const GoodsPickRequest&)> pickGoods;
   // Reads lines from an Excel workbook into the document; true when lines were added.
   std::function<bool(QWidget*, const GoodsPickRequest&)> importExcelLines;
-  // Changes the header and date of a pending document; true when it was changed.
+  // Changes the header and date of a pending document; true when its list is to be read again
+  // (it was changed, or another operator checked or deleted it meanwhile).
   std::function<bool(QWidget*, const docs::DocTarget&)> changeHeader;
   // Opens the warehouse list, where the first warehouse is added (a screen that needs one).
   std::function<void(QWidget*)> manageWarehouses;
@@ -97,5 +98,10 @@ struct DialogHooks {
 DialogHooks& dialogHooks();
 // Every entry back to the "not built yet" screen.
 void resetDialogHooks();
+
+// "修改" / "更改日期" on a listed pending document: refused with the guard's text, before any
+// dialog opens, when another operator checked or deleted the document since the list was
+// read; else the registry's header change.  True when the list is to be read again.
+bool changePendingHeader(QWidget* parent, const docs::DocTarget& target);
 
 }  // namespace documents::ui

@@ -763,20 +763,16 @@ bool DocumentScreen::requestClose() {
       case platform::Answer::Cancel:
         handOff_.reset();
         return false;
-      case platform::Answer::Yes: {
-        // The save may be refused or fail: the lines are still unsaved, so the screen stays,
-        // unless the screen closes whatever the save did (the lines stay stored).
+      case platform::Answer::Yes:
+        // The screen closes whatever the save did: a refused, declined or failed save leaves
+        // the lines stored under their number and operator, and the next opening that draws
+        // the same number shows them again.
         btnOK->setEnabled(false);
         savingToClose_ = true;
-        const SaveOutcome saved = saveDocument();
+        saveDocument();
         savingToClose_ = false;
         btnOK->setEnabled(true);
-        if (saved != SaveOutcome::Saved && !desc_.closesWhateverTheSave) {
-          handOff_.reset();
-          return false;
-        }
         break;
-      }
       default:
         discardDraft();
         break;

@@ -181,11 +181,6 @@ struct DocumentScreenDescriptor {
   // query tab
   QList<QueryViewDescriptor> queryViews;  // documents, summary, detail
   QList<ActionButton> handOffButtons;  // "整单退货", "整单领用"
-
-  // "是" to the close question saves, and the screen closes whatever the save did: a refused or
-  // failed save leaves the lines stored under their number, to come back at the next opening.
-  // Otherwise a save that did not go through keeps the screen open with its lines.
-  bool closesWhateverTheSave = false;
 };
 
 // A screen's description as its kind names it: the kind, the class name (objectName), the window

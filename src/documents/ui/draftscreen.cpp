@@ -475,7 +475,7 @@ bool DraftScreen::runSharedAction(DocAction action) {
       return true;
     case DocAction::ChangeHeader: {
       const QString number = currentPendingNumber();
-      if (!number.isEmpty() && hooks.changeHeader(this, pendingTarget(number))) searchPending();
+      if (!number.isEmpty() && changePendingHeader(this, pendingTarget(number))) searchPending();
       return true;
     }
     case DocAction::PendingAddLine: {

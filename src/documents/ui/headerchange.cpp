@@ -15,6 +15,7 @@
 #include "core/loginstate.h"
 #include "core/ui/combos.h"
 #include "documents/headerchange.h"
+#include "documents/pendingguard.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
 
@@ -102,9 +103,17 @@ std::tuple<QComboBox*, QComboBox*, QComboBox*> HeaderChangeDialog::tradeCombos(c
 }
 
 void HeaderChangeDialog::save() {
-  if (!saveHeader()) return;
-  saved_ = true;
-  accept();
+  if (saveHeader()) {
+    saved_ = true;
+    accept();
+    return;
+  }
+  // Another operator checked or deleted the document since the list was read: nothing here
+  // can be saved any more, so the dialog closes and the list shows what is pending now.
+  if (documents::pendingRefusal(kind_, storedNumber_)) {
+    stale_ = true;
+    reject();
+  }
 }
 
 void HeaderChangeDialog::keyPressEvent(QKeyEvent* event) {

@@ -30,7 +30,11 @@ class HeaderChangeDialog : public QDialog {
   QString chosenDate() const;
   // True when the header was saved.
   bool saved() const { return saved_; }
-  // Saves (F5): the client's save; closes on success.
+  // True when the screen's pending list is to be read again: the header was saved, or the
+  // save found the document checked or deleted by another operator since the list was read.
+  bool listChanged() const { return saved_ || stale_; }
+  // Saves (F5): the client's save; closes on success, and on a refusal because the document
+  // is no longer pending (the refusal was shown); any other refusal keeps the dialog open.
   void save();
 
  protected:
@@ -53,6 +57,7 @@ class HeaderChangeDialog : public QDialog {
   QLabel* gldjh = nullptr;
   QDateEdit* dateCg = nullptr;
   bool saved_ = false;
+  bool stale_ = false;
 };
 
 // The header change of a trade document (purchase and sales documents): what every such kind

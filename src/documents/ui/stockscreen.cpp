@@ -339,7 +339,7 @@ void StockDocumentScreen::changePendingDate() {
   if (number.isEmpty()) return;
   if (!rules_.changePendingDate) {
     // The kind's own header change from the registry saves itself; the entry tab is kept.
-    if (documents::ui::dialogHooks().changeHeader(this, pendingTarget(number))) {
+    if (documents::ui::changePendingHeader(this, pendingTarget(number))) {
       searchPending();
       loadPendingLines();
     }

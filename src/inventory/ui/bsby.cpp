@@ -78,8 +78,6 @@ documents::ui::DocumentScreenDescriptor bsbyDescriptor() {
                        bsbySummaryColumns(), QStringLiteral("cxGrid5View"), bsbyLineListColumns(false)},
                       {QStringLiteral("rMxb"), QStringLiteral("明细表"), QStringLiteral("cxGrid6View"),
                        bsbyLineListColumns(true), {}, {}}}});
-  // Closing with "是" closes the screen whatever the save did.
-  s.closesWhateverTheSave = true;
   return s;
 }
 

@@ -81,8 +81,6 @@ documents::ui::DocumentScreenDescriptor kcdbDescriptor() {
                                                     kcdbGoodsTransferColumns(), kcdbDetailColumns())});
   s.importCaption = QStringLiteral("从Excel导入库存调拨单(&E)");
   s.exportCaption = QStringLiteral("导出库存调拨单到Excel(&X)");
-  // Closing with "是" closes the screen whatever the save did.
-  s.closesWhateverTheSave = true;
   return s;
 }
 

@@ -11,9 +11,9 @@
 #include "core/bookssql.h"
 #include "core/loginstate.h"
 #include "core/rights.h"
+#include "documents/ui/dialogparts.h"
 #include "documents/ui/gridcolumns.h"
 #include "platform/clock.h"
-#include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/ui/grid/datagrid.h"
 #include "platform/ui/grid/gridmodel.h"
@@ -98,8 +98,10 @@ bool TF_Wfjg_Sele::confirm() {
   const OutsourcingValues v = values();
   const docs::Prepared p = prepareOutsourcingLine(target_, product_, v);
   if (!answered(p)) return false;
+  // Checked or deleted by another operator since the list was read: the editor closes on why,
+  // and the screen reads its list again.
   if (!writeOutsourcingLine(target_, product_, v)) {
-    platform::info(checkedOrderRefusal());
+    documents::ui::closeOnRefusal(this, documents::PendingChange::refusedWith(checkedOrderRefusal()));
     return false;
   }
   return true;

@@ -86,8 +86,6 @@ documents::ui::DocumentScreenDescriptor bmlyDescriptor() {
                          {DocAction::KitReceipt, QStringLiteral("btnTlly"), QStringLiteral("材料套料领用")}};
   s.queryViews.append({QStringLiteral("rBmb"), QStringLiteral("部门表"), QStringLiteral("cxGrid7View"),
                        bmlyDepartmentColumns(), {}, {}});
-  // Closing with "是" closes the screen whatever the save did.
-  s.closesWhateverTheSave = true;
   return s;
 }
 

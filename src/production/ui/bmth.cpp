@@ -267,8 +267,7 @@ void TF_Bmth::onAction(DocAction action) {
     target.number = number;
     target.warehouse = cxGrid2View->currentStr(QStringLiteral("ck_sn"));
     target.page = docs::DocTarget::Page::Pending;
-    if (documents::ui::dialogHooks().changeHeader && documents::ui::dialogHooks().changeHeader(this, target))
-      refreshPending();
+    if (documents::ui::changePendingHeader(this, target)) refreshPending();
     return;
   }
   StockDocumentScreen::onAction(action);

@@ -83,7 +83,7 @@ void installProductionDialogs() {
     if (!header) return false;
     TF_ModiDateLy dialog(*header, parent);
     platform::showModal(&dialog);
-    return dialog.saved();
+    return dialog.listChanged();
   };
 }
 

@@ -104,8 +104,6 @@ documents::ui::DocumentScreenDescriptor scrkDescriptor(bool isReturn) {
     s.importCaption = QStringLiteral("单据导入(&E)");
     s.extraEntryButtons = {{DocAction::ImportExcel, QStringLiteral("btnDrsp"), QStringLiteral("单据导入")}};
   }
-  // Closing with "是" closes the screen whatever the save did.
-  s.closesWhateverTheSave = true;
   return s;
 }
 

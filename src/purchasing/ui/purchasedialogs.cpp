@@ -64,11 +64,11 @@ void installDocumentDialogs() {
     if (target.number.startsWith(QLatin1String("CD"))) {
       TF_Cgd_Modi dialog(*header, parent);
       platform::showModal(&dialog);
-      return dialog.saved();
+      return dialog.listChanged();
     }
     TF_ModiDateJh dialog(*header, parent);
     platform::showModal(&dialog);
-    return dialog.saved();
+    return dialog.listChanged();
   };
 }
 

@@ -155,8 +155,6 @@ DocumentScreenDescriptor receiptScreenDescriptor() {
                   {QStringLiteral("rMxb"), QStringLiteral("明细表"), QStringLiteral("cxGrid35View"), ledgerDetailColumns(), {}, {}}};
   s.handOffButtons = {ActionButton{DocAction::HandOffReturn, QStringLiteral("btn_Zdth"), QStringLiteral("整单退货")},
                       ActionButton{DocAction::HandOffIssue, QStringLiteral("btn_Zdly"), QStringLiteral("整单领用")}};
-  // Closing with "是" closes the screen whatever the save did.
-  s.closesWhateverTheSave = true;
   return s;
 }
 

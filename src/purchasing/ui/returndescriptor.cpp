@@ -74,8 +74,6 @@ DocumentScreenDescriptor returnScreenDescriptor() {
                   {QStringLiteral("rHzb"), QStringLiteral("汇总表"), QStringLiteral("cxGrid23View"), goodsSummaryColumns(),
                    QStringLiteral("cxGrid24View"), goodsSummaryLowerColumns()},
                   {QStringLiteral("rMxb"), QStringLiteral("明细表"), QStringLiteral("cxGrid5View"), ledgerDetailColumns(), {}, {}}};
-  // Closing with "是" closes the screen whatever the save did.
-  s.closesWhateverTheSave = true;
   return s;
 }
 

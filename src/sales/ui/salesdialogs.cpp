@@ -52,7 +52,7 @@ void installOrderDialogs() {
       if (!header) return false;
       TF_Spdd_Modi dialog(*header, parent);
       platform::showModal(&dialog);
-      return dialog.saved();
+      return dialog.listChanged();
     }
     return previousHeader ? previousHeader(parent, target) : false;
   };
@@ -98,7 +98,7 @@ void installLineDialogs() {
     if (!header) return false;
     TF_ModiDateXs dialog(*header, parent);
     platform::showModal(&dialog);
-    return dialog.saved();
+    return dialog.listChanged();
   };
   // Sales lines from a workbook: into the delivery or the order being entered.
   auto previousImport = hooks.importExcelLines;

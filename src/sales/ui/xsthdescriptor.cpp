@@ -113,8 +113,6 @@ DocumentScreenDescriptor salesReturnScreenDescriptor() {
                   {QStringLiteral("rHzb"), QStringLiteral("汇总表"), QStringLiteral("cxGrid33View"), salesSummaryColumns(),
                    QStringLiteral("cxGrid34View"), xsthSummaryLowerColumns()},
                   {QStringLiteral("rMxb"), QStringLiteral("明细表"), QStringLiteral("cxGrid35View"), xsthDetailColumns(), {}, {}}};
-  // Closing with "是" closes the screen whatever the save did.
-  s.closesWhateverTheSave = true;
   return s;
 }
 
