@@ -1,11 +1,16 @@
 #include "core/bookslinks.h"
 
+#include "core/bookssql.h"
+#include "core/rounding.h"
+
 namespace books {
 
 QString operatorName() { return loginState().operatorName; }
 QString setting(const QString& column) { return loginState().setting(column); }
 bool settingOn(const QString& column) { return isTrue(setting(column)); }
 bool fifoCosting() { return setting(QStringLiteral("cs_cs032")) == QLatin1String("1"); }
+bool negativeStockAllowed() { return settingOn(QStringLiteral("cs_kc")); }
+bool ownTotalDecimals() { return settingOn(QStringLiteral("cs_zjews")); }
 int moneyDecimals() { return loginState().moneyDecimals; }
 int qtyDecimals() { return loginState().qtyDecimals; }
 int totalDecimals() {
@@ -13,5 +18,8 @@ int totalDecimals() {
   const int n = loginState().totalDecimals.toInt(&ok);
   return ok && n >= 0 && n <= 8 ? n : 2;
 }
+
+double roundLineTotal(double total) { return ownTotalDecimals() ? roundTo(total, totalDecimals()) : round8(total); }
+QString lineTotalSql(const QString& total) { return sqlRound(total, ownTotalDecimals() ? totalDecimals() : 8); }
 
 }  // namespace books

@@ -11,10 +11,21 @@ QString operatorName();
 QString setting(const QString& column);
 // The one test of a setting: not empty, not "0", not "False".
 bool settingOn(const QString& column);
-// Cost method: "1" is first-in first-out layers, anything else weighted moving average.
+// Cost method (cs_cs032): "1" is first-in first-out layers, anything else weighted moving average.
 bool fifoCosting();
+// Stock may go below zero (cs_kc): a shortage is asked about instead of refused.
+bool negativeStockAllowed();
+// Totals keep decimals of their own (cs_zjews; their count is totalDecimals()).
+bool ownTotalDecimals();
 int moneyDecimals();
 int qtyDecimals();
 int totalDecimals();
+
+// A line's total (or an amount that follows the totals, such as a paid amount) as it is
+// stored: rounded to the total decimals when totals keep their own (ownTotalDecimals), else to
+// the 8 places the numeric columns keep.
+double roundLineTotal(double total);
+// The same rule in SQL, on the expression of a line's total.
+QString lineTotalSql(const QString& total);
 
 }  // namespace books

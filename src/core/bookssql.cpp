@@ -14,6 +14,7 @@
 #include "db/database.h"
 #include "db/datamodule.h"
 #include "db/sqlitedirect.h"
+#include "platform/numbers.h"
 
 namespace books {
 
@@ -556,7 +557,7 @@ QString sqlRound(const QString& expr, int decimals) {
 
 QString num(double value) { return sqlNum(round8(value)); }
 
-bool isZero(double value) { return std::fabs(value) < 0.5e-8; }
+bool isZero(double value) { return std::fabs(value) < platform::kQuantityTolerance; }
 
 namespace testhooks {
 void failAtStatement(int n) {

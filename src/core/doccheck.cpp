@@ -73,7 +73,7 @@ QString moveTarget(const DocumentKind& k, const QString& number, const QString& 
     return earlier;
   // A document of a prefix the kind serves beside its own (a scrap document LF… under the
   // department return) keeps its prefix.
-  const QString own = docnumber::prefixOf(number).toUpper();
+  const QString own = docnumber::prefixOf(number);
   return nextDocNumberForDate(k.numberTables(), own != k.prefixText() && docs::kindByPrefix(own) == &k ? own : k.prefixText(),
                        date);
 }
@@ -308,7 +308,7 @@ void renumbered(docs::ActionResult& r, const QString& number, const QString& tar
 // Whether a shortage refuses the check: where the set lets stock go below zero (cs_kc) and
 // the operator accepted the shortage question, nothing is read for it, under the writer lock.
 bool shortageCanRefuse(const DocumentKind& k, bool shortageAccepted) {
-  return k.checkTestsStock && (!settingOn(QStringLiteral("cs_kc")) || !shortageAccepted);
+  return k.checkTestsStock && (!negativeStockAllowed() || !shortageAccepted);
 }
 
 QString unsavedRefusal(const QString& number) {
@@ -583,7 +583,7 @@ Prepared prepareCheck(const DocumentKind& kind, const QString& number) {
   }
   const QString shortage = documentShortage(kind.prefixText(), number);
   if (shortage.isEmpty()) return p;
-  if (settingOn(QStringLiteral("cs_kc")))
+  if (negativeStockAllowed())
     p.questions << shortage;
   else
     p.refusal = shortage;

@@ -5,6 +5,7 @@
 #include "core/cancelcheck.h"
 #include "core/deptposting.h"
 #include "core/lossposting.h"
+#include "core/numbering.h"
 #include "core/outsourcingposting.h"
 #include "core/outsourcingreceipt.h"
 #include "core/planposting.h"
@@ -426,7 +427,7 @@ const DocumentKind* kindByPrefix(const QString& prefix) {
   return nullptr;
 }
 
-const DocumentKind* kindOfNumber(const QString& number) { return kindByPrefix(number.left(2)); }
+const DocumentKind* kindOfNumber(const QString& number) { return kindByPrefix(docnumber::prefixOf(number)); }
 
 const DocumentKind* kindByPrintKind(const QString& printKind) {
   for (const DocumentKind& k : documentKinds())

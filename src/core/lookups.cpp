@@ -166,7 +166,7 @@ QString goodsOfBarcode(const QString& barcode, const QString& warehouse) {
   }
   sql += QStringLiteral(") a,jxc_kcsp b where a.g_sn=b.g_sn and b.ck_sn=?");
   params << warehouse;
-  if (!books::settingOn(QStringLiteral("cs_kc"))) sql += QStringLiteral(" and b.kc_sl>0");
+  if (!books::negativeStockAllowed()) sql += QStringLiteral(" and b.kc_sl>0");
   sql += QStringLiteral(" order by a.g_sn limit 1");
   return books::scalar(sql, params);
 }

@@ -235,7 +235,7 @@ namespace docnumber {
 
 QString dayPrefix(const QString& prefix, const QDate& day) { return prefix + day.toString(QStringLiteral("yyMMdd")); }
 
-QString prefixOf(const QString& number) { return number.left(kPrefixLength); }
+QString prefixOf(const QString& number) { return number.left(kPrefixLength).toUpper(); }
 
 QString dayPrefixOf(const QString& number) {
   if (number.size() != kLength || !dayOf(number).isValid()) return {};
@@ -264,6 +264,11 @@ QString hasNumberLengthSql(const QString& column) {
 QString dayPrefixSql(const QString& column) {
   return QStringLiteral("substr(") + column + QStringLiteral(",1,") + QString::number(kDayPrefixLength) +
          QLatin1Char(')');
+}
+
+QString prefixSql(const QString& column) {
+  return QStringLiteral("upper(substr(") + column + QStringLiteral(",1,") + QString::number(kPrefixLength) +
+         QStringLiteral("))");
 }
 
 QString after(const QString& dayPrefix, int serial) {
@@ -369,10 +374,6 @@ void completeGoodsClassRow(const Query& row) { completeGoodsClassRowById(row.val
 
 void setGoodsClassNameById(qint64 id, const QString& name) {
   dm().execSql(QStringLiteral("update jxc_goodsclass set gc_name=?,gc_jm=? where id=?"), {name, getPyInitials(name), id});
-}
-
-void setGoodsClassName(const Query& row, const QString& name) {
-  setGoodsClassNameById(row.value(QStringLiteral("id")).toLongLong(), name);
 }
 
 QString nextGoodsCode(const QString& prefixIn) {

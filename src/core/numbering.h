@@ -23,7 +23,8 @@ constexpr int kFirstSerial = 10001;
 constexpr int kLastSerial = 99999;
 // prefix + yyMMdd.
 QString dayPrefix(const QString& prefix, const QDate& day);
-// The prefix a number begins with ("CJ").
+// The prefix a number begins with ("CJ"), in capitals: every kind's prefix is written in
+// capitals, and a number typed in small letters still names its kind.
 QString prefixOf(const QString& number);
 // The day prefix of `number` when it has the whole shape (a prefix, a valid day and five
 // digits); "" otherwise.
@@ -44,6 +45,8 @@ QString after(const QString& dayPrefix, int serial);
 // the whole length, and the expression of its day prefix.
 QString hasNumberLengthSql(const QString& column);
 QString dayPrefixSql(const QString& column);
+// prefixOf in SQL: the column's prefix, in capitals.
+QString prefixSql(const QString& column);
 }  // namespace docnumber
 
 // Document numbers: prefix + yymmdd + a five-digit serial from 10001, one above the
@@ -75,8 +78,7 @@ QString nextGoodsClassCode(const QString& key);
 // gc_name): gc_sn, gc_jm (pinyin initials) and gc_cid (the key as text).
 void completeGoodsClassRow(const Query& row);
 void completeGoodsClassRowById(qint64 id);
-// Renames a class row (positioned on `row`, which carries id) and refreshes gc_jm.
-void setGoodsClassName(const Query& row, const QString& name);
+// Renames the class row `id` and refreshes gc_jm.
 void setGoodsClassNameById(qint64 id, const QString& name);
 
 // The next goods code under a class numbering prefix (the class's gc_cid).

@@ -452,11 +452,6 @@ QStringList printKindVariables(const QString& printKindCode) {
   return names;
 }
 
-bool printKindClearsVariables(const QString& printKindCode) {
-  const PrintKind* p = printKind(printKindCode);
-  return p && p->clears;
-}
-
 QString printKindHeaderTable(const QString& printKindCode) {
   const PrintKind* p = printKind(printKindCode);
   return p ? describedKind(*p).header() : QString();

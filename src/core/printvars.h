@@ -38,8 +38,6 @@ void setCompanyPrintVariables(platform::report::Report& report, bool all = true)
 
 // The variables a print kind sets, in the order it sets them ("" kind: none).
 QStringList printKindVariables(const QString& printKind);
-// True for the kinds that empty the template's variables before setting theirs.
-bool printKindClearsVariables(const QString& printKind);
 // The table holding the kind's headers ("jxc_jhd" for "cgjh"; "" for an unknown kind).
 QString printKindHeaderTable(const QString& printKind);
 // True when a header of that kind is stored under the number.

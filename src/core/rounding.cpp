@@ -10,9 +10,7 @@ double roundTo(double x, int decimals) {
   // its cost in the walks that round every value of every row.
   static constexpr double kScale[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
   const double scale = kScale[decimals];
-  double r = std::round((x + 0.000000001) * scale) / scale;
+  double r = std::round((x + kRoundingNudge) * scale) / scale;
   if (r == 0.0) r = 0.0;  // no -0
   return r;
 }
-
-bool sameAmount(double a, double b) { return std::fabs(a - b) < 0.5e-8; }

@@ -1,11 +1,12 @@
 #pragma once
 
 // The one rounding rule of the books: round(x + 0.000000001, n), half away from zero,
-// with -0 written as 0.  The SQL form of the same rule is round(x+0.000000001,n).
+// with -0 written as 0.  The SQL form of the same rule is round(x+0.000000001,n) (sqlRound).
 double roundTo(double x, int decimals);
+
+// What the rule adds before it rounds: a half that the double keeps a hair below (2.675 read
+// as 2.67499…) still rounds up.  A value rounded by the rule may lie this much above the half.
+inline constexpr double kRoundingNudge = 0.000000001;
 
 // Rounds to the 8 decimals that numeric(28,8) columns keep.
 inline double round8(double x) { return roundTo(x, 8); }
-
-// True when two stored amounts agree to 8 decimals.
-bool sameAmount(double a, double b);

@@ -61,7 +61,7 @@ bool lotSource(const QString& kind, LineSource* out) {
 }
 
 QString tail(const QString& word) {
-  const bool ask = settingOn(QStringLiteral("cs_kc"));
+  const bool ask = negativeStockAllowed();
   if (word == QStringLiteral("配料"))
     return ask ? QStringLiteral("”：配料将会出现负库存，是否继续？") : QStringLiteral("”：不能出库！");
   return ask ? QStringLiteral("”：") + word + QStringLiteral("将会出现负库存，是否继续？")
@@ -148,7 +148,7 @@ QString checkDocumentStock(const QString& number, const QString& warehouse, cons
                        kToleranceSql + QStringLiteral(" and b.ck_sn=? order by a.g_sn limit 1"),
                    {number, warehouse});
   if (g.isEmpty()) return {};
-  const bool noComma = kind == QLatin1String("XS") && settingOn(QStringLiteral("cs_kc"));
+  const bool noComma = kind == QLatin1String("XS") && negativeStockAllowed();
   const QString head = noComma ? QStringLiteral("该单据中至少一种商品库存不足\r\n\r\n“") : kGoodsHead;
   return head + g + tail(QString::fromUtf8(s.word));
 }
@@ -203,6 +203,10 @@ QString checkDocumentShortage(const QString& number, const QString& warehouse, c
   return fifoCosting() ? checkDocumentLots(number, warehouse, kind) : checkDocumentStock(number, warehouse, kind);
 }
 
+QString stockShortageUnlessFifo(const QString& number, const QString& warehouse, const QString& kind) {
+  return fifoCosting() ? QString() : checkDocumentStock(number, warehouse, kind);
+}
+
 QString consumedLotMessage(const QString& number) {
   const QString g = scalar(QStringLiteral("select g_sn from jxc_rklist where gl_sl>gl_sysl") + kToleranceSql +
                                QStringLiteral(" and gl_djh=? order by id limit 1"),
@@ -210,8 +214,8 @@ QString consumedLotMessage(const QString& number) {
   if (g.isEmpty()) return {};
   const QString head = QStringLiteral("该单据至少有一个商品【") + g + QStringLiteral("】入库批次库存不足，") +
                        QStringLiteral("\r\n\r\n") + QStringLiteral("“") + g;
-  return head + (settingOn(QStringLiteral("cs_kc")) ? QStringLiteral("”：取消审核将会出现负库存，是否继续？")
-                                                    : QStringLiteral("”：不能取消审核！"));
+  return head + (negativeStockAllowed() ? QStringLiteral("”：取消审核将会出现负库存，是否继续？")
+                                        : QStringLiteral("”：不能取消审核！"));
 }
 
 QString materialShortageLine(const QString& code, const QString& name, const QString& warehouse,

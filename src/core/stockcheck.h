@@ -17,6 +17,10 @@ QString checkDocumentLots(const QString& number, const QString& warehouse, const
 // method in force: the open FIFO layers under FIFO, the stock rows otherwise.  The entry every
 // check and save of a document that takes goods out asks.
 QString checkDocumentShortage(const QString& number, const QString& warehouse, const QString& kind);
+// The stock test of a cancel and of a change to a pending document's header: none under FIFO
+// (there the layers answer for the stock: a cancel asks whether its layers are drawn on, and a
+// pending document's lines take their layers at its check), checkDocumentStock otherwise.
+QString stockShortageUnlessFifo(const QString& number, const QString& warehouse, const QString& kind);
 // Whether any layer the document made has been drawn on, as a question when negative stock
 // is allowed.  The cancels do not ask it: they refuse a drawn-on layer whatever the setting,
 // since deleting it would leave consumption rows naming a layer that is gone.

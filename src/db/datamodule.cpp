@@ -51,8 +51,6 @@ Query& TF_DataModule::query(const QString& name) {
   return ref;
 }
 
-void TF_DataModule::setQuerySql(Query& q, const QString& sql) { q.setSql(sql); }
-
 QString TF_DataModule::queryScalar(const QString& sql, const QVariantList& params) {
   return ADOConn.scalar(sql, params);
 }

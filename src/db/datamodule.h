@@ -49,7 +49,6 @@ class TF_DataModule {
   // name a screen uses (those run on the account set's connection).
   Query& query(const QString& name);
 
-  void setQuerySql(Query& query, const QString& sql);
   QString queryScalar(const QString& sql, const QVariantList& params = {});
   QString queryScalarZt(const QString& sql, const QVariantList& params = {});
   // A statement without a result.  With values, inside a PostgreSQL transaction, it goes to

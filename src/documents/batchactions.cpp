@@ -6,6 +6,7 @@
 
 #include "core/bookssql.h"
 #include "core/errors.h"
+#include "core/numbering.h"
 #include "core/oplog.h"
 #include "db/database.h"
 
@@ -269,7 +270,7 @@ BatchSummary walkByPrefix(const QStringList& numbers, const AskQuestion& ask,
                           const std::function<Step(const docs::DocumentKind&)>& stepOfKind) {
   std::deque<std::pair<const docs::DocumentKind*, Step>> steps;  // stable addresses
   return walk(numbers, ask, [&](const QString& number) -> const Step* {
-    const docs::DocumentKind* k = docs::kindByPrefix(number.left(2));
+    const docs::DocumentKind* k = docs::kindByPrefix(docnumber::prefixOf(number));
     if (!k) return nullptr;
     for (const auto& [kind, step] : steps)
       if (kind == k) return &step;

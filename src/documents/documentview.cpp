@@ -1,6 +1,7 @@
 #include "documents/documentview.h"
 
 #include "core/loginstate.h"
+#include "core/numbering.h"
 #include "core/posticket.h"
 #include "core/printforms.h"
 
@@ -32,7 +33,7 @@ QString orDefault(const QString& name, const char* fallback) {
 }  // namespace
 
 DocumentView documentView(const QString& number, bool canSeeCostPrice, const DocumentViewOptions& options) {
-  const QString prefix = number.left(2).toUpper();
+  const QString prefix = docnumber::prefixOf(number);
   const LoginState& state = loginState();
   const PrintTemplateNames& names = state.printTemplateNames;
   DocumentView v;

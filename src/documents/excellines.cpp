@@ -66,7 +66,7 @@ ExcelStaging stageExcelLines(const QString& op, const std::vector<ExcelLine>& li
   ExcelStaging staging;
   staging.read = static_cast<int>(lines.size());
   const Decimals d = currentDecimals();
-  const bool ownTotals = books::settingOn(QStringLiteral("cs_zjews"));
+  const bool ownTotals = books::ownTotalDecimals();
   books::StatementScope scope;
   Transaction tx(books::conn());
   books::exec(QStringLiteral("delete from jxc_tempspxf2 where a_name=?"), {op});

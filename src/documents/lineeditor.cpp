@@ -17,7 +17,7 @@ LineEditorSettings currentLineEditorSettings(const DocumentKind& kind, bool orde
   LineEditorSettings s;
   s.moneyDecimals = books::moneyDecimals();
   s.totalDecimals = books::totalDecimals();
-  s.ownTotalDecimals = books::settingOn(QStringLiteral("cs_zjews"));
+  s.ownTotalDecimals = books::ownTotalDecimals();
   s.discountFeature = isPriceFeatureOn(books::setting(QStringLiteral("cs_jhzk")),
                                        saleSide ? QStringLiteral("xs") : QStringLiteral("cj"));
   s.roundTaxPrice = !orderVariant;

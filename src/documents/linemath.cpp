@@ -14,7 +14,7 @@ using docs::DocumentKind;
 
 Decimals currentDecimals() {
   const int money = books::moneyDecimals();
-  return {money, books::settingOn(QStringLiteral("cs_zjews")) ? books::totalDecimals() : money};
+  return {money, books::ownTotalDecimals() ? books::totalDecimals() : money};
 }
 
 std::optional<LineCell> lineCellOfCode(const QString& code) {
@@ -165,7 +165,7 @@ double linesTotal(const DocumentKind& k, const QString& number, bool withBalanci
     params << operatorName;
   }
   const double total = books::scalarNum(sql, params);
-  return books::settingOn(QStringLiteral("cs_zjews")) ? roundTo(total, books::totalDecimals()) : round8(total);
+  return books::roundLineTotal(total);
 }
 
 }  // namespace
@@ -194,8 +194,9 @@ bool paidFollowedTotal(const DocumentKind& k, const QString& number, double bala
                                       {number});
   if (r.empty()) return true;
   const double payable = k.amountSign * r.num(0, 0), paid = k.amountSign * r.num(0, 1);
-  // Half a unit of the totals' last decimal: a total shown and saved rounded still followed.
-  const double tolerance = 0.5 * std::pow(10.0, -books::totalDecimals()) + 1e-9;
+  // Half a unit of the totals' last decimal (and the rounding rule's nudge above it): a total
+  // shown and saved rounded still followed.
+  const double tolerance = 0.5 * std::pow(10.0, -books::totalDecimals()) + kRoundingNudge;
   return std::abs(paid - payable) < tolerance || std::abs(paid - (payable + balancing)) < tolerance;
 }
 

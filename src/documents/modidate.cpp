@@ -18,7 +18,7 @@ QString redateNumberTable(const QString& prefix) {
 
 QString redatedNumber(const QString& startNumber, const QString& startDate, const QString& date) {
   if (date == startDate) return startNumber;
-  const QString prefix = startNumber.left(2);
+  const QString prefix = docnumber::prefixOf(startNumber);
   const QString table = redateNumberTable(prefix);
   if (table.isEmpty()) return startNumber;
   return nextDocNumberForDate(table, QStringLiteral("gl_djh"), prefix, date);

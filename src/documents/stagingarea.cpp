@@ -75,8 +75,7 @@ void StagingArea::insertDefault(const QString& goodsCode, double qty) const {
   const books::Rows g = books::select(QStringLiteral("select dw_name,g_sptm from jxc_goods where g_sn=?"), {goodsCode});
   const Decimals d = currentDecimals();
   const double price = roundTo(proposedUnitPrice(goodsCode, {}, true), d.price);
-  const bool ownTotals = books::settingOn(QStringLiteral("cs_zjews"));
-  const double amount = ownTotals ? roundTo(qty * price, d.amount) : round8(qty * price);
+  const double amount = books::roundLineTotal(qty * price);
   books::exec(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name,ts_je,ts_tax,ts_taxdj,"
                              "ts_taxje,ts_zsl,dw_name,g_sptm) values (?,?,?,?,1,?,?,0,?,0,?,?,?)"),
               {goodsCode, price, round8(qty), amount, operator_, amount, price, round8(qty),

@@ -26,7 +26,7 @@ QString freightPayer(const TradeEntry& e) {
 }
 
 double savedSettled(double settled) {
-  return books::settingOn(QStringLiteral("cs_zjews")) ? roundTo(settled, books::totalDecimals()) : round8(settled);
+  return books::roundLineTotal(settled);
 }
 
 bool dueIsSettled(const TradeEntry& e) {

@@ -2,6 +2,7 @@
 
 #include "core/documentkinds.h"
 #include "core/loginstate.h"
+#include "core/numbering.h"
 #include "core/oplog.h"
 #include "core/rights.h"
 #include "db/datamodule.h"
@@ -212,7 +213,7 @@ Statement activeSuppliers() {
 const docs::DocumentKind* ledgerCancelKind(const QString& number) {
   static const QStringList cancelled = {"CJ", "CT", "XS", "XT", "XH", "DB", "PD", "ST", "LT",
                                         "CF", "KB", "BS", "BY", "JH", "HH", "SC", "LY"};
-  const QString prefix = number.left(2).toUpper();
+  const QString prefix = docnumber::prefixOf(number);
   if (!cancelled.contains(prefix)) return nullptr;
   const docs::DocumentKind* kind = docs::kindByPrefix(prefix);
   return kind && kind->cancel ? kind : nullptr;

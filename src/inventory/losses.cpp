@@ -9,9 +9,9 @@
 #include "core/oplog.h"
 #include "core/rounding.h"
 #include "core/stockcheck.h"
+#include "documents/listfilters.h"
 #include "documents/pendingdocs.h"
-#include "purchasing/listfilters.h"
-#include "purchasing/receiptprint.h"
+#include "documents/tradeprint.h"
 
 namespace inventory {
 
@@ -58,7 +58,7 @@ docs::Prepared prepareLossSave(const documents::DraftLines& draft, const LossEnt
   else if (e.warehouseText.trimmed().isEmpty() || e.warehouse.isEmpty())
     p.refusal = QStringLiteral("请选择仓库！");
   if (p.refused()) return p;
-  const bool checks = purchasing::checkOnSave();
+  const bool checks = documents::checksOnSave(draft.kind());
   p.questions << (checks ? QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以取消审核！")
                          : QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的报损报溢"
                                           "单，可以在“待审核报损\r\n\r\n报溢单”面板中，进行修改及审核操作！"));
@@ -88,7 +88,7 @@ documents::SaveResult runLossSave(documents::DraftLines& draft, const LossEntry&
   return result;
 }
 
-double LossLine::amount() const { return roundTo(price * qty + 0.000000001, books::totalDecimals()); }
+double LossLine::amount() const { return roundTo(price * qty, books::totalDecimals()); }
 
 LossLine proposeLossLine(bool loss, const QString& goods, const QString& warehouse) {
   LossLine l;
@@ -225,7 +225,7 @@ documents::PendingCopy copyStagedLossLines(bool loss, documents::DraftLines* dra
     exec(QStringLiteral("insert into ") + lossKind(loss).lines() + QStringLiteral(" (gl_djh,") + x +
              QStringLiteral("_sl,") + x + QStringLiteral("_dj,") + x + QStringLiteral("_zje,") + x +
              QStringLiteral("_note,g_sn,a_name,gl_djh2,idck) select ?,ts_sl,ts_dj,") +
-             sqlRound(QStringLiteral("ts_zje+0.000000001"), books::totalDecimals()) +
+             sqlRound(QStringLiteral("ts_zje"), books::totalDecimals()) +
              QStringLiteral(",ts_note,g_sn,?,") +
              (loss ? QStringLiteral("coalesce(gl_djh2,''),coalesce(idck,0)") : QStringLiteral("'',0")) +
              QStringLiteral(" from jxc_tempspxf where a_name=? order by id"),
@@ -301,9 +301,9 @@ Statement pendingLosses(const QString& key) {
               QStringLiteral("' as djlx,a.ck_sn from ") + k.header() +
               QStringLiteral(" a left join jxc_ckxx b on a.ck_sn=b.ck_sn left join jxc_user c on a.u_sn=c.u_sn where a.") +
               k.status() + QStringLiteral("=0");
-    purchasing::restrictWarehouses(QStringLiteral("b"), st.sql, st.params);
-    purchasing::containsAny({QStringLiteral("a.gl_djh"), QStringLiteral("a.") + x + QStringLiteral("_note")}, key,
-                            st.sql, st.params);
+    documents::restrictWarehouses(QStringLiteral("b"), st.sql, st.params);
+    documents::containsAny({QStringLiteral("a.gl_djh"), QStringLiteral("a.") + x + QStringLiteral("_note")},
+                           key, st.sql, st.params);
   }
   st.sql = QStringLiteral("select * from (") + st.sql + QStringLiteral(") p order by gl_djh");
   return st;
@@ -325,9 +325,9 @@ Statement checkedLossLines(const LossQuery& q, const QString& keyColumn) {
                                   "a.ck_sn=d.ck_sn left join jxc_user e on a.u_sn=e.u_sn where a.") +
                    k.status() + QStringLiteral("=1"),
                {}};
-  purchasing::restrictWarehouses(QStringLiteral("d"), st.sql, st.params);
+  documents::restrictWarehouses(QStringLiteral("d"), st.sql, st.params);
   lossRange(QStringLiteral("a"), q, st.sql, st.params);
-  purchasing::containsAny({QStringLiteral("a.gl_djh"), keyColumn}, q.key, st.sql, st.params);
+  documents::containsAny({QStringLiteral("a.gl_djh"), keyColumn}, q.key, st.sql, st.params);
   lossFilters(QStringLiteral("a"), q, st.sql, st.params);
   return st;
 }
@@ -343,10 +343,10 @@ Statement checkedLosses(const LossQuery& q) {
                    QStringLiteral(" a left join jxc_ckxx b on a.ck_sn=b.ck_sn left join jxc_user c on a.u_sn=c.u_sn where a.") +
                    k.status() + QStringLiteral("=1"),
                {}};
-  purchasing::restrictWarehouses(QStringLiteral("b"), st.sql, st.params);
+  documents::restrictWarehouses(QStringLiteral("b"), st.sql, st.params);
   lossRange(QStringLiteral("a"), q, st.sql, st.params);
-  purchasing::containsAny({QStringLiteral("a.gl_djh"), QStringLiteral("a.") + x + QStringLiteral("_note")}, q.key, st.sql,
-                          st.params);
+  documents::containsAny({QStringLiteral("a.gl_djh"), QStringLiteral("a.") + x + QStringLiteral("_note")}, q.key,
+                         st.sql, st.params);
   lossFilters(QStringLiteral("a"), q, st.sql, st.params);
   st.sql += QStringLiteral(" order by a.gl_djh desc");
   return st;
@@ -361,10 +361,10 @@ Statement lossSummary(const LossQuery& q) {
                    QStringLiteral(" a left join jxc_ckxx d on a.ck_sn=d.ck_sn where b.gl_djh=a.gl_djh and a.") + k.status() +
                    QStringLiteral("=1"),
                {}};
-  purchasing::restrictWarehouses(QStringLiteral("d"), st.sql, st.params);
+  documents::restrictWarehouses(QStringLiteral("d"), st.sql, st.params);
   lossRange(QStringLiteral("a"), q, st.sql, st.params);
-  purchasing::containsAny({QStringLiteral("a.gl_djh"), QStringLiteral("b.") + x + QStringLiteral("_note")}, q.key, st.sql,
-                          st.params);
+  documents::containsAny({QStringLiteral("a.gl_djh"), QStringLiteral("b.") + x + QStringLiteral("_note")}, q.key,
+                         st.sql, st.params);
   lossFilters(QStringLiteral("a"), q, st.sql, st.params);
   // The stocktake's losses are counted by the stocktake, not here.
   if (q.loss) st.sql += QStringLiteral(" and coalesce(a.bs_note,'')<>'盘点库存报损'");
@@ -431,9 +431,7 @@ QString lossTemplate() {
 }
 
 QHash<QString, QString> entryLossPrintVariables(const QString& date, const LossEntry& e) {
-  QHash<QString, QString> v = purchasing::listPrintVariables(QDate(), QDate(), false);
-  v.remove(QStringLiteral("date1"));
-  v.remove(QStringLiteral("date2"));
+  QHash<QString, QString> v = documents::companyPrintVariables();
   v.insert(QStringLiteral("title"), e.loss ? QStringLiteral("商品报损单") : QStringLiteral("商品报溢单"));
   v.insert(QStringLiteral("jhDate"), date.left(10));
   v.insert(QStringLiteral("aName"), books::operatorName());
@@ -444,7 +442,7 @@ QHash<QString, QString> entryLossPrintVariables(const QString& date, const LossE
 }
 
 QHash<QString, QString> lossListPrintVariables(const LossQuery& q, const QString& view) {
-  QHash<QString, QString> v = purchasing::listPrintVariables(q.from, q.to, false);
+  QHash<QString, QString> v = documents::listPrintVariables(q.from, q.to);
   v.insert(QStringLiteral("bTitle"), (q.loss ? QStringLiteral("商品报损") : QStringLiteral("商品报溢")) + view);
   return v;
 }

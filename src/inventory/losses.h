@@ -58,7 +58,7 @@ struct LossLine {
   QString note = {};
   QString lotNumber = {};  // loss lines under FIFO: the chosen batch's document ("" none)
   qlonglong lotKey = 0;
-  // round(price × quantity + 0.000000001, totalDecimals)
+  // price × quantity rounded to the total decimals (roundTo)
   double amount() const;
 };
 // A new line's proposal: the warehouse's average cost (kc_cbj) under moving average, the

@@ -92,8 +92,9 @@ void collapse(const Collapse& c, const QString& moment) {
            survivors + QLatin1Char(')'),
        {moment, moment});
   if (*c.zeroBalance)
-    exec(QStringLiteral("delete from ") + table + QStringLiteral(" where ") + date + QStringLiteral("<=? and round(coalesce(") +
-             QLatin1String(c.zeroBalance) + QStringLiteral(",0)+0.000000001,8)=0"),
+    exec(QStringLiteral("delete from ") + table + QStringLiteral(" where ") + date + QStringLiteral("<=? and ") +
+             books::sqlRound(QStringLiteral("coalesce(") + QLatin1String(c.zeroBalance) + QStringLiteral(",0)"), 8) +
+             QStringLiteral("=0"),
          {moment});
 }
 
@@ -341,8 +342,9 @@ std::vector<UnfinishedKind> documentsNamingSettled(const QString& date) {
                                      QStringLiteral(" h on h.gl_djh=r.gl_djh");
     const books::Rows r = books::select(
         QStringLiteral("select count(distinct r.gl_djh),min(r.gl_djh) from ") + header +
-            QStringLiteral(" where substr(r.gl_djh,1,2)=? and h.") + naming.date() + QStringLiteral(">? and coalesce(h.") +
-            naming.status() + QStringLiteral(",0)<>1 and r.gl_djh2 in (select s.gl_djh from ") + source.header() +
+            QStringLiteral(" where ") + docnumber::prefixSql(QStringLiteral("r.gl_djh")) + QStringLiteral("=? and h.") +
+            naming.date() + QStringLiteral(">? and coalesce(h.") + naming.status() +
+            QStringLiteral(",0)<>1 and r.gl_djh2 in (select s.gl_djh from ") + source.header() +
             QStringLiteral(" s where s.") + source.date() + QStringLiteral("<=?)"),
         {naming.prefixText(), moment, moment});
     const qlonglong n = r.empty() ? 0 : r.integer(0, 0);

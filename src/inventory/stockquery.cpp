@@ -74,7 +74,7 @@ QString stockSecondUnit() {
 Statement stockStatement(const StockSearch& s) {
   const bool fifo = books::fifoCosting();
   const int m = books::moneyDecimals();
-  const int t = books::settingOn(QStringLiteral("cs_zjews")) ? books::totalDecimals() : m;
+  const int t = books::ownTotalDecimals() ? books::totalDecimals() : m;
   Statement st;
   if (!stockAllWarehouses(s.warehouse)) {
     st.params << s.warehouse;
@@ -137,7 +137,7 @@ Statement historyStatement(const HistorySearch& h) {
 }
 
 Statement batchStatement(const BatchSearch& b) {
-  const int d = books::settingOn(QStringLiteral("cs_zjews")) ? books::totalDecimals() : books::moneyDecimals();
+  const int d = books::ownTotalDecimals() ? books::totalDecimals() : books::moneyDecimals();
   Statement st;
   st.sql = QStringLiteral("select a.*,b.g_name,b.g_jm,c.gc_name,b.dw_name,b.gg_name,b.color_name,b.g_sccs,b.g_bz,d.ck_name,") +
            sqlRound(QStringLiteral("a.gl_dj*a.gl_sysl"), d) +

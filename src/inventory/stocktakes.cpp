@@ -12,10 +12,10 @@
 #include "documents/linemath.h"
 #include "documents/pendingdocs.h"
 #include "documents/listfilters.h"
+#include "documents/scancode.h"
+#include "documents/tradeprint.h"
 #include "platform/clock.h"
 #include "platform/excel/workbook.h"
-#include "purchasing/receiptlines.h"
-#include "purchasing/receiptprint.h"
 
 namespace inventory {
 
@@ -95,7 +95,7 @@ docs::Prepared prepareStocktakeSave(const documents::DraftLines& draft, const St
   }
   p.refusal = saveDateRefusal(draft.number(), date, e.warehouse);
   if (p.refused()) return p;
-  p.questions << (purchasing::checkOnSave()
+  p.questions << (documents::checksOnSave(stocktakeKind())
                       ? QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“库存盘点查询”功能中取消审核！")
                       : QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的单据，可以在“待审核\r\n\r\n"
                                        "单据”面板中，进行修改及审核操作！"));
@@ -136,7 +136,7 @@ documents::SaveResult runStocktakeSave(documents::DraftLines& draft, const Stock
 
 StocktakeScan scanStocktakeBarcode(documents::DraftLines& draft, const QString& scanned, const QString& warehouse) {
   StocktakeScan scan;
-  scan.code = purchasing::barcodeOfScan(scanned);
+  scan.code = documents::barcodeOfScan(scanned);
   if (scan.code.isEmpty()) return scan;
   books::StatementScope scope;
   const QString goods = scalar(QStringLiteral("select g_sn from jxc_goods where g_sn=? or g_sptm=? order by g_sn limit 1"),
@@ -505,7 +505,7 @@ BulkCancel cancelAfterLastStocktake(const LastStocktake& last) {
   for (int i = 0; i < docs.size(); ++i) {
     const QString number = docs.str(i, 0);
     const docs::DocumentKind* k = docs::kindOfNumber(number);
-    if (!k || !k->cancel || !cancelled.contains(number.left(2).toUpper())) continue;
+    if (!k || !k->cancel || !cancelled.contains(docnumber::prefixOf(number))) continue;
     const docs::Prepared p = docs::prepareCancel(*k, number, true);
     QString why = p.refused() ? p.refusal : p.questions.join(QStringLiteral("\r\n\r\n"));
     if (why.isEmpty()) {
@@ -530,9 +530,7 @@ BulkCancel cancelAfterLastStocktake(const LastStocktake& last) {
 // Printing
 
 QHash<QString, QString> entryStocktakePrintVariables(const QString& date, const StocktakeEntry& e) {
-  QHash<QString, QString> v = purchasing::listPrintVariables(QDate(), QDate(), false);
-  v.remove(QStringLiteral("date1"));
-  v.remove(QStringLiteral("date2"));
+  QHash<QString, QString> v = documents::companyPrintVariables();
   v.insert(QStringLiteral("ckName"), e.warehouseText.trimmed());
   v.insert(QStringLiteral("jhDate"), date.left(10));
   v.insert(QStringLiteral("Note"), e.note.trimmed());

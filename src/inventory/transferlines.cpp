@@ -79,7 +79,7 @@ double TransferLine::baseQty() const { return round8(qty * factor); }
 
 double TransferLine::amount() const {
   const double value = qty * (transferPriceBasis() == TransferPrice::SalePrice ? salePrice : price);
-  return books::settingOn(QStringLiteral("cs_zjews")) ? roundTo(value, books::totalDecimals()) : round8(value);
+  return books::roundLineTotal(value);
 }
 
 QList<TransferLot> openTransferLots(const QString& goods, const QString& warehouse) {
@@ -154,7 +154,7 @@ QuantityVerdict transferQuantityVerdict(double qty, double factor, double stock)
     return v;
   }
   if (qty * factor > stock + platform::kQuantityTolerance) {
-    if (books::settingOn(QStringLiteral("cs_kc")))
+    if (books::negativeStockAllowed())
       v.question = kTransferNegativeQuestion;
     else
       v.refusal = kTransferNoStock;
@@ -278,7 +278,7 @@ int stageTransferGoods(const QList<GoodsStock>& goods, double qty, const Transfe
       continue;
     }
     if (!fifo && g.stock < 1 && answer == Answer::None) {
-      if (!books::settingOn(QStringLiteral("cs_kc"))) {
+      if (!books::negativeStockAllowed()) {
         tell(kTransferNoStock);
         answer = Answer::Refused;
         continue;

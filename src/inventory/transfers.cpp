@@ -10,10 +10,11 @@
 #include "core/rights.h"
 #include "core/rounding.h"
 #include "core/stockcheck.h"
+#include "documents/listfilters.h"
+#include "documents/pendingdocs.h"
+#include "documents/scancode.h"
+#include "documents/tradeprint.h"
 #include "platform/clock.h"
-#include "purchasing/listfilters.h"
-#include "purchasing/receiptlines.h"
-#include "purchasing/receiptprint.h"
 
 namespace inventory {
 
@@ -28,8 +29,8 @@ namespace {
 void restrictTransferWarehouses(const QString& a, const QString& b, QString& sql, QVariantList& params) {
   const LoginState& s = loginState();
   if (s.setting(QStringLiteral("cs_cgyh")) != QLatin1String("1") || s.roleSn == kAdministratorRole) return;
-  sql += QStringLiteral(" and (") + a + QStringLiteral(".ck_asn") + purchasing::kLike + QStringLiteral(" or ") + b +
-         QStringLiteral(".ck_asn") + purchasing::kLike + QLatin1Char(')');
+  sql += QStringLiteral(" and (") + a + QStringLiteral(".ck_asn") + documents::kLike + QStringLiteral(" or ") + b +
+         QStringLiteral(".ck_asn") + documents::kLike + QLatin1Char(')');
   params << likeContaining(s.operatorSn) << likeContaining(s.operatorSn);
 }
 
@@ -68,13 +69,13 @@ docs::Prepared prepareTransferSave(const documents::DraftLines& draft, const Tra
   if (p.refused()) return p;
   const QString shortage = checkDocumentShortage(draft.number(), e.outWarehouse, QStringLiteral("DB"));
   if (!shortage.isEmpty()) {
-    if (!books::settingOn(QStringLiteral("cs_kc"))) {
+    if (!books::negativeStockAllowed()) {
       p.refusal = shortage;
       return p;
     }
     p.questions << shortage;
   }
-  p.questions << (purchasing::checkOnSave()
+  p.questions << (documents::checksOnSave(transferKind())
                       ? QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“库存调拨查询”功能中取消审核！")
                       : QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的调拨单，可以在“待审核调"
                                        "\r\n\r\n拨单”面板中，进行修改及审核操作！"));
@@ -101,10 +102,10 @@ documents::SaveResult runTransferSave(documents::DraftLines& draft, const Transf
 TransferScan scanTransferBarcode(documents::DraftLines& draft, const QString& scanned, const TransferSource& source,
                                  const TransferScanOptions& options, const std::function<bool(const QString&)>& ask) {
   TransferScan scan;
-  const QString code = purchasing::barcodeOfScan(scanned);
+  const QString code = documents::barcodeOfScan(scanned);
   if (code.isEmpty()) return scan;
   const bool units = books::settingOn(QStringLiteral("cs_fzdw"));
-  const bool negativeAllowed = books::settingOn(QStringLiteral("cs_kc"));
+  const bool negativeAllowed = books::negativeStockAllowed();
   // The goods stocked in the sending warehouse under the barcode.
   QString sql = QStringLiteral("select a.g_sn from (select g_sn from jxc_goods where g_sptm=?");
   QVariantList params{code};
@@ -196,10 +197,10 @@ Statement pendingTransfers(const QString& key) {
                    QStringLiteral(" where a.db_status=0"),
                {}};
   restrictTransferWarehouses(QStringLiteral("c"), QStringLiteral("b"), st.sql, st.params);
-  purchasing::containsAny({QStringLiteral("a.gl_djh"), QStringLiteral("a.db_note"), QStringLiteral("a.ck_out"),
-                           QStringLiteral("a.ck_in"), QStringLiteral("b.ck_jm"), QStringLiteral("b.ck_name"),
-                           QStringLiteral("c.ck_jm"), QStringLiteral("c.ck_name")},
-                          key, st.sql, st.params);
+  documents::containsAny({QStringLiteral("a.gl_djh"), QStringLiteral("a.db_note"), QStringLiteral("a.ck_out"),
+                          QStringLiteral("a.ck_in"), QStringLiteral("b.ck_jm"), QStringLiteral("b.ck_name"),
+                          QStringLiteral("c.ck_jm"), QStringLiteral("c.ck_name")},
+                         key, st.sql, st.params);
   st.sql += QStringLiteral(" order by a.gl_djh");
   return st;
 }
@@ -312,9 +313,7 @@ QString transferTemplate() {
 }
 
 QHash<QString, QString> entryTransferPrintVariables(const QString& date, const TransferEntry& e) {
-  QHash<QString, QString> v = purchasing::listPrintVariables(QDate(), QDate(), false);
-  v.remove(QStringLiteral("date1"));
-  v.remove(QStringLiteral("date2"));
+  QHash<QString, QString> v = documents::companyPrintVariables();
   v.insert(QStringLiteral("jhDate"), date.left(10));
   v.insert(QStringLiteral("uName"), e.handlerText.trimmed());
   v.insert(QStringLiteral("ckOut"), e.outText.trimmed());

@@ -71,7 +71,7 @@ QString fieldRefusal(const GoodsEntry& e, const Stored& s) {
 }
 
 bool stockCheckApplies(Opener opener) {
-  return opener == Opener::SalesPending || (opener == Opener::Sales && books::setting(QStringLiteral("cs_cs032")) == QStringLiteral("1"));
+  return opener == Opener::SalesPending || (opener == Opener::Sales && books::fifoCosting());
 }
 
 double openingQtyOf(const GoodsEntry& e, Opener opener) { return openingQuantityShown(opener) ? e.openingQty : 0; }
@@ -357,7 +357,7 @@ QList<Check> addChecks(const GoodsEntry& e, Opener opener) {
   const double qty = openingQtyOf(e, opener);
   if (stockCheckApplies(opener)) {
     if (qty <= 0) {
-      if (!books::settingOn(QStringLiteral("cs_kc"))) {
+      if (!books::negativeStockAllowed()) {
         refuse(out, QStringLiteral("期初库存数量必须大于零！"));
         return out;
       }

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <functional>
 
+#include "core/bookssql.h"
 #include "core/loginstate.h"
 #include "core/oplog.h"
 #include "core/rounding.h"
@@ -97,9 +98,9 @@ Statement listStatement(const ListRequest& r) {
       if (f != QStringLiteral("gc_name") && f != QStringLiteral("fzkc")) c << QStringLiteral("a.") + f;
     return c.join(QLatin1Char(','));
   }();
-  s.sql = QStringLiteral("select ") + columns + QStringLiteral(",b.gc_name,round(") + kCatalogueSecondUnitStock +
-          QStringLiteral("+0.000000001,?) as fzkc from jxc_goods a,jxc_goodsclass b where a.gc_sn=b.gc_sn");
-  s.params << loginState().qtyDecimals;
+  s.sql = QStringLiteral("select ") + columns + QStringLiteral(",b.gc_name,") +
+          books::sqlRound(kCatalogueSecondUnitStock, loginState().qtyDecimals) +
+          QStringLiteral(" as fzkc from jxc_goods a,jxc_goodsclass b where a.gc_sn=b.gc_sn");
   if (!r.showDisabled) s.sql += QStringLiteral(" and a.g_jy=0 and a.g_sn<>'00000000'");
   if (r.byClass) {
     if (!r.classCode.isEmpty()) {
@@ -205,8 +206,9 @@ const QStringList& priceBaseCaptions() {
 
 int setPriceLevel(int targetIndex, int baseIndex, double ratio, const std::optional<QString>& classCode) {
   if (targetIndex < 0 || targetIndex >= kCataloguePriceTargets.size() || baseIndex < 0 || baseIndex >= kCataloguePriceBases.size()) return 0;
-  QString sql = QStringLiteral("update jxc_goods set ") + kCataloguePriceTargets[targetIndex] + QStringLiteral("=round(coalesce(") +
-                kCataloguePriceBases[baseIndex] + QStringLiteral(",0)*?+0.000000001,8)");
+  QString sql = QStringLiteral("update jxc_goods set ") + kCataloguePriceTargets[targetIndex] + QStringLiteral("=") +
+                books::sqlRound(QStringLiteral("coalesce(") + kCataloguePriceBases[baseIndex] + QStringLiteral(",0)*?"),
+                                8);
   QVariantList params{ratio};
   QString where;
   if (classCode) {

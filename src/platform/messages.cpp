@@ -23,8 +23,6 @@ MessageBackend* setMessageBackend(MessageBackend* backend) {
   return previous;
 }
 
-MessageBackend* messageBackend() { return current(); }
-
 void info(const QString& text, const QString& title) { dispatch(BoxKind::Info, title, text); }
 void plain(const QString& text, const QString& title) { dispatch(BoxKind::Plain, title, text); }
 bool ask(const QString& text, const QString& title) {

@@ -36,7 +36,6 @@ class MessageBackend {
 
 // Installs the backend (the caller keeps ownership); returns the previous one.
 MessageBackend* setMessageBackend(MessageBackend* backend);
-MessageBackend* messageBackend();
 
 // Information box ("系统提示" unless told otherwise).
 void info(const QString& text, const QString& title = kInfoTitle);

@@ -28,7 +28,6 @@ QString dataDir() { return file(QStringLiteral("data")); }
 QString data(const QString& fileName) { return dataDir() + QLatin1Char('/') + fileName; }
 QString reportDir() { return file(QStringLiteral("report")); }
 QString layoutDir() { return file(QStringLiteral("Layout")); }
-QString skinDir() { return file(QStringLiteral("skinfiles")); }
 QString pictureDir() { return file(QStringLiteral("picture")); }
 QString templateDir() { return file(QStringLiteral("模板文件")); }
 QString backupDir() { return file(QStringLiteral("数据备份")); }

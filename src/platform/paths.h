@@ -13,7 +13,6 @@ QString dataDir();              // <root>/data
 QString data(const QString& fileName);  // <root>/data/<fileName>
 QString reportDir();            // <root>/report
 QString layoutDir();            // <root>/Layout
-QString skinDir();              // <root>/skinfiles
 QString pictureDir();           // <root>/picture
 QString templateDir();          // <root>/模板文件 (Excel import templates)
 QString backupDir();            // <root>/数据备份

@@ -11,9 +11,9 @@
 #include "core/rounding.h"
 #include "documents/listfilters.h"
 #include "documents/pendingdocs.h"
+#include "documents/tradeprint.h"
 #include "platform/clock.h"
 #include "processing/bom.h"
-#include "purchasing/receiptprint.h"
 
 namespace processing {
 
@@ -54,7 +54,7 @@ bool dropProductWithoutLines(const QString& number, const QString& product) {
 
 double feeOf(double qty, double price) {
   const double fee = qty * price;
-  return books::settingOn(QStringLiteral("cs_zjews")) ? roundTo(fee, books::totalDecimals()) : round8(fee);
+  return books::roundLineTotal(fee);
 }
 
 }  // namespace
@@ -89,7 +89,7 @@ docs::Prepared prepareOutsourcingSave(const documents::DraftLines& draft, const 
   else if (e.handlerText.trimmed().isEmpty() || e.handler.isEmpty())
     p.refusal = QStringLiteral("请选择经办人！");
   if (p.refused()) return p;
-  p.questions << documents::saveQuestion(purchasing::checkOnSave(), QStringLiteral("外发查询"),
+  p.questions << documents::saveQuestion(documents::checksOnSave(outsourcingKind()), QStringLiteral("外发查询"),
                                          QStringLiteral("外发加工单，可以在“待审核外发\r\n\r\n加工单"))
                      .replace(QStringLiteral("进行修改及审核操作"), QStringLiteral("进行审核操作"));
   return p;
@@ -106,7 +106,7 @@ documents::SaveResult runOutsourcingSave(documents::DraftLines& draft, const Out
                       "wf_status=0,wf_checker='',wf_chkrq='' where gl_djh=?"),
        {sanitizeInput(e.note.trimmed()).left(100), e.handler, e.department, e.processor,
         documents::savedAt(draft.date()), number});
-  if (purchasing::checkOnSave()) {
+  if (documents::checksOnSave(outsourcingKind())) {
     documents::checkAfterSave(outsourcingKind(), number, draft.date(), rows,
                               [&] { return documents::checkUnlessItAsks(outsourcingKind(), number); }, result);
   } else {
@@ -255,9 +255,7 @@ QString outsourcingTemplate() {
 
 QHash<QString, QString> entryOutsourcingPrintVariables(const QString& number, const QString& date,
                                                        const OutsourcingEntry& e) {
-  QHash<QString, QString> v = purchasing::listPrintVariables(QDate(), QDate(), false);
-  v.remove(QStringLiteral("date1"));
-  v.remove(QStringLiteral("date2"));
+  QHash<QString, QString> v = documents::companyPrintVariables();
   v.insert(QStringLiteral("gldjh"), number);
   v.insert(QStringLiteral("uName"), e.handlerText.trimmed());
   v.insert(QStringLiteral("jhDate"), date.left(10));

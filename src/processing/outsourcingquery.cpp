@@ -1,6 +1,7 @@
 #include "processing/outsourcingquery.h"
 
 #include "core/bookslinks.h"
+#include "core/bookssql.h"
 #include "documents/listfilters.h"
 #include "platform/numbers.h"
 
@@ -115,8 +116,7 @@ Statement statisticsHead(const OutsourcingQuery& q, OutsourcingGroup by, const Q
 }
 
 int openPriceDecimals() {
-  return books::settingOn(QStringLiteral("cs_zjews")) ? books::setting(QStringLiteral("cs_jews")).toInt()
-                                                      : books::moneyDecimals();
+  return books::ownTotalDecimals() ? books::setting(QStringLiteral("cs_jews")).toInt() : books::moneyDecimals();
 }
 
 // The open rows only, unless every row is asked for.
@@ -229,11 +229,11 @@ Statement receivedLines(const OutsourcingQuery& q) {
 }
 
 Statement openSummary(const OutsourcingQuery& q) {
-  const QString n = QString::number(openPriceDecimals());
-  const auto unit = [&n](const QString& sum, const QString& highest) -> QString {
-    return QStringLiteral("case when abs(b.dssl)>") + platform::kQuantityToleranceSql + QStringLiteral(" then abs(round(cast(b.") + sum +
-           QStringLiteral("/b.dssl+0.000000001 as numeric),") + n + QStringLiteral(")) else b.") + highest +
-           QStringLiteral(" end");
+  const int decimals = openPriceDecimals();
+  const auto unit = [decimals](const QString& sum, const QString& highest) -> QString {
+    return QStringLiteral("case when abs(b.dssl)>") + platform::kQuantityToleranceSql + QStringLiteral(" then abs(") +
+           books::sqlRound(QStringLiteral("cast(b.") + sum + QStringLiteral("/b.dssl as numeric)"), decimals) +
+           QStringLiteral(") else b.") + highest + QStringLiteral(" end");
   };
   Statement st{QStringLiteral("select b.*,") + unit(QStringLiteral("dfje"), QStringLiteral("maxdj")) +
                    QStringLiteral(" as wfdj,") + unit(QStringLiteral("dfcb"), QStringLiteral("maxcb")) +

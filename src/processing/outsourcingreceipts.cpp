@@ -139,8 +139,7 @@ std::optional<ReceiptLineStart> receiptLineStart(const ReceiptLineTarget& target
 }
 
 double lineAmount(double qty, double price) {
-  return books::settingOn(QStringLiteral("cs_zjews")) ? roundTo(qty * price, books::totalDecimals())
-                                                      : round8(qty * price);
+  return books::roundLineTotal(qty * price);
 }
 
 std::optional<QString> receiptQtyRefusal(double qty) {
@@ -157,8 +156,7 @@ LineWrite writeReceiptLine(const ReceiptLineTarget& target, const ReceiptLineVal
                            const QString& operatorName) {
   const QString remark = sanitizeName(values.remark.trimmed()).left(64);
   const double qty = round8(values.qty), price = round8(values.price);
-  const double paid = books::settingOn(QStringLiteral("cs_zjews")) ? roundTo(values.paid, books::totalDecimals())
-                                                                   : round8(values.paid);
+  const double paid = books::roundLineTotal(values.paid);
   LineWrite w;
   books::StatementScope scope;
   Transaction tx(books::conn());
@@ -209,9 +207,7 @@ QString copyStagedReceiptLines(const QString& number, const QString& date) {
       isDocNumberTaken(QStringLiteral("jxc_wfshd"), QStringLiteral("gl_djh"), number)
           ? nextDocNumberForDate(QStringLiteral("jxc_wfshd"), QStringLiteral("gl_djh"), QStringLiteral("WS"), date)
           : number;
-  const QString payable = books::settingOn(QStringLiteral("cs_zjews"))
-                              ? books::sqlRound(QStringLiteral("coalesce(ts_sl,0)*coalesce(ts_dj,0)"), books::totalDecimals())
-                              : books::sqlRound(QStringLiteral("coalesce(ts_sl,0)*coalesce(ts_dj,0)"), 8);
+  const QString payable = books::lineTotalSql(QStringLiteral("coalesce(ts_sl,0)*coalesce(ts_dj,0)"));
   books::exec(QStringLiteral("insert into jxc_wfshd (gl_djh,g_sn,ws_sl,ws_yfje,ws_sfje,gl_djh2,a_name,ws_dj,ws_bz,id2) "
                              "select ?,g_sn,ts_sl,") +
                   payable +

@@ -9,8 +9,9 @@
 #include "core/printcommon.h"
 #include "core/rounding.h"
 #include "documents/listfilters.h"
+#include "documents/pendingdocs.h"
+#include "documents/tradeprint.h"
 #include "processing/bom.h"
-#include "purchasing/receiptprint.h"
 
 namespace processing {
 
@@ -30,7 +31,7 @@ QString cleaned(const QString& typed, int length) { return sanitizeName(typed.tr
 
 double labourTotal(double qty, double rate) {
   const double total = qty * rate;
-  return books::settingOn(QStringLiteral("cs_zjews")) ? roundTo(total, books::totalDecimals()) : round8(total);
+  return books::roundLineTotal(total);
 }
 
 }  // namespace
@@ -63,7 +64,7 @@ docs::Prepared prepareOrderSave(const documents::DraftLines& draft, const Proces
   docs::Prepared p;
   p.refusal = documents::departmentEntryRefusal(draft.lineCount(), e, QStringLiteral("请选择生产部门！"));
   if (p.refused()) return p;
-  p.questions << documents::saveQuestion(purchasing::checkOnSave(), QStringLiteral("生产查询"),
+  p.questions << documents::saveQuestion(documents::checksOnSave(processingKind()), QStringLiteral("生产查询"),
                                          QStringLiteral("生产加工单，可以在“待审核生产\r\n\r\n加工单"));
   return p;
 }
@@ -134,9 +135,7 @@ QString orderTemplate() {
 
 QHash<QString, QString> entryOrderPrintVariables(const QString& number, const QString& date,
                                                  const ProcessingEntry& e) {
-  QHash<QString, QString> v = purchasing::listPrintVariables(QDate(), QDate(), false);
-  v.remove(QStringLiteral("date1"));
-  v.remove(QStringLiteral("date2"));
+  QHash<QString, QString> v = documents::companyPrintVariables();
   v.insert(QStringLiteral("ckName"), e.warehouseText.trimmed());
   v.insert(QStringLiteral("uName"), e.handlerText.trimmed());
   v.insert(QStringLiteral("jhDate"), date.left(10));
@@ -203,7 +202,7 @@ docs::Prepared prepareExpansion(const QString& product, double qty) {
                      "and b.kc_sl+?<a.pl_sl*?"),
       {product, kStockTolerance, qty});
   if (!isShort) return p;
-  if (books::settingOn(QStringLiteral("cs_kc")))
+  if (books::negativeStockAllowed())
     p.questions << QStringLiteral("此产品配料库存不足或没有库存，继续生产吗?");
   else
     p.refusal = QStringLiteral("此产品配料库存不足或没有库存，不能添加生产！");

@@ -12,10 +12,11 @@
 #include "core/stockcheck.h"
 #include "documents/listfilters.h"
 #include "documents/openlots.h"
+#include "documents/pendingdocs.h"
+#include "documents/scancode.h"
 #include "documents/stagingarea.h"
+#include "documents/tradeprint.h"
 #include "platform/numbers.h"
-#include "purchasing/receiptlines.h"
-#include "purchasing/receiptprint.h"
 
 namespace production {
 
@@ -88,19 +89,19 @@ docs::Prepared prepareIssueSave(const documents::DraftLines& draft, const IssueE
   if (p.refused()) return p;
   const QString shortage = checkDocumentShortage(draft.number(), e.warehouse, QStringLiteral("LY"));
   if (!shortage.isEmpty()) {
-    if (!books::settingOn(QStringLiteral("cs_kc"))) {
+    if (!books::negativeStockAllowed()) {
       p.refusal = shortage;
       return p;
     }
     p.questions << shortage;
   }
-  p.questions << deptSaveQuestion();
+  p.questions << deptSaveQuestion(draft.kind());
   return p;
 }
 
-QString deptSaveQuestion() {
+QString deptSaveQuestion(const docs::DocumentKind& kind) {
   // The return asks the issue's own words.
-  return documents::saveQuestion(purchasing::checkOnSave(), QStringLiteral("生产查询"),
+  return documents::saveQuestion(documents::checksOnSave(kind), QStringLiteral("生产查询"),
                                  QStringLiteral("领用单，可以在“待审核领\r\n\r\n用单"));
 }
 
@@ -135,7 +136,7 @@ documents::SaveResult runDeptSave(const docs::DocumentKind& kind, documents::Dra
 
 double deptLineTotal(double qty, double price) {
   const double total = qty * price;
-  return books::settingOn(QStringLiteral("cs_zjews")) ? roundTo(total, books::totalDecimals()) : round8(total);
+  return books::roundLineTotal(total);
 }
 
 IssueCost proposeIssueCost(const QString& goods, const QString& warehouse, const QString& date, double qty) {
@@ -169,7 +170,7 @@ Statement issueGoodsList(const QString& warehouse, const QString& classCode) {
                               "b.kc_cbj from jxc_goods a join jxc_kcsp b on a.g_sn=b.g_sn and b.ck_sn=? where a.g_jy=0 "
                               "and a.g_sn<>'00000000'"),
                {warehouse}};
-  if (!books::settingOn(QStringLiteral("cs_kc"))) st.sql += QStringLiteral(" and b.kc_sl>0");
+  if (!books::negativeStockAllowed()) st.sql += QStringLiteral(" and b.kc_sl>0");
   documents::classPrefix(QStringLiteral("a"), classCode, st.sql, st.params);
   st.sql += QStringLiteral(" order by a.g_sn");
   return st;
@@ -231,7 +232,7 @@ QString issueRemark(const QString& typed) {
 IssueScan scanIssueBarcode(documents::DraftLines& draft, const QString& scanned, const QString& warehouse,
                            const IssueScanOptions& options) {
   IssueScan scan;
-  const QString code = purchasing::barcodeOfScan(scanned);
+  const QString code = documents::barcodeOfScan(scanned);
   if (code.isEmpty()) return scan;
   // Among the goods the warehouse holds: a barcode that several goods carry finds the one
   // with a stock row here.
@@ -240,7 +241,7 @@ IssueScan scanIssueBarcode(documents::DraftLines& draft, const QString& scanned,
   if (!goods.isEmpty() && books::settingOn(QStringLiteral("cs_fzdw")))
     unit = books::scalar(QStringLiteral("select dw_name from jxc_goodsdw where g_sn=? and g_sptm=? order by id limit 1"),
                          {goods, code});
-  const bool negativeAllowed = books::settingOn(QStringLiteral("cs_kc"));
+  const bool negativeAllowed = books::negativeStockAllowed();
   const Rows stock = goods.isEmpty() ? Rows()
                                      : select(QStringLiteral("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=? order "
                                                              "by id limit 1"),
@@ -303,7 +304,7 @@ docs::Prepared prepareBillLines(const QString& product, double qty, const QStrin
                              {product, warehouse});
   if (shortOne.isEmpty()) return p;
   const QString head = QStringLiteral("至少一个配料：") + shortOne + QStringLiteral("，库存数量小于出库数量，");
-  if (books::settingOn(QStringLiteral("cs_kc")))
+  if (books::negativeStockAllowed())
     p.questions << head + QStringLiteral("出库后将产生负库存，继续出库吗?");
   else
     p.refusal = head + QStringLiteral("不能出库！");
@@ -316,7 +317,7 @@ BillLines addBillLines(documents::DraftLines& draft, const QString& product, dou
     double demand = 0, price = 0, exact = 0;
   };
   const int money = books::moneyDecimals();
-  const int decimals = books::settingOn(QStringLiteral("cs_zjews")) ? books::totalDecimals() : money;
+  const int decimals = books::ownTotalDecimals() ? books::totalDecimals() : money;
   BillLines out;
   QList<Line> lines;
   if (!books::fifoCosting()) {
@@ -594,9 +595,7 @@ QString issueTemplate() {
 }
 
 QHash<QString, QString> entryIssuePrintVariables(const QString& date, const IssueEntry& e) {
-  QHash<QString, QString> v = purchasing::listPrintVariables(QDate(), QDate(), false);
-  v.remove(QStringLiteral("date1"));
-  v.remove(QStringLiteral("date2"));
+  QHash<QString, QString> v = documents::companyPrintVariables();
   v.insert(QStringLiteral("ckName"), e.warehouseText.trimmed());
   v.insert(QStringLiteral("uName"), e.handlerText.trimmed());
   v.insert(QStringLiteral("jhDate"), date.left(10));

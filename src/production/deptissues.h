@@ -198,8 +198,9 @@ documents::LineDeletion deletePendingIssueLine(const QString& number, qlonglong 
 void rewriteIssueTotal(const QString& number);
 
 // ---- Shared with the department return (same tables, ly_flag and the sign of the total by kind) ----
-// The confirmation of the save by the check-on-save setting (the return asks the issue's words).
-QString deptSaveQuestion();
+// The confirmation of the save by the kind's check-on-save setting (the return asks the issue's
+// words).
+QString deptSaveQuestion(const docs::DocumentKind& kind);
 // The save's refusals in order; "" when none.
 QString deptSaveRefusal(const documents::DraftLines& draft, const IssueEntry& entry);
 // The save in one transaction: the header of the kind (ly_flag and total signed by its

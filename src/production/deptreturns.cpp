@@ -60,7 +60,7 @@ docs::Prepared prepareReturnSave(const documents::DraftLines& draft, const Issue
   docs::Prepared p;
   p.refusal = deptSaveRefusal(draft, e);
   if (p.refused()) return p;
-  p.questions << deptSaveQuestion();
+  p.questions << deptSaveQuestion(draft.kind());
   return p;
 }
 

@@ -114,7 +114,7 @@ docs::Prepared prepareIssueLineWrite(const IssueLineValues& v) {
   const double held = fifo ? v.lot.remaining : v.stock;
   if (need <= held + platform::kQuantityTolerance) return p;
   const QString head = fifo ? QStringLiteral("当前批次可用数量小于出库数量") : QStringLiteral("领用数量不能大于库存数量");
-  if (books::settingOn(QStringLiteral("cs_kc")))
+  if (books::negativeStockAllowed())
     p.questions << head + QStringLiteral("，领用后将产生负库存，继续领用吗?");
   else
     p.refusal = head + QStringLiteral("，重新输入！");
@@ -170,7 +170,7 @@ QuickAddStep quickAddStep(const QString& goods, double stock, double qty, const 
   using Kind = QuickAddStep::Kind;
   const bool short_ = stock + platform::kQuantityTolerance < qty;
   if (short_ && memory == ShortageMemory::Declined) return {Kind::Skip, {}};
-  const bool negativeAllowed = books::settingOn(QStringLiteral("cs_kc"));
+  const bool negativeAllowed = books::negativeStockAllowed();
   if (books::fifoCosting()) {
     if (documents::oldestLot(goods, warehouse, qty)) return {Kind::Stage, {}};
     if (memory == ShortageMemory::Declined) return {Kind::Skip, {}};

@@ -11,12 +11,12 @@
 #include "core/rounding.h"
 #include "documents/headerchange.h"
 #include "documents/listfilters.h"
+#include "documents/tradeprint.h"
 #include "processing/billpicker.h"
 #include "documents/pendingdocs.h"
 #include "documents/stagingarea.h"
 #include "platform/clock.h"
 #include "platform/numbers.h"
-#include "purchasing/receiptprint.h"
 
 namespace production {
 
@@ -66,7 +66,7 @@ QString pendingRefusal(const QString& number) {
 
 double totalOf(double cost, double qty) {
   const double total = cost * qty;
-  return books::settingOn(QStringLiteral("cs_zjews")) ? roundTo(total, books::totalDecimals()) : round8(total);
+  return books::roundLineTotal(total);
 }
 
 // The operator who saved the plan: the lines of a saved plan carry his name, whoever adds or
@@ -241,12 +241,6 @@ Statement planCandidates(const QString& classCode, const QString& number, const 
   return st;
 }
 
-Statement stagedPlanProducts(const QString& operatorName) {
-  return {QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name from jxc_tempspxf a left join jxc_goods "
-                         "b on a.g_sn=b.g_sn where a.a_name=? order by a.id"),
-          {operatorName}};
-}
-
 void removeStagedPlanProduct(qlonglong rowId, const QString& operatorName) {
   processing::removeStagedProduct(rowId, operatorName, QStringLiteral("jxc_tempspxf"));
 }
@@ -363,13 +357,6 @@ documents::LineVerdict verdictOf(const PlanSheetRow& row, const std::optional<QS
 
 }  // namespace
 
-documents::LineVerdict judgePlanRow(const PlanSheetRow& row, bool duplicate) {
-  const Rows goods = select(QStringLiteral("select a.g_name from jxc_goods a where a.g_sn=? and exists (select 1 from "
-                                           "jxc_plxx b where b.g_sn=a.g_sn)"),
-                            {row.code});
-  return verdictOf(row, goods.empty() ? std::nullopt : std::optional<QString>(goods.str(0, 0)), duplicate);
-}
-
 documents::ExcelStaging stagePlanRows(const std::vector<PlanSheetRow>& rows, const QString& number,
                                       const QString& operatorName) {
   documents::ExcelStaging staging;
@@ -424,10 +411,12 @@ documents::ExcelStaging importStagedPlanLines(documents::DraftLines& draft, cons
         "l.g_sn=t.g_sn)");
     // Each product's bill expanded at the materials' average cost, in bill order.
     exec(QStringLiteral("insert into jxc_planpl (gl_djh,g_sn,pl_gsn,pl_sl,pl_dj,pl_cb,pl_zsl,pl_zcb,pl_note,ck_sn,a_name) "
-                        "select ?,t.g_sn,a.pl_gsn,a.pl_sl,coalesce(b.g_pjjj,0),round(a.pl_sl*coalesce(b.g_pjjj,0)+"
-                        "0.000000001,8),round(a.pl_sl*t.ts_sl+0.000000001,8),round(a.pl_sl*coalesce(b.g_pjjj,0)*t.ts_sl+"
-                        "0.000000001,8),a.pl_note,a.ck_sn,? from jxc_tempspxf t join jxc_plxx a on a.g_sn=t.g_sn left "
-                        "join jxc_goods b on a.pl_gsn=b.g_sn") +
+                        "select ?,t.g_sn,a.pl_gsn,a.pl_sl,coalesce(b.g_pjjj,0),") +
+             books::sqlRound(QStringLiteral("a.pl_sl*coalesce(b.g_pjjj,0)"), 8) + QLatin1Char(',') +
+             books::sqlRound(QStringLiteral("a.pl_sl*t.ts_sl"), 8) + QLatin1Char(',') +
+             books::sqlRound(QStringLiteral("a.pl_sl*coalesce(b.g_pjjj,0)*t.ts_sl"), 8) +
+             QStringLiteral(",a.pl_note,a.ck_sn,? from jxc_tempspxf t join jxc_plxx a on a.g_sn=t.g_sn left "
+                            "join jxc_goods b on a.pl_gsn=b.g_sn") +
              importable + QStringLiteral(" order by t.id,a.id"),
          {number, who, who, number});
     written = exec(QStringLiteral("insert into jxc_planlb (gl_djh,g_sn,jg_sl,jg_cb,jg_zcb,a_name) select ?,t.g_sn,t.ts_sl,"
@@ -453,9 +442,7 @@ QString planImportSummary(const documents::ExcelStaging& staging) {
 // Printing
 
 QHash<QString, QString> entryPlanPrintVariables(const QString& number, const QString& date, const PlanEntry& e) {
-  QHash<QString, QString> v = purchasing::listPrintVariables(QDate(), QDate(), false);
-  v.remove(QStringLiteral("date1"));
-  v.remove(QStringLiteral("date2"));
+  QHash<QString, QString> v = documents::companyPrintVariables();
   v.insert(QStringLiteral("uName"), e.handlerText.trimmed());
   v.insert(QStringLiteral("jhDate"), date.left(10));
   v.insert(QStringLiteral("tJhrq"), e.deliveryDate.left(10));

@@ -97,8 +97,6 @@ PlanRedate redatePlan(const QString& number, const QString& date, const QString&
 // a product of the plan `number`; of the class itself when `classCode` is given; most
 // processed first (g_jgpl), then by code.
 Statement planCandidates(const QString& classCode, const QString& number, const QString& operatorName);
-// The operator's staged products with the goods' names (the picker's "所选商品").
-Statement stagedPlanProducts(const QString& operatorName);
 // Removes one staged product and the operator's staged material rows of it.
 void removeStagedPlanProduct(qlonglong rowId, const QString& operatorName);
 
@@ -146,12 +144,10 @@ PlanCopy copyStagedPlanProducts(documents::DraftLines* draft, const QString& pen
 struct PlanSheetRow {
   QString code, name, qty;  // trimmed cell texts
 };
-// The verdict of one row, the later rule replacing the earlier: 0 "可顺利导入"; 1
-// "商品名称和编号不一致"; 2 "商品配料不存在", "数量不能为空", "数量不能为零或负数",
-// "数量格式不正确", "重复的商品不能导入" (a product already on the plan or on an earlier
-// importable row).
-documents::LineVerdict judgePlanRow(const PlanSheetRow& row, bool duplicate);
-// Stages the rows for the operator in one transaction (the operator's staging replaced):
+// Stages the rows for the operator in one transaction (the operator's staging replaced), each
+// with its verdict, the later rule replacing the earlier: 0 "可顺利导入"; 1 "商品名称和编号不一致";
+// 2 "商品配料不存在", "数量不能为空", "数量不能为零或负数", "数量格式不正确", "重复的商品不能导入"
+// (a product already on the plan or on an earlier importable row);
 // cost Σ g_pjjj × pl_sl, total cost × quantity (rounded to the total decimals with cs_zjews).
 documents::ExcelStaging stagePlanRows(const std::vector<PlanSheetRow>& rows, const QString& number,
                                       const QString& operatorName);

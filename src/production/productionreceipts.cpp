@@ -9,8 +9,9 @@
 #include "core/stockcheck.h"
 #include "documents/linemath.h"
 #include "documents/listfilters.h"
+#include "documents/pendingdocs.h"
+#include "documents/scancode.h"
 #include "documents/stagingarea.h"
-#include "purchasing/receiptlines.h"
 
 namespace production {
 
@@ -83,12 +84,13 @@ docs::Prepared prepareReceiptSave(const documents::DraftLines& draft, const Prod
   docs::Prepared p;
   p.refusal = documents::departmentEntryRefusal(draft.lineCount(), e, QStringLiteral("请选择生产部门！"));
   if (p.refused()) return p;
-  p.questions << documents::saveQuestion(purchasing::checkOnSave(), QStringLiteral("生产查询"),
+  const bool checks = documents::checksOnSave(draft.kind());
+  p.questions << documents::saveQuestion(checks, QStringLiteral("生产查询"),
                                          isReturn ? QStringLiteral("退库单，可以在“待审核退\r\n\r\n库单")
                                                   : QStringLiteral("入库单，可以在“待审核入\r\n\r\n库单"));
   // A return checked on saving asks its shortage with the confirmation; refused, it stays
   // pending with the reason.
-  if (isReturn && purchasing::checkOnSave() && books::settingOn(QStringLiteral("cs_kc"))) {
+  if (isReturn && checks && books::negativeStockAllowed()) {
     const QString shortage = checkDocumentShortage(draft.number(), e.warehouse, QStringLiteral("ST"));
     if (!shortage.isEmpty()) p.questions << shortage;
   }
@@ -127,7 +129,7 @@ double defaultProductionCost(const QString& goods) {
 
 double productionLineTotal(double qty, double price) {
   const double total = qty * price;
-  return books::settingOn(QStringLiteral("cs_zjews")) ? roundTo(total, books::totalDecimals()) : round8(total);
+  return books::roundLineTotal(total);
 }
 
 Statement productionGoodsList(const ProductionTarget& t, const QString& classCode) {
@@ -301,7 +303,7 @@ documents::PendingChange writeProductionLine(const ProductionTarget& t, LineSour
 
 ReceiptScan scanReceiptBarcode(documents::DraftLines& draft, const QString& scanned, const ReceiptScanOptions& options) {
   ReceiptScan scan;
-  const QString code = purchasing::barcodeOfScan(scanned);
+  const QString code = documents::barcodeOfScan(scanned);
   if (code.isEmpty()) return scan;
   const QString goods =
       books::scalar(QStringLiteral("select g_sn from jxc_goods where g_sptm=? order by g_sn limit 1"), {code});

@@ -108,7 +108,7 @@ docs::Prepared prepareRedate(const QString& number, const RedateChange& c) {
   if (p.refused()) return p;
   const QString shortText = redateShortage(*t, number, c.warehouse);
   if (shortText.isEmpty()) return p;
-  if (books::settingOn(QStringLiteral("cs_kc")))
+  if (books::negativeStockAllowed())
     p.questions << shortText;
   else
     p.refusal = shortText;
@@ -128,7 +128,7 @@ QString redateProductionDocument(const QString& number, const RedateChange& c, c
   for (const QString& refusal : {emptyChoice(c), missingGoods(*t, number, c.warehouse)})
     if (!refusal.isEmpty()) throw CoreError(refusal);
   const QString shortText = redateShortage(*t, number, c.warehouse);
-  if (!shortText.isEmpty() && (!books::settingOn(QStringLiteral("cs_kc")) || !accepted.contains(shortText)))
+  if (!shortText.isEmpty() && (!books::negativeStockAllowed() || !accepted.contains(shortText)))
     throw CoreError(shortText);
 
   const QString storedDay = s->dateTime.left(10);

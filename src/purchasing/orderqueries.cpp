@@ -1,8 +1,10 @@
 #include "purchasing/orderqueries.h"
 
-#include "purchasing/listfilters.h"
+#include "documents/listfilters.h"
 
 namespace purchasing {
+
+using documents::containsAny;
 
 Statement pendingOrders(const PendingSearch& search) { return pendingDocuments(QStringLiteral("jxc_cgd"), search); }
 

@@ -35,10 +35,10 @@ QString refusalOf(const QString& number, const documents::TradeEntry& h) {
 ReturnHeaderCheck prepareReturnHeaderChange(const QString& number, const documents::TradeEntry& h) {
   ReturnHeaderCheck check;
   check.refusal = refusalOf(number, h);
-  if (!check.refusal.isEmpty() || books::fifoCosting()) return check;
-  const QString shortage = checkDocumentStock(number, h.warehouseSn, QStringLiteral("CT"));
+  if (!check.refusal.isEmpty()) return check;
+  const QString shortage = stockShortageUnlessFifo(number, h.warehouseSn, QStringLiteral("CT"));
   if (shortage.isEmpty()) return check;
-  (books::settingOn(QStringLiteral("cs_kc")) ? check.question : check.refusal) = shortage;
+  (books::negativeStockAllowed() ? check.question : check.refusal) = shortage;
   return check;
 }
 
@@ -48,8 +48,8 @@ QString changeReturnHeader(const QString& number, const documents::TradeEntry& h
   Transaction tx(books::conn());
   if (const QString refusal = refusalOf(number, h); !refusal.isEmpty()) throw CoreError(refusal);
   // The shortage is asked before; without negative stock it refuses here too.
-  if (!books::fifoCosting() && !books::settingOn(QStringLiteral("cs_kc"))) {
-    const QString shortage = checkDocumentStock(number, h.warehouseSn, QStringLiteral("CT"));
+  if (!books::negativeStockAllowed()) {
+    const QString shortage = stockShortageUnlessFifo(number, h.warehouseSn, QStringLiteral("CT"));
     if (!shortage.isEmpty()) throw CoreError(shortage);
   }
   const books::Rows head =

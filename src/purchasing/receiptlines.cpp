@@ -7,16 +7,12 @@
 #include "db/database.h"
 #include "documents/kitchoice.h"
 #include "documents/linemath.h"
+#include "documents/scancode.h"
 
 namespace purchasing {
 
 using books::exec;
 using books::scalar;
-
-QString barcodeOfScan(const QString& scanned) {
-  const int comma = scanned.indexOf(QChar(0xFF0C));  // "，"
-  return (comma >= 0 ? scanned.left(comma) : scanned).trimmed();
-}
 
 namespace {
 
@@ -43,7 +39,7 @@ QString findGoods(const QString& code, bool auxiliaryUnits) {
 
 ScanResult scanBarcode(documents::DraftLines& draft, const QString& scanned, const BarcodeOptions& options) {
   ScanResult r;
-  const QString code = barcodeOfScan(scanned);
+  const QString code = documents::barcodeOfScan(scanned);
   if (code.isEmpty()) return r;
   books::StatementScope scope;
   const bool auxiliary = books::settingOn(QStringLiteral("cs_fzdw"));
@@ -80,7 +76,7 @@ ScanResult scanBarcode(documents::DraftLines& draft, const QString& scanned, con
     }
   }
   price = roundTo(price, books::moneyDecimals());
-  const bool ownTotals = books::settingOn(QStringLiteral("cs_zjews"));
+  const bool ownTotals = books::ownTotalDecimals();
   // An order's line counts as received in full until its check prepares it.
   const bool separateStockIn =
       draft.kind().stock != docs::StockEffect::None && books::settingOn(QStringLiteral("cs_sprk"));
@@ -125,7 +121,7 @@ KitResult receiveKit(documents::DraftLines& draft, const QString& productSn, con
   k.refusal = documents::kitChoiceRefusal({productSn, productName, sets});
   if (!k.refusal.isEmpty()) return k;
   books::StatementScope scope;
-  const int decimals = books::settingOn(QStringLiteral("cs_zjews")) ? books::totalDecimals() : books::moneyDecimals();
+  const int decimals = books::ownTotalDecimals() ? books::totalDecimals() : books::moneyDecimals();
   draft.store([&](const QString& number) {
     k.linesAdded = exec(
         QStringLiteral("insert into jxc_jhsp (gl_djh,g_sn,a_name,jh_dj,jh_sl,jh_je,jh_zje,jh_tax,jh_taxdj,jh_taxje,"

@@ -25,10 +25,6 @@ struct ScanResult {
   bool openEditor = false;
 };
 
-// The code a scanned text stands for: the text before a full-width comma (scanners that send
-// "code，remark"), trimmed.
-QString barcodeOfScan(const QString& scanned);
-
 // One scan: finds the goods by its own barcode or (auxiliary units on) by a unit's or an
 // extra barcode; takes the unit, factor and price (cs_cgdj: 1 latest, 2 preset, else average
 // purchase price; a unit barcode takes the unit's); merges into this operator's line of the

@@ -3,9 +3,14 @@
 #include "core/loginstate.h"
 #include "core/oplog.h"
 #include "core/rights.h"
-#include "purchasing/listfilters.h"
+#include "documents/listfilters.h"
 
 namespace purchasing {
+
+using documents::containsAny;
+using documents::finishList;
+using documents::restrictWarehouses;
+
 namespace {
 
 QString supplierOf(const QString& typed) { return isAllSuppliers(typed.trimmed()) ? QString() : typed; }

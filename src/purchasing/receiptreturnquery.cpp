@@ -3,14 +3,16 @@
 #include "core/bookssql.h"
 #include "core/rounding.h"
 #include "documents/documentlist.h"
-#include "purchasing/listfilters.h"
+#include "documents/listfilters.h"
 #include "purchasing/receipts.h"
 #include "purchasing/returns.h"
 
 namespace purchasing {
 
 using documents::classPrefix;
+using documents::containsAny;
 using documents::equalsIfGiven;
+using documents::restrictWarehouses;
 
 namespace {
 

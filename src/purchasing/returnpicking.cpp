@@ -46,7 +46,7 @@ Statement returnGoodsList(const ReturnGoodsQuery& q) {
 QuantityVerdict returnQuantityVerdict(double need, double available, bool fifoLots) {
   QuantityVerdict v;
   if (need <= available + platform::kQuantityTolerance) return v;
-  const bool negative = books::settingOn(QStringLiteral("cs_kc"));
+  const bool negative = books::negativeStockAllowed();
   if (fifoLots)
     (negative ? v.question : v.refusal) = negative ? QStringLiteral("当前批次可用数量小于退货数量，退货后将产生负库存，继续退货吗?")
                                                    : QStringLiteral("当前批次可用数量小于退货数量，不能退货！");
@@ -63,7 +63,7 @@ int stageReturnGoods(const QString& operatorName, const QString& warehouse, cons
   for (const PickedGoods& g : goods) {
     if (g.stock < 1) {
       if (answer == Answer::Ask) {
-        if (books::settingOn(QStringLiteral("cs_kc"))) {
+        if (books::negativeStockAllowed()) {
           answer = ask(kReturnShortQuestion) ? Answer::Add : Answer::Skip;
         } else {
           tell(kReturnShortRefusal);
@@ -75,7 +75,7 @@ int stageReturnGoods(const QString& operatorName, const QString& warehouse, cons
     staged << g.code;
   }
   const documents::Decimals d = documents::currentDecimals();
-  const bool ownTotals = books::settingOn(QStringLiteral("cs_zjews"));
+  const bool ownTotals = books::ownTotalDecimals();
   const bool layers = books::fifoCosting();
   books::StatementScope scope;
   Transaction tx(books::conn());

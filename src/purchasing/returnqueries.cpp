@@ -1,8 +1,11 @@
 #include "purchasing/returnqueries.h"
 
-#include "purchasing/listfilters.h"
+#include "documents/listfilters.h"
 
 namespace purchasing {
+
+using documents::containsAny;
+using documents::restrictWarehouses;
 
 namespace {
 

@@ -20,8 +20,6 @@ const docs::DocumentKind& returnKind() { return docs::kind("CT"); }
 
 namespace {
 
-bool negativeStockAllowed() { return books::settingOn(QStringLiteral("cs_kc")); }
-
 // The name of the operator's first line (in entry order) whose goods has no stock row in the
 // warehouse; "" when every goods has one.
 QString goodsWithoutStockRow(const documents::DraftLines& draft, const QString& warehouse) {
@@ -52,7 +50,7 @@ docs::Prepared prepareReturnSave(const documents::DraftLines& draft, const docum
   // The four refusals are the receipt's.
   p.refusal = prepareSave(draft, e).refusal;
   if (p.refused()) return p;
-  const bool negative = negativeStockAllowed();
+  const bool negative = books::negativeStockAllowed();
   if (const QString name = goodsWithoutStockRow(draft, e.warehouseSn); !name.isEmpty()) {
     if (!negative) {
       p.refusal = QStringLiteral("当前仓库中商品‘") + name + QStringLiteral("’库存不足，\r\n\r\n不能退货。");
@@ -68,7 +66,7 @@ docs::Prepared prepareReturnSave(const documents::DraftLines& draft, const docum
     }
     p.questions << shortage;
   }
-  p.questions << documents::saveQuestion(checkOnSave(), QStringLiteral("进退货查询"),
+  p.questions << documents::saveQuestion(documents::checksOnSave(returnKind()), QStringLiteral("进退货查询"),
                                           QStringLiteral("退货单，可以在“待审核\r\n\r\n退货单"));
   return p;
 }

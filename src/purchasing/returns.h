@@ -26,7 +26,8 @@ const docs::DocumentKind& returnKind();
 // The refusals (no line, supplier, handler, warehouse; without negative stock a goods with
 // no stock row in the warehouse or a shortage), else the questions in the order they are
 // asked: a goods without stock row, the shortage (both only with negative stock allowed,
-// cs_kc), and the confirmation by checkOnSave().  The balancing goods needs no stock row.
+// cs_kc), and the confirmation by the return's check-on-save setting.  The balancing goods needs
+// no stock row.
 docs::Prepared prepareReturnSave(const documents::DraftLines& draft, const documents::TradeEntry& entry);
 
 struct ReturnSaveAnswers {

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "core/documentkinds.h"
+#include "core/numbering.h"
 #include "documents/listfilters.h"
 
 namespace reports {
@@ -138,7 +139,7 @@ QString selection(const QuerySource& s, const documents::DateRange& range, const
     params << s.flagValue;
   }
   if (s.numberPrefix) {
-    sql += QStringLiteral(" and substr(a.gl_djh,1,2)=?");
+    sql += QStringLiteral(" and ") + docnumber::prefixSql(QStringLiteral("a.gl_djh")) + QStringLiteral("=?");
     params << QString::fromLatin1(s.prefix);
   }
   if (s.oneRowPerNumber)
@@ -182,7 +183,7 @@ Statement documentQuery(const documents::DateRange& range, const QString& key) {
 
 Statement documentLines(const QString& number) {
   using namespace documentquerysources;
-  const QString prefix = number.left(2).toUpper();
+  const QString prefix = docnumber::prefixOf(number);
   for (const LineSource& l : kLines) {
     if (prefix != QLatin1String(l.prefix)) continue;
     const docs::DocumentKind* kind = docs::kindByPrefix(prefix);

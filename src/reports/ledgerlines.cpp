@@ -1,5 +1,6 @@
 #include "reports/ledgerlines.h"
 
+#include "core/numbering.h"
 #include "documents/listfilters.h"
 
 namespace reports {
@@ -368,7 +369,7 @@ Statement plainLedgerRead(const LedgerReport& report, const documents::DateRange
 const documents::DocumentViewOptions kLedgerViewOptions{.returnFromSettings = true, .costPicksForm = false};
 
 documents::DocumentView ledgerDocumentView(const LedgerReport& report, const QString& number, bool canSeeCostPrice) {
-  if (!report.viewedPrefixes.contains(number.left(2).toUpper())) return {};
+  if (!report.viewedPrefixes.contains(docnumber::prefixOf(number))) return {};
   return documents::documentView(number, canSeeCostPrice, kLedgerViewOptions);
 }
 

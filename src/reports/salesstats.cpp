@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "core/bookssql.h"
 #include "documents/listfilters.h"
 
 namespace reports {
@@ -29,8 +30,9 @@ QString documentSide(const DocumentSide& side, const SalesStatsSearch& s, QVaria
   QString sql = QStringLiteral("select h.gl_djh as djh,") + c(side.date) + QStringLiteral(" as rq,u.u_name as uname,") +
                 QStringLiteral("d.ck_name as ckname,cast(? as varchar(16)) as fktype,") + c(side.due) +
                 QStringLiteral(" as yfje,") + c(side.paid) + QStringLiteral(" as sfje,") + c(side.profit) +
-                QStringLiteral(" as lr,case when ") + c(side.due) + QStringLiteral("<>0 then round(") + c(side.profit) +
-                QStringLiteral("*100.0/") + c(side.due) + QStringLiteral("+0.000000001,2) else 0 end as lrl,h.a_name as aname,") +
+                QStringLiteral(" as lr,case when ") + c(side.due) + QStringLiteral("<>0 then ") +
+                books::sqlRound(c(side.profit) + QStringLiteral("*100.0/") + c(side.due), 2) +
+                QStringLiteral(" else 0 end as lrl,h.a_name as aname,") +
                 QStringLiteral("k.kh_name as khname,") + c(side.note) +
                 QStringLiteral(" as dnote,h.kh_sn,cast(? as integer) as dsort from ") + QString::fromLatin1(side.header) +
                 QStringLiteral(" h,jxc_khxx k,jxc_user u,jxc_ckxx d where k.kh_sn=h.kh_sn and u.u_sn=h.u_sn and d.ck_sn=h.ck_sn and ") +
@@ -104,8 +106,9 @@ Statement soldLines(const SalesStatsSearch& search) {
   st.sql = QStringLiteral(
                "select x.id,x.gl_flag,x.gl_djh,x.gl_kdrq,x.g_sn,g.g_name,x.dw_name,x.gl_cbj,x.gl_dj,x.gl_sl,x.gl_zcb,"
                "x.gl_je,x.gl_tax,x.gl_taxdj,x.gl_taxje,x.gl_zje,x.gl_lr,x.gg_name,x.color_name,x.u_name,x.ghs_sn,"
-               "x.ghs_name,x.ck_name,case when x.gl_je<>0 then round(x.gl_lr*100.0/x.gl_je+0.000000001,2) else 0 end as lrl "
-               "from jxc_goodslist x,jxc_goods g where g.g_sn=x.g_sn and") +
+               "x.ghs_name,x.ck_name,case when x.gl_je<>0 then ") +
+           books::sqlRound(QStringLiteral("x.gl_lr*100.0/x.gl_je"), 2) +
+           QStringLiteral(" else 0 end as lrl from jxc_goodslist x,jxc_goods g where g.g_sn=x.g_sn and") +
            ledgerRows(search, st.params);
   documents::equalsIfGiven(QStringLiteral("x.ghs_sn"), search.filter.customerSn, st.sql, st.params);
   documents::equalsIfGiven(QStringLiteral("x.ck_name"), search.filter.warehouseName, st.sql, st.params);

@@ -42,7 +42,7 @@ DeliverySavePrepared prepareDeliverySave(const documents::DraftLines& draft, con
   if (!p.refusal.isEmpty()) return p;
   const QString shortage = checkDocumentShortage(draft.number(), e.warehouseSn, deliveryKind().prefixText());
   if (!shortage.isEmpty()) {
-    if (!books::settingOn(QStringLiteral("cs_kc"))) {
+    if (!books::negativeStockAllowed()) {
       p.refusal = shortage;
       return p;
     }

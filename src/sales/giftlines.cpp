@@ -35,7 +35,7 @@ bool stageGift(const ProposalContext& context, const QString& goods, double stoc
     return false;
   }
   if (!p->fifo && stock < 1) {
-    if (!books::settingOn(QStringLiteral("cs_kc"))) {
+    if (!books::negativeStockAllowed()) {
       tell(kGiftShortRefusal);
       return false;
     }

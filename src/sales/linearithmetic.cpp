@@ -93,11 +93,4 @@ double followingReceived(double receivable, double typed) {
   return documents::followingPaid(deliveryKind(), receivable, typed);
 }
 
-void updatePendingAmounts(const QString& number) {
-  books::StatementScope scope;
-  Transaction tx(books::conn());
-  documents::rewritePendingTotals(deliveryKind(), number);
-  tx.commit();
-}
-
 }  // namespace sales

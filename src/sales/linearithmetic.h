@@ -53,7 +53,5 @@ double entryReceivable(const documents::DraftLines& draft);
 // (cs_xsje "0"), else what the operator typed.
 double followingReceived(double receivable, double typed);
 
-// The header amounts of a pending delivery rewritten from its lines (one transaction).
-void updatePendingAmounts(const QString& number);
 
 }  // namespace sales

@@ -46,7 +46,7 @@ const documents::OrderRules& salesOrderRules() {
 namespace {
 
 double orderAmount(double x) {
-  return books::settingOn(QStringLiteral("cs_zjews")) ? roundTo(x, books::totalDecimals()) : round8(x);
+  return books::roundLineTotal(x);
 }
 
 }  // namespace

@@ -44,10 +44,10 @@ QString headerRefusal(const QString& number, const documents::TradeEntry& c) {
 SalesHeaderCheck prepareSalesHeaderChange(const QString& number, const documents::TradeEntry& c) {
   SalesHeaderCheck check;
   check.refusal = headerRefusal(number, c);
-  if (!check.refusal.isEmpty() || isSalesReturnNumber(number) || books::fifoCosting()) return check;
-  const QString shortage = checkDocumentStock(number, c.warehouseSn, QStringLiteral("XS"));
+  if (!check.refusal.isEmpty() || isSalesReturnNumber(number)) return check;
+  const QString shortage = stockShortageUnlessFifo(number, c.warehouseSn, QStringLiteral("XS"));
   if (shortage.isEmpty()) return check;
-  (books::settingOn(QStringLiteral("cs_kc")) ? check.question : check.refusal) = shortage;
+  (books::negativeStockAllowed() ? check.question : check.refusal) = shortage;
   return check;
 }
 
@@ -58,8 +58,8 @@ QString changeSalesHeader(const QString& number, const documents::TradeEntry& c)
   Transaction tx(books::conn());
   if (const QString refusal = headerRefusal(number, c); !refusal.isEmpty()) throw CoreError(refusal);
   // The shortage is asked before; without negative stock it refuses here too.
-  if (!isReturn && !books::fifoCosting() && !books::settingOn(QStringLiteral("cs_kc"))) {
-    const QString shortage = checkDocumentStock(number, c.warehouseSn, QStringLiteral("XS"));
+  if (!isReturn && !books::negativeStockAllowed()) {
+    const QString shortage = stockShortageUnlessFifo(number, c.warehouseSn, QStringLiteral("XS"));
     if (!shortage.isEmpty()) throw CoreError(shortage);
   }
   const books::Rows head = books::select(QStringLiteral("select id,") + k.date() + QStringLiteral(",") +

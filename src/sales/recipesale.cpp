@@ -51,7 +51,7 @@ RecipeSaleResult sellRecipe(documents::DraftLines& draft, const ProposalContext&
             : QString();
     const QString first = shortOne.isEmpty() ? missing : shortOne;
     if (!first.isEmpty()) {
-      if (!books::settingOn(QStringLiteral("cs_kc"))) {
+      if (!books::negativeStockAllowed()) {
         r.refusal = QStringLiteral("至少一个配料：") + first + QStringLiteral("，库存数量小于出库数量，不能出库！");
         return r;
       }
@@ -117,7 +117,7 @@ RecipeSaleResult sellRecipe(documents::DraftLines& draft, const ProposalContext&
     if (!shortages.isEmpty()) r.shortage = shortages.join(QString()) + QStringLiteral("库存不足，不能出库。");
   }
   if (lines.isEmpty()) return r;
-  const int decimals = books::settingOn(QStringLiteral("cs_zjews")) ? books::totalDecimals() : m;
+  const int decimals = books::ownTotalDecimals() ? books::totalDecimals() : m;
   draft.store([&](const QString& number) {
     for (const RecipeLine& l : lines) {
       const double amount = l.exactPrice * l.qty;

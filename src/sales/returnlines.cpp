@@ -77,7 +77,7 @@ books::Rows xthPiecesOfLine(const QString& saleNumber, qlonglong link, const QSt
 }
 
 double xthAmount(double x) {
-  return books::settingOn(QStringLiteral("cs_zjews")) ? roundTo(x, books::totalDecimals()) : round8(x);
+  return books::roundLineTotal(x);
 }
 
 }  // namespace

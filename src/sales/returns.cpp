@@ -52,7 +52,7 @@ ReturnSavePrepared prepareReturnSave(const documents::DraftLines& draft, const d
   ReturnSavePrepared p;
   p.refusal = documents::tradeEntryRefusal(returnKind(), draft, e);
   if (!p.refusal.isEmpty()) return p;
-  p.question = documents::saveQuestion(checkOnSave(), QStringLiteral("销售退货查询"),
+  p.question = documents::saveQuestion(documents::checksOnSave(returnKind()), QStringLiteral("销售退货查询"),
                                        QStringLiteral("退货单，可以在“待审核\r\n\r\n退货单"));
   if (!books::fifoCosting()) return p;
   p.unknownCost = unknownReturnCostQuestion(returnGoodsWithoutCost(draft.number(), draft.operatorName(),

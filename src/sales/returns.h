@@ -40,7 +40,7 @@ const docs::DocumentKind& returnKind();
 struct ReturnSavePrepared {
   QString refusal;      // the first refusal, "" when none
   QString unknownCost;  // asked first: the goods that would come back at a cost of 0, "" none
-  QString question;     // the confirmation by checkOnSave()
+  QString question;     // the confirmation by the return's check-on-save setting
   QStringList questions() const;  // what the screen asks, in order
 };
 // Under FIFO what no sale piece takes back (a line that names no sale, or the part of a line

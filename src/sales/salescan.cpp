@@ -43,9 +43,7 @@ qlonglong raiseScannedLine(const QString& lines, const QString& prefix, const QS
   const double q = line.num(0, 1) + 1;
   const double dj = line.num(0, 2), dzl = line.num(0, 3), taxdj = line.num(0, 4), tax = line.num(0, 5);
   const double cbj = line.num(0, 6);
-  const bool ownTotals = books::settingOn(QStringLiteral("cs_zjews"));
-  const int a = books::totalDecimals();
-  const auto amount = [&](double x) { return ownTotals ? roundTo(x, a) : round8(x); };
+  const auto amount = [](double x) { return books::roundLineTotal(x); };
   books::exec(QStringLiteral("update %1 set %2=%2+1,%3=%3+g_zhxs,%4=?,%5=?,%6=?,%7=?")
                       .arg(lines, col("sl"), col("zsl"), col("je"), col("taxje"), col("zje"), col("zcb")) +
                   extraSet + QStringLiteral(" where id=?"),
@@ -83,15 +81,13 @@ SaleScanResult scanSaleBarcode(documents::DraftLines& draft, const ProposalConte
   if (!p) return r;
   if (p->fifo && !p->lot) return scanStopped(r, SaleScanResult::Status::Refused, kScanNoBatch);
   if (!p->fifo && stockQty(context.warehouseSn, goods).toDouble() < p->factor) {
-    if (!books::settingOn(QStringLiteral("cs_kc")))
+    if (!books::negativeStockAllowed())
       return scanStopped(r, SaleScanResult::Status::Refused, kSaleShortRefusal);
     if (!ask(kSaleShortQuestion)) return scanStopped(r, SaleScanResult::Status::Declined, {});
   }
 
   const int m = books::moneyDecimals();
-  const bool ownTotals = books::settingOn(QStringLiteral("cs_zjews"));
-  const int a = books::totalDecimals();
-  const auto amount = [&](double x) { return ownTotals ? roundTo(x, a) : round8(x); };
+  const auto amount = [](double x) { return books::roundLineTotal(x); };
   const double rate = books::setting(QStringLiteral("cs_tax")).toDouble() / 100.0;
   const double price = roundTo(p->price, m);
   const bool separateIssue = books::settingOn(QStringLiteral("cs_spck"));

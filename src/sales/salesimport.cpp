@@ -58,9 +58,7 @@ documents::ExcelStaging stageSalesExcelRows(SalesImportTarget target, const Sale
   documents::ExcelStaging staging;
   staging.read = static_cast<int>(rows.size());
   const bool delivery = target == SalesImportTarget::Delivery;
-  const bool ownTotals = books::settingOn(QStringLiteral("cs_zjews"));
-  const int totals = books::totalDecimals();
-  const auto amount = [&](double x) { return ownTotals ? roundTo(x, totals) : round8(x); };
+  const auto amount = [](double x) { return books::roundLineTotal(x); };
   const double tax = delivery ? books::setting(QStringLiteral("cs_tax")).toDouble() / 100.0 : 0;
   const bool fifo = delivery && books::fifoCosting();
 
@@ -127,9 +125,7 @@ int copyStagedSalesRows(SalesImportTarget target, documents::DraftLines& draft) 
   QString sql;
   if (target == SalesImportTarget::Order) {
     // Order lines carry no tax; the order's check sets the delivered quantity to 0.
-    const QString totalCost = books::settingOn(QStringLiteral("cs_zjews"))
-                                  ? books::sqlRound(QStringLiteral("ts_cbj*ts_sl"), books::totalDecimals())
-                                  : books::sqlRound(QStringLiteral("ts_cbj*ts_sl"), 8);
+    const QString totalCost = books::lineTotalSql(QStringLiteral("ts_cbj*ts_sl"));
     sql = QStringLiteral("insert into jxc_xssp (gl_djh,ls_dj,ls_sl,ls_zje,ls_dzl,ls_zhje,g_sn,a_name,t_zp,ls_je,ls_tax,"
                          "ls_taxdj,ls_taxje,ls_lsj,ls_cksl,ls_qxsl,ls_zsl,dw_name,g_sptm,ls_cbj,ls_zcb,g_zhxs,ls_bz,g_tmbz) "
                          "select ?,ts_dj,ts_sl,ts_zje,ts_dzl,ts_zje,g_sn,a_name,'',ts_zje,0,ts_dj,0,ts_lsj,ts_sl,0,ts_sl,"

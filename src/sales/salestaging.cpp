@@ -19,7 +19,7 @@ int stageSalePicks(const SaleStagingContext& c, const QList<SalePick>& picks, do
   const documents::StagingArea area(c.operatorName);
   const docs::DocumentKind& kind = c.order ? docs::kind("XD") : deliveryKind();
   const bool fifo = books::fifoCosting() && !c.order;
-  const bool negative = books::settingOn(QStringLiteral("cs_kc"));
+  const bool negative = books::negativeStockAllowed();
   // Answers of this pick: empty not yet asked, "1" skip, "2" go on.
   QString duplicateAnswer;
   QString stockAnswer;
@@ -70,8 +70,7 @@ int stageSalePicks(const SaleStagingContext& c, const QList<SalePick>& picks, do
   const double rate = books::setting(QStringLiteral("cs_tax")).toDouble() / 100.0;
   const double r = c.discount > 0 ? c.discount : 1;
   const int m = books::moneyDecimals();
-  const bool ownTotals = books::settingOn(QStringLiteral("cs_zjews"));
-  const auto amount = [&](double x) { return ownTotals ? roundTo(x, books::totalDecimals()) : round8(x); };
+  const auto amount = [](double x) { return books::roundLineTotal(x); };
   books::StatementScope scope;
   Transaction tx(books::conn());
   for (const LineProposal& p : staged) {

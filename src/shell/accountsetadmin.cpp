@@ -323,13 +323,6 @@ Outcome modifySet(qint64 id, const QString& name, const QString& note, bool isDe
   return Outcome::success();
 }
 
-void setDefaultZT() {
-  ListScope list;
-  Transaction tx(list.conn());
-  setDefaultOn(list.conn());
-  tx.commit();
-}
-
 Outcome canDelete(const SetRow& row, const QString& dbFileInUse) {
   if (row.entry.isDefault) return Outcome::refused(defaultNotDeletableText());
   if (row.entry.sn == QLatin1String(kBuiltInSn)) return Outcome::refused(builtInNotDeletableText());

@@ -101,8 +101,6 @@ QString locationText(const QString& dbName);
 // is default afterwards, the built-in set becomes default.
 Outcome modifySet(qint64 id, const QString& name, const QString& note, bool isDefault, bool forbidden);
 
-// When no set is marked default, marks the built-in set.
-void setDefaultZT();
 
 // Whether a set may be deleted while `dbFileInUse` is signed in (refusal text when not).
 Outcome canDelete(const SetRow& row, const QString& dbFileInUse);

@@ -203,15 +203,6 @@ const MenuEntry* entryForScreen(const QString& className) {
   return nullptr;
 }
 
-QStringList allScreenClasses() {
-  QStringList list;
-  for (const MenuEntry& e : menuMap()) {
-    for (const ScreenRef* ref : {&e.screen, &e.fifoScreen})
-      if (!ref->isEmpty() && !list.contains(ref->className)) list << ref->className;
-  }
-  return list;
-}
-
 const ScreenRef& screenFor(const MenuEntry& entry, const QString& costMethod) {
   if (!entry.fifoScreen.isEmpty() && costMethod == QStringLiteral("1")) return entry.fifoScreen;
   return entry.screen;

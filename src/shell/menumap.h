@@ -87,8 +87,6 @@ const MenuEntry* entryForScreen(const QString& className);
 // The button description of a button name, or nullptr.
 const MenuButton* buttonByName(const QString& buttonName);
 
-// Every screen class the map names, each once, in table order.
-QStringList allScreenClasses();
 
 // The screen a row opens under the given cost method (the settings text of cs_cs032).
 const ScreenRef& screenFor(const MenuEntry& entry, const QString& costMethod);

@@ -161,8 +161,6 @@ QString pgClientTooOldText(int serverVersionNum, const QString& clientVersion) {
          QStringLiteral("，比服务器旧，不能备份。\r\n请在本机安装 PostgreSQL ") +
          QString::number(serverVersionNum / 10000) + QStringLiteral(" 或更新版本的客户端程序。");
 }
-
-QString pgDumpProgram() { return newestClient().dump; }
 QString pgRestoreProgram() { return newestClient().restore; }
 
 QString pgDumpMissingText() {

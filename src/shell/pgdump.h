@@ -43,7 +43,6 @@ PgClientChoice pgClientFor(int serverVersionNum, const QStringList& folders = pg
 QString pgClientTooOldText(int serverVersionNum, const QString& clientVersion);
 
 // The newest installed client's programs, or "" when none is installed.
-QString pgDumpProgram();
 QString pgRestoreProgram();
 
 // The message when the dump program is missing.

@@ -67,10 +67,6 @@ QString failedText(const QString& reason) {
   return QStringLiteral("数据结算失败，帐套数据未做任何改动。\r\n\r\n") + reason;
 }
 
-QString copyFileName(const QString& accountSetName, const QDateTime& at) {
-  return backupFileName(accountSetName + kSettlementCopyMark, at);
-}
-
 QString inUseRefusal(const QDateTime& at) {
   const QStringList others = presence::othersPresent(at);
   if (others.isEmpty()) return {};

@@ -39,8 +39,6 @@ QString backupFailedText(const QString& reason);
 QString doneText();                             // "结算完成！"
 QString failedText(const QString& reason);
 
-// The copy's name: set name + "(数据结算)" + yy_MM_dd_HH_mm_ss + ".DAT".
-QString copyFileName(const QString& accountSetName, const QDateTime& at);
 
 // "" when nobody else is signed in to the set in use at `at`; otherwise the refusal
 // (shell::setInUseText() and who is signed in).

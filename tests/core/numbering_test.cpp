@@ -156,6 +156,23 @@ TEST_P(NumberingTest, NumberShapeReadsTheSameInCodeAndSql) {
   EXPECT_EQ(docnumber::after(u"CJ230506"_s, docnumber::serialOf(u"CJ23050610041"_s, u"CJ230506"_s)), u"CJ23050610042"_s);
 }
 
+// The prefix a number names its kind by, in capitals, read alike in code and in SQL.
+TEST_P(NumberingTest, PrefixReadsInCapitalsInCodeAndSql) {
+  const struct {
+    const char* number;
+    const char* prefix;
+  } cases[] = {{"XT24022999999", "XT"}, {"cj23050610001", "CJ"}, {"Ly2305", "LY"}, {"C", "C"}};
+  for (const auto& c : cases) {
+    const QString number = QString::fromLatin1(c.number);
+    EXPECT_EQ(docnumber::prefixOf(number).toStdString(), c.prefix) << c.number;
+    exec(u"insert into jxc_jhsp (gl_djh) values (?)"_s, {number});
+    EXPECT_EQ(cell(u"select "_s + docnumber::prefixSql(u"gl_djh"_s) + u" from jxc_jhsp where gl_djh=?"_s, {number})
+                  .toStdString(),
+              c.prefix)
+        << c.number;
+  }
+}
+
 // A number given for the tables of a kind is held by none of them, whatever else of the day
 // they hold (numbers of other shapes and cases, the largest in another table than the one
 // asked first): the renumbering takes it without testing it again.

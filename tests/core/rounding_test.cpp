@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/bookslinks.h"
+#include "core/loginstate.h"
 #include "core/rounding.h"
 
 TEST(Rounding, HalfAwayFromZeroWithNudge) {
@@ -19,4 +21,31 @@ TEST(Rounding, HalfAwayFromZeroWithNudge) {
     EXPECT_NEAR(r, c.expected, 1e-12) << c.x << " to " << c.n;
     EXPECT_FALSE(std::signbit(r) && r == 0.0) << "negative zero for " << c.x;
   }
+}
+
+// A line's total keeps the total decimals only while totals have their own; otherwise the 8
+// places of the columns.  The SQL form rounds the same expression to the same places.
+TEST(Rounding, LineTotalFollowsOwnTotalDecimals) {
+  resetLoginState();
+  LoginState& s = loginState();
+  const struct {
+    const char* ownTotals;  // cs_zjews
+    const char* totalDecimals;
+    double total;
+    double expected;
+    const char* sql;
+  } cases[] = {
+      {"1", "2", 12.345, 12.35, "round(x+0.000000001,2)"},
+      {"1", "0", 2.5, 3.0, "round(x+0.000000001,0)"},
+      {"0", "2", 12.345, 12.345, "round(x+0.000000001,8)"},
+      {"0", "2", 1.234567891, 1.23456789, "round(x+0.000000001,8)"},
+      {"", "3", 0.12345, 0.12345, "round(x+0.000000001,8)"},
+  };
+  for (const auto& c : cases) {
+    s.systemSettings.insert(QStringLiteral("cs_zjews"), QString::fromLatin1(c.ownTotals));
+    s.totalDecimals = QString::fromLatin1(c.totalDecimals);
+    EXPECT_NEAR(books::roundLineTotal(c.total), c.expected, 1e-12) << c.ownTotals << " " << c.total;
+    EXPECT_EQ(books::lineTotalSql(QStringLiteral("x")).toStdString(), c.sql) << c.ownTotals;
+  }
+  resetLoginState();
 }

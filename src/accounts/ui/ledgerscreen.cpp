@@ -18,6 +18,7 @@
 #include "core/documentkinds.h"
 #include "core/gridlayout.h"
 #include "core/loginstate.h"
+#include "core/numbering.h"
 #include "core/printforms.h"
 #include "core/rights.h"
 #include "core/ui/combos.h"
@@ -382,9 +383,9 @@ void LedgerScreen::viewDocument() {
 }
 
 QString LedgerScreen::viewTemplate(const QString& number) {
-  const int kind = desc_.previewPrefixes.indexOf(number.left(2));
+  const int kind = desc_.previewPrefixes.indexOf(docnumber::prefixOf(number));
   if (number.isEmpty() || kind < 0) return {};
-  if (number.left(2) == desc_.returnPrefix) {
+  if (docnumber::prefixOf(number) == desc_.returnPrefix) {
     const QString chosen = loginState().printTemplateNames.*desc_.returnTemplate;
     if (!chosen.isEmpty()) return printTemplateBaseName(chosen);
     return QString::fromLatin1(docs::kindByPrefix(desc_.returnPrefix)->templates.document);

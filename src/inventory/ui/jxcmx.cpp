@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/bookslinks.h"
 #include "core/loginstate.h"
 #include "core/printforms.h"
 #include "core/ui/asking.h"
@@ -134,7 +135,7 @@ void TF_Jxcmx::activate() {
 
 void TF_Jxcmx::applyRightsAndSettings() {
   const LoginState& s = loginState();
-  const bool fifo = s.setting(QStringLiteral("cs_cs032")) == QLatin1String("1");
+  const bool fifo = books::fifoCosting();
   for (const char* f : {"gl_sqje", "rkdj", "rkje", "gl_kczje"})
     cxGrid1View->setColumnVisible(QString::fromLatin1(f), s.canSeeCostPrice);
   cxGrid1View->setColumnVisible(QStringLiteral("gl_pjjj"), s.canSeeCostPrice && !fifo);

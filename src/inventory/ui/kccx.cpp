@@ -342,8 +342,6 @@ void TF_Kccx::applyRightsAndSettings() {
   btn_Prin->setEnabled(s.canSeeCostPrice && s.canSeeSalePrice);
 }
 
-QString TF_Kccx::classOfPage(int page) const { return classes_[page]; }
-
 void TF_Kccx::chooseClass(const QString& code, const QString& name) {
   const int page = cxPage->currentIndex();
   QLineEdit* field = page == 0 ? tsplb : page == 1 ? tsplb2 : tsplb3;

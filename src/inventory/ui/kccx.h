@@ -89,7 +89,6 @@ class TF_Kccx : public adminui::AdminDialog {
   void applyRightsAndSettings();
   void chooseClass(const QString& code, const QString& name);
   void showTotals();
-  QString classOfPage(int page) const;
 
   bool loading_ = false;
   bool exporting_ = false;

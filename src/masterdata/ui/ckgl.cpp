@@ -146,10 +146,6 @@ void TF_Ckgl_Edit::load() {
   chkPos_->setChecked(e.isPos);
 }
 
-bool TF_Ckgl_Edit::setOperatorChecked(const QString& name, bool checked) {
-  return masterdata::setChildChecked(root_, name, checked);
-}
-
 void TF_Ckgl_Edit::saveValue() {
   wh::WarehouseEntry e;
   e.name = tname_->text();

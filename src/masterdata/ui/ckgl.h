@@ -37,8 +37,6 @@ class TF_Ckgl_Edit : public adminui::AdminDialog {
   bool modifying() const { return !sn_.isEmpty(); }
   const QString& savedCode() const { return savedCode_; }
   QTreeWidget* operatorTree() const { return chkTree_; }
-  // Checks or unchecks the operator of that login name; false when the tree has none.
-  bool setOperatorChecked(const QString& name, bool checked);
 
  private:
   void load();

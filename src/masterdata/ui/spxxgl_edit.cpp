@@ -727,10 +727,4 @@ std::optional<QString> addGoodsDialog(goods::Opener opener, QWidget* parent) {
   return dialog->savedCode();
 }
 
-bool modifyGoodsDialog(const QString& code, QWidget* parent) {
-  std::unique_ptr<GoodsEditDialog> dialog(new TF_Spxxgl_Modi(code, parent));
-  platform::showModal(dialog.get());
-  return !dialog->savedCode().isEmpty();
-}
-
 }  // namespace masterdata

@@ -139,8 +139,6 @@ class GoodsEditDialog : public adminui::AdminDialog {
 // Opens the add dialog for an opener other than the catalogue; the new goods' code (the
 // goods-add entry of the document screens and pickers).
 std::optional<QString> addGoodsDialog(goods::Opener opener, QWidget* parent);
-// Opens the modify dialog; true when the goods was saved.
-bool modifyGoodsDialog(const QString& code, QWidget* parent);
 
 }  // namespace masterdata
 

@@ -209,11 +209,6 @@ QString formatFloat(const QString& pattern, double value) {
   return applySection(positive, value);
 }
 
-int patternDecimals(const QString& pattern) {
-  if (pattern.isEmpty()) return -1;
-  return parseSection(splitSections(pattern).value(0)).maxDecimals;
-}
-
 NumberFormatProvider setNumberFormatProvider(NumberFormatProvider p) {
   NumberFormatProvider old = std::move(provider());
   provider() = std::move(p);

@@ -20,9 +20,6 @@ QString formatFloat(const QString& pattern, double value);
 // The general text of a number: 15 significant digits, trailing zeros dropped.
 QString generalNumberText(double value);
 
-// How many decimals a pattern shows at most (its first section).
-int patternDecimals(const QString& pattern);
-
 // The settings that decide how money, quantities and totals are shown.  The business core
 // installs a provider that reads them from the account set's settings snapshot; until then
 // the defaults below hold.

@@ -295,8 +295,6 @@ void TF_Cppl_Add2::showCandidateLabels() {
   ggname->setText(row ? g->currentStr(QStringLiteral("gg_name")) : QString());
 }
 
-void TF_Cppl_Add2::showPage(int page) { pages->setCurrentIndex(page); }
-
 void TF_Cppl_Add2::addCandidate(AddWay way, const QString& code) {
   if (product_.isEmpty()) return;
   QString material = code;

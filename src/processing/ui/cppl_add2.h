@@ -43,8 +43,6 @@ class TF_Cppl_Add2 : public QDialog {
   void deleteLine(qlonglong lineId = 0);
   void importBill();
   void exportBill();
-  // The candidate page, the class page and the hints page.
-  void showPage(int page);
   void reload();
 
   QLineEdit* tspbh = nullptr;
@@ -78,7 +76,6 @@ class TF_Cppl_Add2 : public QDialog {
   void loadClassCandidates();
   void loadBill();
   void showCandidateLabels();
-  void showProduct();
 
   QString product_;
   QString productType_;

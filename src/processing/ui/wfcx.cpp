@@ -1,5 +1,6 @@
 #include "processing/ui/wfcx.h"
 
+#include "core/numbering.h"
 #include "processing/outsourcingorders.h"
 
 #include <QApplication>
@@ -417,7 +418,7 @@ void TF_Wfcx::returnMaterials() {
 
 void TF_Wfcx::viewNumber(const QString& number) {
   if (number.isEmpty()) return;
-  const QString prefix = number.left(2).toUpper();
+  const QString prefix = docnumber::prefixOf(number);
   QString form;
   if (prefix == QLatin1String("WF")) form = QStringLiteral("wfjgd");
   else if (prefix == QLatin1String("WS")) form = QStringLiteral("wfshd");

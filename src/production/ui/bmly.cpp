@@ -15,6 +15,7 @@
 #include "core/ui/combos.h"
 #include "core/ui/numberedit.h"
 #include "documents/listfilters.h"
+#include "documents/tradeprint.h"
 #include "documents/ui/barcodepanel.h"
 #include "documents/ui/deptpanel.h"
 #include "documents/ui/excellines.h"
@@ -29,7 +30,6 @@
 #include "production/ui/bmly_add.h"
 #include "production/ui/deptcolumns.h"
 #include "production/ui/bmly_sele.h"
-#include "purchasing/receiptprint.h"
 
 using documents::ui::DocAction;
 using documents::ui::QueryView;
@@ -172,7 +172,7 @@ void TF_Bmly::viewOverviewDocument() {
 
 void TF_Bmly::printOverview() {
   documents::ui::printGridList(QStringLiteral("bmlycx"), cxGrid8View,
-                               purchasing::listPrintVariables(tdate3->date(), tdate4->date(), false), this);
+                               documents::listPrintVariables(tdate3->date(), tdate4->date()), this);
 }
 
 TF_Bmly::~TF_Bmly() = default;

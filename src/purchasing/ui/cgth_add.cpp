@@ -14,7 +14,7 @@ documents::ui::GoodsPickerVariant returnVariant(const documents::ui::GoodsPickRe
     return purchasing::returnGoodsList({.warehouse = target.warehouse,
                                         .supplier = target.partner,
                                         .supplierLimit = purchasing::returnSupplierLimit(),
-                                        .negativeStock = books::settingOn(QStringLiteral("cs_kc")),
+                                        .negativeStock = books::negativeStockAllowed(),
                                         .goodsClass = q.goodsClass,
                                         .sortColumn = q.sortColumn,
                                         .descending = q.descending});

@@ -17,6 +17,7 @@
 #include "documents/batchactions.h"
 #include "documents/linemath.h"
 #include "documents/listfilters.h"
+#include "documents/scancode.h"
 #include "documents/ui/barcodepanel.h"
 #include "documents/ui/tradeentryfields.h"
 #include "documents/ui/dialoghooks.h"
@@ -106,7 +107,7 @@ void PurchaseScreen::barcodeEntered(const QString& code) {
   const purchasing::ScanResult r = purchasing::scanBarcode(*draft_, code, options);
   const bool written = r.status == purchasing::ScanResult::Status::Added || r.status == purchasing::ScanResult::Status::Merged;
   // A code to correct stays as the part before a full-width comma.
-  showScanOutcome(r.keepText ? purchasing::barcodeOfScan(code) : QString(), r.message, written ? r.lineId : 0, r.goodsSn,
+  showScanOutcome(r.keepText ? documents::barcodeOfScan(code) : QString(), r.message, written ? r.lineId : 0, r.goodsSn,
                   r.openEditor);
 }
 

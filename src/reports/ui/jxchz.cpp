@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/bookslinks.h"
 #include "core/loginstate.h"
 #include "core/ui/combos.h"
 #include "db/datamodule.h"
@@ -87,7 +88,7 @@ void TF_Jxchz::activate() {
 
 void TF_Jxchz::applyRightsAndSettings() {
   const LoginState& s = loginState();
-  const bool fifo = s.setting(QStringLiteral("cs_cs032")) == QLatin1String("1");
+  const bool fifo = books::fifoCosting();
   cxGrid1View->setColumnCaption(QStringLiteral("glkczje"), fifo ? QStringLiteral("成本额") : QStringLiteral("金额"));
   for (const char* f : {"gl_kczje", "rkzje", "glkczje"}) cxGrid1View->setColumnVisible(QString::fromLatin1(f), s.canSeeCostPrice);
   cxGrid1View->setColumnVisible(QStringLiteral("ckzje"), s.canSeeSalePrice);

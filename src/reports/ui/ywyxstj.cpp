@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "core/loginstate.h"
+#include "core/numbering.h"
 #include "core/ui/combos.h"
 #include "documents/dateranges.h"
 #include "documents/tradeprint.h"
@@ -540,7 +541,7 @@ void TF_Ywyxstj::viewCurrent() {
   if (grid->rowCount() == 0) return;
   const QString number = grid->currentStr(grid == cxGrid1View ? QStringLiteral("djh") : QStringLiteral("gl_djh"));
   static const QStringList viewed = {QStringLiteral("XS"), QStringLiteral("XT"), QStringLiteral("XH")};
-  if (!viewed.contains(number.left(2).toUpper())) return;
+  if (!viewed.contains(docnumber::prefixOf(number))) return;
   documents::ui::viewDocument(number, kSalesViewOptions, this);
 }
 

@@ -118,8 +118,7 @@ bool TF_Spdd_Sele::acceptLine(documents::EditedLine& line, double need) {
   const double baseCost = c->baseCost;
   const sales::LineProposal* p = &c->proposal;
   const double cost = round8(baseCost * factor);
-  const double totalCost = books::settingOn(QStringLiteral("cs_zjews")) ? roundTo(cost * qty, books::totalDecimals())
-                                                                        : round8(cost * qty);
+  const double totalCost = books::roundLineTotal(cost * qty);
   const bool newLine = request().mode == documents::ui::LineEditMode::NewGoods ||
                        request().mode == documents::ui::LineEditMode::StageAdd;
   line.lineExtras = {{QStringLiteral("ls_cbj"), cost},

@@ -15,7 +15,7 @@ void copyDeliveryStaging(const documents::ui::GoodsPickRequest& r) {
 }
 
 void useDeliveryGoodsList(documents::ui::GoodsPickerVariant& v) {
-  const bool negativeStock = books::settingOn(QStringLiteral("cs_kc"));
+  const bool negativeStock = books::negativeStockAllowed();
   v.goodsList = [negativeStock](const documents::GoodsListQuery& q) {
     return sales::deliveryGoodsList(q, negativeStock);
   };

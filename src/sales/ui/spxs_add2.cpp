@@ -14,7 +14,7 @@ namespace {
 documents::ui::GoodsPickerVariant spxsAdd2Variant(const documents::ui::GoodsPickRequest& request) {
   documents::ui::GoodsPickerVariant v{.caption = QStringLiteral("增加商品(商品赠送)"), .editableStaging = false};
   v.goodsList = [](const documents::GoodsListQuery& q) {
-    return sales::giftGoodsList(q, books::settingOn(QStringLiteral("cs_kc")));
+    return sales::giftGoodsList(q, books::negativeStockAllowed());
   };
   const docs::DocTarget target = request.target;
   const QString date = request.draft ? request.draft->date() : QString();

@@ -165,7 +165,7 @@ bool TF_Spxs_Sele::checkLine(const documents::EditedLine& line, double need) {
                             .factor = qty != 0 ? need / qty : p->factor,
                             .available = fifo_ ? available_ : stockQty(request().target.warehouse, goods).toDouble(),
                             .fifo = fifo_,
-                            .negativeStock = books::settingOn(QStringLiteral("cs_kc")),
+                            .negativeStock = books::negativeStockAllowed(),
                             .purchasePrice = p->purchasePrice,
                             .cost = baseCost(*p),
                             .moneyDecimals = books::moneyDecimals()});
@@ -184,8 +184,7 @@ bool TF_Spxs_Sele::acceptLine(documents::EditedLine& line, double need) {
   const double qty = line.values.qty;
   const double factor = qty != 0 ? need / qty : p->factor;
   const double cost = round8(baseCost(*p) * factor);
-  const double totalCost =
-      books::settingOn(QStringLiteral("cs_zjews")) ? roundTo(cost * qty, books::totalDecimals()) : round8(cost * qty);
+  const double totalCost = books::roundLineTotal(cost * qty);
   line.lineExtras = {{QStringLiteral("ls_cbj"), cost},           {QStringLiteral("ls_cbj2"), round8(baseCost(*p))},
                      {QStringLiteral("ls_zcb"), totalCost},      {QStringLiteral("ls_lsj"), round8(retail_)},
                      {QStringLiteral("g_zhxs"), round8(factor)}, {QStringLiteral("gl_djh3"), lot_.number},

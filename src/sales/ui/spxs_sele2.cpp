@@ -29,7 +29,7 @@ bool TF_Spxs_Sele2::acceptLine(documents::EditedLine& line, double need) {
   const double qty = line.values.qty;
   const double available = fifo_ ? available_ : stockQty(request().target.warehouse, goods).toDouble();
   const sales::SaleLineVerdict v =
-      sales::checkGiftLine(need, available, fifo_, books::settingOn(QStringLiteral("cs_kc")));
+      sales::checkGiftLine(need, available, fifo_, books::negativeStockAllowed());
   if (!v.refusal.isEmpty()) {
     platform::info(v.refusal);
     return false;
@@ -38,8 +38,7 @@ bool TF_Spxs_Sele2::acceptLine(documents::EditedLine& line, double need) {
     if (!platform::ask(q)) return false;
   // The cost per base unit: the batch's price, or the date's cost price.
   const double cost = round8(fifo_ ? lotCost_ : costPriceAtDate(goods, context_.warehouseSn, context_.date));
-  const double totalCost =
-      books::settingOn(QStringLiteral("cs_zjews")) ? roundTo(cost * qty, books::totalDecimals()) : round8(cost * qty);
+  const double totalCost = books::roundLineTotal(cost * qty);
   line.lineExtras = {{QStringLiteral("ls_cbj"), cost},
                      {QStringLiteral("ls_cbj2"), cost},
                      {QStringLiteral("ls_zcb"), totalCost},

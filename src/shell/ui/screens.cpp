@@ -39,18 +39,6 @@ void installScreens(const QHash<QString, ScreenFactory>& screens) {
 
 const QHash<QString, ScreenFactory>& screenFactories() { return factories(); }
 
-void overrideScreenFactory(const QString& className, ScreenFactory factory) {
-  if (factory) {
-    factories().insert(className, std::move(factory));
-    return;
-  }
-  const QHash<QString, ScreenFactory> built = builtFactories();
-  if (built.contains(className))
-    factories().insert(className, built.value(className));
-  else
-    factories().remove(className);
-}
-
 QDialog* createScreen(const ScreenRef& screen, QWidget* parent) {
   const auto it = factories().constFind(screen.className);
   if (it != factories().constEnd() && *it) return (*it)(parent);

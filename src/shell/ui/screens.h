@@ -20,8 +20,6 @@ void installScreens(const QHash<QString, ScreenFactory>& screens);
 // The factories of the screens that exist, by class name.
 const QHash<QString, ScreenFactory>& screenFactories();
 
-// Tests replace a factory (or add one); an empty factory puts the built one back.
-void overrideScreenFactory(const QString& className, ScreenFactory factory);
 
 // The screen of a map row: the registered class, or a placeholder named after it.
 QDialog* createScreen(const ScreenRef& screen, QWidget* parent);

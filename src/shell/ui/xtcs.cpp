@@ -16,6 +16,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "core/bookslinks.h"
 #include "core/loginstate.h"
 #include "platform/messages.h"
 
@@ -220,7 +221,7 @@ QHash<QString, QVariant> TF_Xtcs::controlValues() const {
 void TF_Xtcs::FormActivate() {
   loading_ = true;
   // The transfer price is not chosen under FIFO layers.
-  const bool fifo = loginState().setting(QStringLiteral("cs_cs032")) == QStringLiteral("1");
+  const bool fifo = books::fifoCosting();
   control(QStringLiteral("cs_dbdj"))->setVisible(!fifo);
   for (QWidget* w : companions_.value(QStringLiteral("cs_dbdj"))) w->setVisible(!fifo);
   cxPage_->setCurrentWidget(cxTab1_);

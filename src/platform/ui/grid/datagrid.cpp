@@ -151,12 +151,6 @@ void DataGrid::setColumns(const QList<GridColumn>& columns) {
   scheduleSummaries();
 }
 
-void DataGrid::addColumn(const GridColumn& column) {
-  QList<GridColumn> all = model_->columns();
-  all << column;
-  setColumns(all);
-}
-
 const QList<GridColumn>& DataGrid::columns() const { return model_->columns(); }
 
 int DataGrid::columnOf(const QString& field) const { return model_->columnIndex(field); }
@@ -202,13 +196,6 @@ int DataGrid::columnWidth(const QString& field) const {
   return c < 0 ? 0 : header_->sectionSize(c);
 }
 
-void DataGrid::setColumnKind(const QString& field, ColumnKind kind) {
-  const int c = columnOf(field);
-  if (c < 0) return;
-  model_->columnRef(c).kind = kind;
-  model_->refreshFormats();
-}
-
 void DataGrid::setColumnFormat(const QString& field, const QString& pattern) {
   const int c = columnOf(field);
   if (c < 0) return;
@@ -243,11 +230,6 @@ void DataGrid::applyDesignedColumns() {
     view_->setColumnHidden(i, !cols.at(i).visible);
   }
   if (autoWidth_) applyAutoWidth();
-}
-
-void DataGrid::resetLayout() {
-  clearSort();
-  applyDesignedColumns();
 }
 
 // ---------------------------------------------------------------------------
@@ -412,13 +394,6 @@ void DataGrid::setSummary(const QString& field, SummaryKind kind, const QString&
   if (!pattern.isEmpty()) model_->columnRef(c).summaryFormat = pattern;
   if (kind != SummaryKind::None) footerWanted_ = true;
   footer_->setVisible(footerForced_ || footerWanted_);
-  model_->refreshFormats();
-}
-
-void DataGrid::setSummaryFormat(const QString& field, const QString& pattern) {
-  const int c = columnOf(field);
-  if (c < 0) return;
-  model_->columnRef(c).summaryFormat = pattern;
   model_->refreshFormats();
 }
 

@@ -38,7 +38,6 @@ class DataGrid : public QWidget, public LayoutView {
 
   // ---- columns
   void setColumns(const QList<GridColumn>& columns);
-  void addColumn(const GridColumn& column);
   const QList<GridColumn>& columns() const;
   // The column showing a field (letter case ignored); nullptr when none.
   const GridColumn* column(const QString& field) const;
@@ -47,7 +46,6 @@ class DataGrid : public QWidget, public LayoutView {
   bool isColumnVisible(const QString& field) const;
   void setColumnWidth(const QString& field, int width);
   int columnWidth(const QString& field) const;
-  void setColumnKind(const QString& field, ColumnKind kind);
   // A display pattern for the column's cells ("" returns to the kind's pattern).
   void setColumnFormat(const QString& field, const QString& pattern);
   // Re-reads the money, quantity and total decimals from the number-format provider (the
@@ -134,7 +132,6 @@ class DataGrid : public QWidget, public LayoutView {
 
   // ---- footer
   void setSummary(const QString& field, SummaryKind kind, const QString& pattern = {});
-  void setSummaryFormat(const QString& field, const QString& pattern);
   // A fixed footer text under a column (a caption such as "商品合计:", or a total the screen
   // computed); it takes the place of the column's summary.  "" removes it.
   void setFooterText(const QString& field, const QString& text);
@@ -163,8 +160,6 @@ class DataGrid : public QWidget, public LayoutView {
   // their designed widths.
   void setColumnAutoWidth(bool on) override;
   bool columnAutoWidth() const override { return autoWidth_; }
-  // Back to the designed columns (order, widths, visibility, no sort).
-  void resetLayout();
 
   // ---- export
   // The shown columns in their order, and the rows in filter and sort order.
@@ -215,7 +210,6 @@ class DataGrid : public QWidget, public LayoutView {
   void applyDesignedColumns();
   void applyAutoWidth();
   void syncScrollBar();
-  void updateFooterGeometry();
   void scheduleSummaries();
 
   GridModel* model_ = nullptr;
