@@ -141,7 +141,7 @@ TEST_P(DboTest, ClearingEmptiesBusinessTablesAndKeepsTheRestPerMode) {
                         {"clearBusinessDataAndStock", DBO::clearBusinessDataAndStock, true}};
   for (const Mode& mode : modes) {
     SCOPED_TRACE(mode.name);
-    DBO::createAllTables();
+    startOnANewSet();
     addRowEverywhere();
     const QMap<QString, int> before = rowCounts();
     mode.run();
