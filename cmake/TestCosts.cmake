@@ -14,6 +14,9 @@ set(_verinto_test_costs
   "^Engines/SecondSettlement\\." 16
   "^Engines/StalePendingList\\.EveryChangeOfADocumentCheckedMeanwhile" 15
   "^Engines/DocCheckAtomicity\\.EveryStepOfEveryCheck/" 15
+  "^Engines/CancelRules\\.AFailureAtAnyStatementChangesNothing/postgresql" 12
+  "^Engines/PrintGoldenTest\\.EveryShippedTemplatePreviewsWithSampleValues/" 8
+  "^HostileWorkbooks\\.StringsBeyondTheLimitsAreRefusedBeforeTheyAreHeld" 7
   "^Engines/SettlementRun\\." 8
   "^Engines/CancelProperty\\." 8
   "^Engines/ColumnLengths\\." 5
