@@ -3,10 +3,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh test
-bash scripts/build.sh
-# In CI every benchmark is built too (not run), so that none stops compiling unnoticed.
+# In CI every benchmark is built too (not run), so that none stops compiling unnoticed: in
+# the same build as the rest, whose last links would otherwise leave cores idle.
 if [ -n "${CI:-}" ]; then
-  bash scripts/build.sh benches
+  bash scripts/build.sh all benches
+else
+  bash scripts/build.sh
 fi
 # In CI, a minute of fuzzing the workbook reader under the sanitizers (scripts/fuzz.sh).
 if [ -n "${CI:-}" ]; then

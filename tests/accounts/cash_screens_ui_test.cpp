@@ -18,18 +18,19 @@
 #include "platform/ui/grid/datagrid.h"
 #include "shell/screenhelpers.h"
 #include "support/books.h"
+#include "support/fixedclock.h"
 
 using namespace testing_support;
 using namespace accounts::ui;
 
 namespace {
 
-class CashScreens : public BooksTest {
+class CashScreens : public testing_support::FixedClockTest<BooksTest> {
  protected:
+  CashScreens() : FixedClockTest(QDateTime(QDate(2024, 5, 6), QTime(9, 30))) {}
   void SetUp() override {
-    BooksTest::SetUp();
+    FixedClockTest::SetUp();
     if (IsSkipped()) return;
-    platform::clock::fix(QDateTime(QDate(2024, 5, 6), QTime(9, 30)));
     setSetting(QStringLiteral("cs_shdj"), 0);
     testing_support::installShippedReports({QStringLiteral("xjyh*.vrt")});
     documents::ui::printSink() = [this](const platform::report::Report& r, documents::ui::PrintWay, QWidget*) {
@@ -41,8 +42,7 @@ class CashScreens : public BooksTest {
   }
   void TearDown() override {
     documents::ui::resetPrintSink();
-    platform::clock::release();
-    BooksTest::TearDown();
+    FixedClockTest::TearDown();
   }
   QStringList cashPrinted_;
 };

@@ -12,6 +12,7 @@
 #include "core/moneyposting.h"
 #include "db/database.h"
 #include "db/datamodule.h"
+#include "support/failures.h"
 
 using namespace testing_support;
 
@@ -225,19 +226,19 @@ TEST_P(DocumentMoneyTest, AnInjectedFailureWritesNothing) {
   setSetting(QStringLiteral("cs_shdj"), 1);
   const DmKindCase& c = kDmCases[0];
   const QString n = store(c);
-  for (const char* table : {"jxc_xjyh", "jxc_log", "jxc_lsxsd"}) {
-    SCOPED_TRACE(table);
-    const QString before = booksSnapshot();
-    const int logs = count("select count(*) from jxc_log");
-    injectTableFailure(table);
-    EXPECT_ANY_THROW(docs::saveDocumentMoney(money(n, 50)));
-    removeTableFailure(table);
-    EXPECT_EQ(booksSnapshot(), before);
-    EXPECT_EQ(moneyDocuments(), 0);
-    EXPECT_EQ(count("select count(*) from jxc_log"), logs);
-    EXPECT_NEAR(paidLater(c, n), 20, 1e-8);
-    EXPECT_EQ(note(c, n), "旧备注");
-  }
+  EXPECT_EQ(moneyDocuments(), 0);
+  EXPECT_NEAR(paidLater(c, n), 20, 1e-8);
+  EXPECT_EQ(note(c, n), "旧备注");
+  const auto watched = [&] {
+    return View{{QStringLiteral("books"), booksSnapshot()},
+                {QStringLiteral("money documents"), QString::number(moneyDocuments())},
+                {QStringLiteral("log rows"), QString::number(count("select count(*) from jxc_log"))},
+                {QStringLiteral("paid later"), QString::number(paidLater(c, n), 'f', 8)},
+                {QStringLiteral("remark"), note(c, n)}};
+  };
+  ASSERT_NO_FATAL_FAILURE(expectFailureOnEachTable(
+      {.action = [&] { docs::saveDocumentMoney(money(n, 50)); }, .watched = watched, .raises = Raises::Anything},
+      {QStringLiteral("jxc_xjyh"), QStringLiteral("jxc_log"), QStringLiteral("jxc_lsxsd")}));
   // A posting that refuses (the handler is gone) rolls back the same way.
   docs::DocumentMoney m = money(n, 50);
   m.handlerSn = "999999";

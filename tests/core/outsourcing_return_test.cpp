@@ -11,6 +11,7 @@
 #include "core/loginstate.h"
 #include "core/rights.h"
 #include "core/rounding.h"
+#include "support/failures.h"
 
 using namespace testing_support;
 namespace outsourcing_return {
@@ -275,15 +276,16 @@ TEST_P(OutsourcingReturn, RightsAndUncheckedOrders) {
 TEST_P(OutsourcingReturn, AFailedStatementLeavesNothing) {
   startBooks(1);
   const QString n = checkedOrder();
-  for (const char* table : {"jxc_wfjgdpl", "jxc_goodslist", "jxc_kcsp", "jxc_rklist", "jxc_log"}) {
-    SCOPED_TRACE(table);
-    const QString before = booksSnapshot();
-    injectTableFailure(QString::fromLatin1(table));
-    const qlonglong link = rowLink(n, kFrame);
-    EXPECT_ANY_THROW(returnUnreceivedMaterials(n, kFrame, link, {.accepted = prepareMaterialReturn(n, kFrame, link).questions}));
-    removeTableFailure(QString::fromLatin1(table));
-    EXPECT_EQ(booksSnapshot(), before);
-  }
+  ASSERT_NO_FATAL_FAILURE(expectFailureOnEachTable(
+      {.action =
+           [&] {
+             const qlonglong link = rowLink(n, kFrame);
+             returnUnreceivedMaterials(n, kFrame, link, {.accepted = prepareMaterialReturn(n, kFrame, link).questions});
+           },
+       .watched = [] { return View{{QStringLiteral("books"), booksSnapshot()}}; },
+       .raises = Raises::Anything},
+      {QStringLiteral("jxc_wfjgdpl"), QStringLiteral("jxc_goodslist"), QStringLiteral("jxc_kcsp"),
+       QStringLiteral("jxc_rklist"), QStringLiteral("jxc_log")}));
   EXPECT_EQ(returnRow(n, kFrame).status, Status::Posted);
   expectSoundBooks();
 }

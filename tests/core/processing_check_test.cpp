@@ -20,6 +20,7 @@
 #include "core/rights.h"
 #include "db/database.h"
 #include "db/datamodule.h"
+#include "support/failures.h"
 
 using namespace testing_support;
 namespace processing_check {
@@ -650,28 +651,25 @@ TEST_P(ProcessingScrap, OwnBatchFirstThenTheOldest) {
 // A database failure in the middle of a scrap or of its reversal leaves nothing of it.
 TEST_P(ProcessingScrap, AFailureLeavesNothing) {
   for (int method : {0, 1}) {
-    for (const char* table : {"jxc_kcsp", "jxc_goods", "jxc_log", "jxc_cklist"}) {
-      if (method == 0 && QLatin1String(table) == QLatin1String("jxc_cklist")) continue;
-      SCOPED_TRACE(QString("%1 %2").arg(method).arg(table).toStdString());
-      const QString n = checkedOrder(method);
-      const qlonglong line = lineOf(n, kFrame);
-      const QString all = booksSnapshot();
-      injectTableFailure(table);
-      EXPECT_ANY_THROW(scrap(n, line, 2));
-      removeTableFailure(table);
-      EXPECT_EQ(booksSnapshot(), all);
-      EXPECT_EQ(num("select jg_bfsl from jxc_scjgdlb where id=?", {line}), 0);
+    SCOPED_TRACE(method);
+    QStringList tables{QStringLiteral("jxc_kcsp"), QStringLiteral("jxc_goods"), QStringLiteral("jxc_log")};
+    if (method == 1) tables << QStringLiteral("jxc_cklist");
+    const QString n = checkedOrder(method);
+    const qlonglong line = lineOf(n, kFrame);
+    const auto watched = [&] {
+      return View{{QStringLiteral("books"), booksSnapshot()},
+                  {QStringLiteral("scrapped"), QString::number(num("select jg_bfsl from jxc_scjgdlb where id=?", {line}))}};
+    };
+    EXPECT_EQ(num("select jg_bfsl from jxc_scjgdlb where id=?", {line}), 0);
+    ASSERT_NO_FATAL_FAILURE(expectFailureOnEachTable(
+        {.action = [&] { scrap(n, line, 2); }, .watched = watched, .raises = Raises::Anything}, tables));
 
-      ASSERT_EQ(scrap(n, line, 2).status, Status::Posted);
-      const QString scrapped = booksSnapshot();
-      injectTableFailure(table);
-      EXPECT_ANY_THROW(reverse(n, line));
-      removeTableFailure(table);
-      EXPECT_EQ(booksSnapshot(), scrapped);
-      EXPECT_EQ(num("select jg_bfsl from jxc_scjgdlb where id=?", {line}), 2);
-      ASSERT_EQ(reverse(n, line).status, Status::Cancelled);
-      expectSoundBooks();
-    }
+    ASSERT_EQ(scrap(n, line, 2).status, Status::Posted);
+    EXPECT_EQ(num("select jg_bfsl from jxc_scjgdlb where id=?", {line}), 2);
+    ASSERT_NO_FATAL_FAILURE(expectFailureOnEachTable(
+        {.action = [&] { reverse(n, line); }, .watched = watched, .raises = Raises::Anything}, tables));
+    ASSERT_EQ(reverse(n, line).status, Status::Cancelled);
+    expectSoundBooks();
   }
 }
 

@@ -11,6 +11,7 @@
 #include "db/datamodule.h"
 #include "db/dbo.h"
 #include "db/schema.h"
+#include "platform/paths.h"
 #include "schema_inspect.h"
 #include "support/testsupport.h"
 
@@ -31,13 +32,19 @@ void addRowEverywhere() {
 }
 
 
-class DboTest : public EngineDbTest {
+// A new set is a copy of the one the schema builder made once (see openFreshAccountSet):
+// building it for each test took most of these tests' time, on a durable server most of all.
+class DboTest : public AccountSetTest {
  protected:
   void SetUp() override {
-    EngineDbTest::SetUp();
+    AccountSetTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    DBO::createAllTables();
     seedCounts_ = rowCounts();
+  }
+  // Another new set in place of the one the test has worked on.
+  void startOnANewSet() {
+    dm().ADOConn.close();
+    target_ = openFreshAccountSet(GetParam(), platform::paths::dataDir());
   }
   QMap<QString, int> seedCounts_;  // the rows of a new set
 };
@@ -134,7 +141,7 @@ TEST_P(DboTest, ClearingEmptiesBusinessTablesAndKeepsTheRestPerMode) {
                         {"clearBusinessDataAndStock", DBO::clearBusinessDataAndStock, true}};
   for (const Mode& mode : modes) {
     SCOPED_TRACE(mode.name);
-    DBO::createAllTables();
+    startOnANewSet();
     addRowEverywhere();
     const QMap<QString, int> before = rowCounts();
     mode.run();
@@ -298,7 +305,7 @@ TEST_P(DboTest, UpgradeAddsWhatTheStampCallsFor) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("stamp ") + c.stamp);
-    DBO::createAllTables();
+    startOnANewSet();
     makeOld(c.stamp);
     dm().execSql("insert into jxc_plxx (g_sn, pl_gsn) values ('P', 'M')");
     dm().execSql("insert into jxc_plxxtmp (g_sn, a_name) values ('P', 'admin')");
@@ -602,7 +609,7 @@ TEST_P(DboTest, UpgradeRemakesBothStagingTablesWhenTheBillOfMaterialsLackedThePo
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dropped);
-    DBO::createAllTables();
+    startOnANewSet();
     dm().execSql(QString("alter table ") + c.dropped + " drop column pl_wh");
     dm().execSql("insert into jxc_plxxtmp (g_sn, a_name) values ('P', 'admin')");
     dm().execSql("insert into jxc_scjgdpltmp (g_sn, a_name) values ('P', 'admin')");

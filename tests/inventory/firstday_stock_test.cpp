@@ -19,24 +19,24 @@
 #include "platform/ui/grid/gridmodel.h"
 #include "platform/ui/modalhost.h"
 #include "support/books.h"
+#include "support/fixedclock.h"
 
 namespace firstday_stock_tests {
 
 using namespace testing_support;
 
-class FirstDayStock : public BooksTest {
+class FirstDayStock : public testing_support::FixedClockTest<BooksTest> {
  protected:
+  FirstDayStock() : FixedClockTest(QDateTime(QDate(2026, 12, 13), QTime(9, 0))) {}
   void SetUp() override {
-    BooksTest::SetUp();
+    FixedClockTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    platform::clock::fix(QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
     setSetting("cs_kc", 1);
     previous_ = platform::setModalHook([](QDialog*) { return int(QDialog::Rejected); });
   }
   void TearDown() override {
     platform::setModalHook(previous_);
-    platform::clock::release();
-    BooksTest::TearDown();
+    FixedClockTest::TearDown();
   }
   // Goods entered in the goods dialog with opening stock in the main warehouse.
   static void goodsWithOpeningStock(const QString& code, double qty, double price) {

@@ -22,6 +22,7 @@
 #include "platform/ui/grid/datagrid.h"
 #include "platform/ui/modalhost.h"
 #include "purchasing/printrecorder.h"
+#include "support/fixedclock.h"
 
 namespace ledger_screen_tests {
 
@@ -91,20 +92,19 @@ TEST(LedgerDispatch, CancelByPrefix) {
   }
 }
 
-class LedgerScreen : public BooksTest {
+class LedgerScreen : public testing_support::FixedClockTest<BooksTest> {
  protected:
+  LedgerScreen() : FixedClockTest(QDateTime(QDate(2023, 5, 14), QTime(9, 0))) {}
   void SetUp() override {
-    BooksTest::SetUp();
+    FixedClockTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    platform::clock::fix(QDateTime(QDate(2023, 5, 14), QTime(9, 0)));
     loginState().canSeeCostPrice = true;
     loginState().canSeeSalePrice = true;
     previous_ = platform::setModalHook([](QDialog*) { return int(QDialog::Rejected); });
   }
   void TearDown() override {
     platform::setModalHook(previous_);
-    platform::clock::release();
-    BooksTest::TearDown();
+    FixedClockTest::TearDown();
   }
   // The screen as the main window shows it, over May 2023.
   std::unique_ptr<TF_Jxcmx> shownLedger() {

@@ -8,23 +8,16 @@
 #include "core/bookssql.h"
 #include "core/rights.h"
 #include "ledgerfixture.h"
+#include "support/fixedclock.h"
 
 namespace ledger_view_tests {
 
 using namespace testing_support;
 using namespace ledgerfix;
 
-class LedgerView : public BooksTest {
+class LedgerView : public testing_support::FixedClockTest<BooksTest> {
  protected:
-  void SetUp() override {
-    BooksTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    platform::clock::fix(QDateTime(QDate(2023, 5, 14), QTime(9, 0)));
-  }
-  void TearDown() override {
-    platform::clock::release();
-    BooksTest::TearDown();
-  }
+  LedgerView() : FixedClockTest(QDateTime(QDate(2023, 5, 14), QTime(9, 0))) {}
 };
 
 // The movement table as the screen documents it: how a ledger row is shown.

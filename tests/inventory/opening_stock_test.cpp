@@ -7,6 +7,7 @@
 #include "inventory/openingstock.h"
 #include "platform/clock.h"
 #include "support/books.h"
+#include "support/fixedclock.h"
 
 namespace opening_stock_tests {
 
@@ -16,22 +17,18 @@ namespace op = inventory::opening;
 const QString kOpWh = "300001";
 const QString kOpWh2 = "300002";
 
-class OpeningStock : public BooksTest {
+class OpeningStock : public testing_support::FixedClockTest<BooksTest> {
  protected:
+  OpeningStock() : FixedClockTest(QDateTime(QDate(2026, 3, 10), QTime(9, 0))) {}
   void SetUp() override {
-    BooksTest::SetUp();
+    FixedClockTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    platform::clock::fix(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
     setSetting("cs_cs032", 0);
     addWarehouse(kOpWh, "期初仓");
     addWarehouse(kOpWh2, "期初二仓");
     addGoods("OP01", "螺丝", 2.5);
     addGoods("OP02", "螺母", 1.5);
     addGoods("OP03", "垫片", 0.5);
-  }
-  void TearDown() override {
-    platform::clock::release();
-    BooksTest::TearDown();
   }
   void expectBooksHold() {
     const QStringList v = booksViolations();

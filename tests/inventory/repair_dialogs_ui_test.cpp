@@ -16,23 +16,20 @@
 #include "inventory/ui/repairdialogs.h"
 #include "ledgerfixture.h"
 #include "platform/ui/grid/datagrid.h"
+#include "support/fixedclock.h"
 
 namespace repair_dialogs_tests {
 
 using namespace testing_support;
 using namespace ledgerfix;
 
-class RepairDialogs : public BooksTest {
+class RepairDialogs : public testing_support::FixedClockTest<BooksTest> {
  protected:
+  RepairDialogs() : FixedClockTest(QDateTime(QDate(2023, 5, 20), QTime(9, 0))) {}
   void SetUp() override {
-    BooksTest::SetUp();
+    FixedClockTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    platform::clock::fix(QDateTime(QDate(2023, 5, 20), QTime(9, 0)));
     setSetting("cs_cs032", 0);
-  }
-  void TearDown() override {
-    platform::clock::release();
-    BooksTest::TearDown();
   }
   // Goods A: 10 received in the main warehouse at 5, its stock row then says 12.
   inventory::StockCheckRow dialogDiffering() {

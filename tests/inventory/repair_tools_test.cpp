@@ -7,6 +7,7 @@
 #include "core/bookssql.h"
 #include "inventory/stockrepair.h"
 #include "ledgerfixture.h"
+#include "support/failures.h"
 
 namespace repair_tools_tests {
 
@@ -295,11 +296,9 @@ TEST_P(RepairTools, EveryRunFailingOnItsLastTableChangesNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const QString before = booksSnapshot();
-    injectTableFailure(c.failing);
-    EXPECT_THROW(c.run(), SqlError);
-    removeTableFailure(c.failing);
-    EXPECT_EQ(booksSnapshot(), before);
+    ASSERT_NO_FATAL_FAILURE(expectFailureOnEachTable(
+        {.action = c.run, .watched = [] { return View{{QStringLiteral("books"), booksSnapshot()}}; }},
+        {QString::fromLatin1(c.failing)}));
   }
 }
 

@@ -25,6 +25,8 @@
 #include "inventory/settlement.h"
 #include "platform/clock.h"
 #include "support/books.h"
+#include "support/failures.h"
+#include "support/fixedclock.h"
 
 namespace settlement_tests {
 
@@ -196,17 +198,9 @@ void settleNow(const QString& date = kEnd) {
   tx.commit();
 }
 
-class Settlement : public BooksTest {
+class Settlement : public testing_support::FixedClockTest<BooksTest> {
  protected:
-  void SetUp() override {
-    BooksTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    platform::clock::fix(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
-  }
-  void TearDown() override {
-    platform::clock::release();
-    BooksTest::TearDown();
-  }
+  Settlement() : FixedClockTest(QDateTime(QDate(2024, 3, 5), QTime(9, 0))) {}
 
   void settlesTwoYears(int costMethod) {
     const TwoYears t = makeTwoYears(costMethod);
@@ -352,17 +346,18 @@ TEST_P(Settlement, TwoYearsUnderMovingAverageKeepStockAndBalances) { settlesTwoY
 TEST_P(Settlement, FailureAtAnyStepLeavesEveryTableAsItWas) {
   makeTwoYears(1);
   ASSERT_FALSE(HasFatalFailure());
-  const checkfix::Snapshot before = checkfix::snapshotAll();
-  const int logRows = count("select count(*) from jxc_log");
-  for (const char* table : {"jxc_nj", "jxc_jhsp", "jxc_lsxsd", "jxc_scrksp", "jxc_cklist", "jxc_rklist", "jxc_goodslist",
-                            "jxc_fpdjb", "jxc_xjyh", "jxc_ysyfk", "jxc_ysyfk_dj", "jxc_yyfy", "jxc_log"}) {
-    SCOPED_TRACE(table);
-    injectTableFailure(table);
-    ASSERT_THROW(settleNow(), SqlError);
-    removeTableFailure(table);
-    EXPECT_EQ(checkfix::describeDifferences(before, checkfix::snapshotAll()), "");
-    EXPECT_EQ(count("select count(*) from jxc_log"), logRows);
-  }
+  // Every table's rows, and the log's count on its own.
+  const auto everyTable = [] {
+    View v;
+    const checkfix::Snapshot all = checkfix::snapshotAll();
+    for (auto it = all.constBegin(); it != all.constEnd(); ++it) v.insert(it.key(), it.value().join(QLatin1Char('\n')));
+    v.insert(QStringLiteral("log rows"), QString::number(count("select count(*) from jxc_log")));
+    return v;
+  };
+  ASSERT_NO_FATAL_FAILURE(expectFailureOnEachTable(
+      {.action = [] { settleNow(); }, .watched = everyTable, .raises = Raises::SqlError},
+      {"jxc_nj", "jxc_jhsp", "jxc_lsxsd", "jxc_scrksp", "jxc_cklist", "jxc_rklist", "jxc_goodslist", "jxc_fpdjb",
+       "jxc_xjyh", "jxc_ysyfk", "jxc_ysyfk_dj", "jxc_yyfy", "jxc_log"}));
   // And without a failure it goes through.
   settleNow();
   EXPECT_EQ(count("select count(*) from jxc_lsxsd where ls_xsrq<=?", {kMoment}), 0);

@@ -99,19 +99,18 @@ void cartonLineWithTax() {
   EXPECT_NEAR(num("select gl_lr from jxc_goodslist where gl_djh=?", {sale}), 160 - 156, 1e-8) << "without the tax";
   EXPECT_NEAR(num("select ls_lr from jxc_lsxsd where gl_djh=?", {sale}), 4, 1e-8);
 
-  const double r = num("select gl_cbj from jxc_goodslist where gl_djh=?", {salesReturn});
-  EXPECT_GT(r, 5);
-  EXPECT_NEAR(num("select th_cbj from jxc_xsthsp where gl_djh=?", {salesReturn}), round8(12 * r), 1e-8);
-  EXPECT_NEAR(num("select th_zcb from jxc_xsthsp where gl_djh=?", {salesReturn}), round8(12 * r), 1e-8);
-  EXPECT_NEAR(num("select gl_zcb from jxc_goodslist where gl_djh=?", {salesReturn}), -round8(12 * r), 1e-8);
-  EXPECT_NEAR(num("select gl_lr from jxc_goodslist where gl_djh=?", {salesReturn}), -80 + round8(12 * r), 1e-8);
-  EXPECT_NEAR(num("select th_lr from jxc_xsthd where gl_djh=?", {salesReturn}), round8(12 * r) - 80, 1e-8);
+  // The return and the issue after it go at the synced cost too: 6.5 a piece, 78 a carton.
+  EXPECT_NEAR(num("select gl_cbj from jxc_goodslist where gl_djh=?", {salesReturn}), 6.5, 1e-8);
+  EXPECT_NEAR(num("select th_cbj from jxc_xsthsp where gl_djh=?", {salesReturn}), 78, 1e-8);
+  EXPECT_NEAR(num("select th_zcb from jxc_xsthsp where gl_djh=?", {salesReturn}), 78, 1e-8);
+  EXPECT_NEAR(num("select gl_zcb from jxc_goodslist where gl_djh=?", {salesReturn}), -78, 1e-8);
+  EXPECT_NEAR(num("select gl_lr from jxc_goodslist where gl_djh=?", {salesReturn}), -80 + 78, 1e-8);
+  EXPECT_NEAR(num("select th_lr from jxc_xsthd where gl_djh=?", {salesReturn}), 78 - 80, 1e-8);
 
-  const double i = num("select gl_dj from jxc_goodslist where gl_djh=?", {issue});
-  EXPECT_GT(i, 5);
-  EXPECT_NEAR(num("select ly_dj from jxc_bmlysp where gl_djh=?", {issue}), round8(12 * i), 1e-8) << "per carton";
-  EXPECT_NEAR(num("select ly_zje from jxc_bmlysp where gl_djh=?", {issue}), round8(12 * i), 1e-8);
-  EXPECT_NEAR(num("select ly_zje from jxc_bmlyd where gl_djh=?", {issue}), round8(12 * i), 1e-8);
+  EXPECT_NEAR(num("select gl_dj from jxc_goodslist where gl_djh=?", {issue}), 6.5, 1e-8);
+  EXPECT_NEAR(num("select ly_dj from jxc_bmlysp where gl_djh=?", {issue}), 78, 1e-8) << "per carton";
+  EXPECT_NEAR(num("select ly_zje from jxc_bmlysp where gl_djh=?", {issue}), 78, 1e-8);
+  EXPECT_NEAR(num("select ly_zje from jxc_bmlyd where gl_djh=?", {issue}), 78, 1e-8);
 
   // Cancelling and checking again posts what the sync wrote.
   const QString saleLedger = costsOf(sale), returnLedger = costsOf(salesReturn);

@@ -22,17 +22,18 @@
 #include "platform/ui/grid/gridmodel.h"
 #include "platform/ui/modalhost.h"
 #include "support/books.h"
+#include "support/fixedclock.h"
 
 namespace stock_screens_tests {
 
 using namespace testing_support;
 
-class StockScreens : public BooksTest {
+class StockScreens : public testing_support::FixedClockTest<BooksTest> {
  protected:
+  StockScreens() : FixedClockTest(QDateTime(QDate(2026, 3, 10), QTime(9, 0))) {}
   void SetUp() override {
-    BooksTest::SetUp();
+    FixedClockTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    platform::clock::fix(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
     setSetting("cs_cs032", 0);
     dm().execSql("delete from jxc_ckxx");
     addWarehouse("SS1", "甲仓");
@@ -42,8 +43,7 @@ class StockScreens : public BooksTest {
   }
   void TearDown() override {
     platform::setModalHook(previous_);
-    platform::clock::release();
-    BooksTest::TearDown();
+    FixedClockTest::TearDown();
   }
   platform::ModalHook previous_;
 };

@@ -6,7 +6,6 @@
 
 #include "core/documentkinds.h"
 #include "core/errors.h"
-#include "core/oplog.h"
 #include "db/database.h"
 #include "masterdata/goods.h"
 #include "masterdata/goodsunits.h"
@@ -108,7 +107,7 @@ TEST_P(GoodsTest, OpeningStockWritesLedgerRowBatchAndStockRow) {
   EXPECT_EQ(value(QStringLiteral("select gl_kdrq||'|'||ghs_name||'|'||gl_note||'|'||gl_djh||'|'||ck_sn from jxc_goodslist "
                                  "where gl_flag='qc' and g_sn=?"),
                   {code}),
-            year5 + QStringLiteral("|期初建账|") + sanitizeName(e.remark) + QStringLiteral("||100001"));
+            year5 + QStringLiteral("|期初建账|期初‘备注||100001"));
   EXPECT_DOUBLE_EQ(testing_support::num(QStringLiteral("select gl_zje from jxc_goodslist where g_sn=?"), {code}), 25);
   EXPECT_DOUBLE_EQ(testing_support::num(QStringLiteral("select gl_kc from jxc_goodslist where g_sn=?"), {code}), 10);
   EXPECT_EQ(rows(QStringLiteral("select count(*) from jxc_rklist where g_sn=? and gl_sysl=10 and id2=id"), {code}), 1);
@@ -368,7 +367,7 @@ TEST_P(GoodsTest, RenameTouchesOnlyThisGoodsLedgerRows) {
   EXPECT_EQ(rows(QStringLiteral("select count(*) from jxc_goodslist where g_sn='A1' and gg_name='旧'")), 1);
   e.spec = QStringLiteral("新'规格");
   ASSERT_TRUE(gd::modifyGoods(idOf(QStringLiteral("A1")), e).saved());
-  EXPECT_EQ(rows(QStringLiteral("select count(*) from jxc_goodslist where g_sn='A1' and gg_name=?"), {sanitizeName(e.spec)}), 2);
+  EXPECT_EQ(rows(QStringLiteral("select count(*) from jxc_goodslist where g_sn='A1' and gg_name=?"), {QStringLiteral("新‘规格")}), 2);
   EXPECT_EQ(rows(QStringLiteral("select count(*) from jxc_goodslist where g_sn='A2' and gg_name='旧'")), 1);
   // The unit and colour follow where they held the previous value.
   e.unit = QStringLiteral("盒");
@@ -378,8 +377,8 @@ TEST_P(GoodsTest, RenameTouchesOnlyThisGoodsLedgerRows) {
   EXPECT_EQ(rows(QStringLiteral("select count(*) from jxc_goodslist where g_sn='A1' and dw_name='盒' and color_name='蓝'")), 2);
   EXPECT_EQ(rows(QStringLiteral("select count(*) from jxc_goodslist where g_sn='A2' and dw_name='个' and color_name='红'")), 1);
   EXPECT_EQ(value(QStringLiteral("select log_note from jxc_log order by id desc limit 1")),
-            QStringLiteral("修改商品，原商品信息，编号：A1，名称：B，规格型号：") + sanitizeName(e.spec) +
-                QStringLiteral("。新商品信息，编号：A1，名称：B，规格型号：新'规格。"));
+            QStringLiteral("修改商品，原商品信息，编号：A1，名称：B，规格型号：新‘规格"
+                           "。新商品信息，编号：A1，名称：B，规格型号：新'规格。"));
 }
 
 TEST_P(GoodsTest, CodeChangeCarriesUnitsBarcodesAndPicture) {

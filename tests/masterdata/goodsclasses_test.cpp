@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "core/oplog.h"
 #include "masterdata/goodsclasses.h"
 #include "masterfixture.h"
 
@@ -102,7 +101,7 @@ TEST_P(GoodsClassesTest, DeleteTakesTheWholeBranchUnlessGoodsSitInIt) {
 TEST_P(GoodsClassesTest, RenameStoresAnyNameAndItsShortCode) {
   const gc::ClassRow c = create(gc::kRootKey);
   ASSERT_EQ(gc::renameClass(c.key, QStringLiteral("五金'配件")), "");
-  EXPECT_EQ(gc::classByKey(c.key)->name, sanitizeName(QStringLiteral("五金'配件")));
+  EXPECT_EQ(gc::classByKey(c.key)->name, QStringLiteral("五金‘配件"));
   EXPECT_TRUE(gc::classByKey(c.key)->shortCode.startsWith(QLatin1String("WJ")));
   EXPECT_EQ(gc::classByKey(c.key)->code, c.code);  // codes and ids stay
   ASSERT_EQ(gc::renameClass(c.key, QString()), "");

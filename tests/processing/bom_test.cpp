@@ -4,7 +4,6 @@
 
 #include "core/bookssql.h"
 #include "core/loginstate.h"
-#include "core/oplog.h"
 #include "processing/bom.h"
 #include "support/books.h"
 
@@ -73,8 +72,8 @@ TEST_P(BillTest, LineRefusalsAndSanitisedTexts) {
   EXPECT_EQ(addLine({.product = "P", .material = "X"}), 0);
   EXPECT_EQ(count("select count(*) from jxc_plxx where g_sn='P'"), 1);
   // Note and position are stored trimmed and cleaned.
-  EXPECT_EQ(text("select pl_note from jxc_plxx where id=?", {id}), sanitizeInput("a'b%"));
-  EXPECT_EQ(text("select pl_wh from jxc_plxx where id=?", {id}), sanitizeInput("R1'"));
+  EXPECT_EQ(text("select pl_note from jxc_plxx where id=?", {id}), QStringLiteral("a‘b％"));
+  EXPECT_EQ(text("select pl_wh from jxc_plxx where id=?", {id}), QStringLiteral("R1‘"));
   EXPECT_EQ(modifyLine(id, {.quantity = 0, .warehouse = kMain}), "配料数量必须大于0，重新输入！");
   EXPECT_DOUBLE_EQ(num("select pl_sl from jxc_plxx where id=?", {id}), 2);
 }

@@ -13,6 +13,7 @@
 
 #include <tuple>
 #include "support/books.h"
+#include "support/fixedclock.h"
 
 namespace outsourcingreceipts_tests {
 
@@ -23,19 +24,15 @@ const QString kMe = QStringLiteral("测试员");
 const QString kOther = QStringLiteral("李四");
 const QString kProcessor = QStringLiteral("100001");
 
-class OutsourcingReceiptRules : public BooksTest {
+class OutsourcingReceiptRules : public testing_support::FixedClockTest<BooksTest> {
  protected:
+  OutsourcingReceiptRules() : FixedClockTest(QDateTime(QDate(2023, 5, 8), QTime(10, 0))) {}
   void SetUp() override {
-    BooksTest::SetUp();
+    FixedClockTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    platform::clock::fix(QDateTime(QDate(2023, 5, 8), QTime(10, 0)));
     addGoods("P", "外壳", 0, 0);
     addGoods("Q", "配件", 0, 0);
     setSetting("cs_zjews", 0);
-  }
-  void TearDown() override {
-    platform::clock::release();
-    BooksTest::TearDown();
   }
   // A product row of an outsourcing order (checked unless `status` says otherwise); its id2.
   static qlonglong orderRow(const QString& order, const QString& goods, double ordered, double received = 0,

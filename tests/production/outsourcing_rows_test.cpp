@@ -15,6 +15,7 @@
 #include "documents/modidate.h"
 #include "documents/pendingdocs.h"
 #include "support/books.h"
+#include "support/fixedclock.h"
 
 using namespace testing_support;
 
@@ -33,20 +34,16 @@ const QString kSecond = QStringLiteral("乙");
 const QString kDay = QStringLiteral("2023-05-08");
 const QString kNumber = QStringLiteral("WF23050810001");
 
-class OutsourcingRows : public BooksTest {
+class OutsourcingRows : public testing_support::FixedClockTest<BooksTest> {
  public:
+  OutsourcingRows() : FixedClockTest(QDateTime(QDate(2023, 5, 12), QTime(9, 0))) {}
   void SetUp() override {
-    BooksTest::SetUp();
+    FixedClockTest::SetUp();
     if (IsSkipped()) return;
-    platform::clock::fix(QDateTime(QDate(2023, 5, 12), QTime(9, 0)));
     for (const QString& goods : {kFrame, kStand, kSteel, kPaint}) addGoods(goods, goods, 4, 4);
     addSupplier(kMaker, QStringLiteral("外协厂"));
     setSetting("cs_cs032", 0);
     setSetting("cs_kc", 1);
-  }
-  void TearDown() override {
-    platform::clock::release();
-    BooksTest::TearDown();
   }
 
   static const docs::DocumentKind& order() { return docs::kind("WF"); }

@@ -28,6 +28,7 @@
 #include "support/books.h"
 #include "support/planrows.h"
 #include "shell/screenhelpers.h"
+#include "support/fixedclock.h"
 
 using testing_support::count;
 using testing_support::ScriptedMessages;
@@ -38,12 +39,12 @@ const QString kMain = QStringLiteral("100001");
 const QString kFirst = QStringLiteral("PL23050210001");
 const QString kSecond = QStringLiteral("PL23050810001");
 
-class PlanCxUiTest : public testing_support::BooksTest {
+class PlanCxUiTest : public testing_support::FixedClockTest<testing_support::BooksTest> {
  protected:
+  PlanCxUiTest() : FixedClockTest(QDateTime(QDate(2023, 5, 8), QTime(10, 0))) {}
   void SetUp() override {
-    BooksTest::SetUp();
+    FixedClockTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    platform::clock::fix(QDateTime(QDate(2023, 5, 8), QTime(10, 0)));
     testing_support::installShippedReports({QStringLiteral("plan*.vrt")});
     testing_support::addGoods("P1", "书柜", 0, 0);
     testing_support::addGoods("M1", "板材", 20, 20);
@@ -67,8 +68,7 @@ class PlanCxUiTest : public testing_support::BooksTest {
   void TearDown() override {
     documents::ui::resetPrintSink();
     platform::grid::DataGrid::setSaveFileChooser({});
-    platform::clock::release();
-    BooksTest::TearDown();
+    FixedClockTest::TearDown();
   }
   // Every print goes to `printed` instead of the preview.
   static void recordPrints(std::vector<platform::report::Report>& printed) {

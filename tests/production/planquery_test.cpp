@@ -10,6 +10,7 @@
 #include "production/planquery.h"
 #include "production/plans.h"
 #include "support/books.h"
+#include "support/fixedclock.h"
 
 using namespace testing_support;
 
@@ -22,12 +23,12 @@ const QString kPaint = QStringLiteral("52000002");
 const QString kMain = QStringLiteral("100001");
 const QString kSide = QStringLiteral("100002");
 
-class PlanQueries : public BooksTest {
+class PlanQueries : public testing_support::FixedClockTest<BooksTest> {
  public:
+  PlanQueries() : FixedClockTest(QDateTime(QDate(2023, 5, 8), QTime(9, 30))) {}
   void SetUp() override {
-    BooksTest::SetUp();
+    FixedClockTest::SetUp();
     if (IsSkipped()) return;
-    platform::clock::fix(QDateTime(QDate(2023, 5, 8), QTime(9, 30)));
     addGoods(kBike, QStringLiteral("自行车"), 0, 0);
     addGoods(kCart, QStringLiteral("手推车"), 0, 0);
     addGoods(kSteel, QStringLiteral("钢管"), 3, 4);
@@ -43,10 +44,6 @@ class PlanQueries : public BooksTest {
     setStock(kSteel, kSide, 5);
     setStock(kSteel, kMain, 2);
     setStock(kPaint, kMain, 10);
-  }
-  void TearDown() override {
-    platform::clock::release();
-    BooksTest::TearDown();
   }
 
   static void addBillLine(const QString& product, const QString& material, const QString& warehouse, double qty) {

@@ -8,11 +8,11 @@
 #include "core/bookssql.h"
 #include "core/docactions.h"
 #include "core/loginstate.h"
-#include "core/oplog.h"
 #include "db/datamodule.h"
 #include "documents/headerchange.h"
 #include "production/plans.h"
 #include "support/books.h"
+#include "support/fixedclock.h"
 
 using namespace testing_support;
 using production::PlanLineMode;
@@ -29,12 +29,12 @@ const QString kMain = QStringLiteral("100001");
 const QString kDay = QStringLiteral("2023-05-08");
 const QString kStranger = QStringLiteral("乙操作员");
 
-class Plans : public BooksTest {
+class Plans : public testing_support::FixedClockTest<BooksTest> {
  public:
+  Plans() : FixedClockTest(QDateTime(QDate(2023, 5, 8), QTime(9, 30))) {}
   void SetUp() override {
-    BooksTest::SetUp();
+    FixedClockTest::SetUp();
     if (IsSkipped()) return;
-    platform::clock::fix(QDateTime(QDate(2023, 5, 8), QTime(9, 30)));
     addGoods(kProduct, QStringLiteral("成品甲"), 0, 0);
     addGoods(kOther, QStringLiteral("成品乙"), 0, 0);
     addGoods(kX, QStringLiteral("材料X"), 3, 4);   // reference price 3, average cost 4
@@ -43,10 +43,6 @@ class Plans : public BooksTest {
     addBillLine(kProduct, kX, kW, 2, QStringLiteral("主料"));
     addBillLine(kProduct, kY, kMain, 0.5, QString());
     addBillLine(kOther, kY, kMain, 1, QString());
-  }
-  void TearDown() override {
-    platform::clock::release();
-    BooksTest::TearDown();
   }
 
   static void addBillLine(const QString& product, const QString& material, const QString& warehouse, double qty,
@@ -415,7 +411,7 @@ TEST_P(Plans, RedateKeepsTheNumberUnlessAnotherOperatorsLinesHoldIt) {
   EXPECT_EQ(r.refusal, QString());
   EXPECT_EQ(r.number, number);
   EXPECT_EQ(text("select jg_rq from jxc_plan where gl_djh=?", {number}), "2023-05-02");
-  EXPECT_EQ(text("select jg_note from jxc_plan where gl_djh=?", {number}), sanitizeName(QStringLiteral("改'期")));
+  EXPECT_EQ(text("select jg_note from jxc_plan where gl_djh=?", {number}), QStringLiteral("改‘期"));
 
   // Another operator is entering a plan under the same number: the plan takes a free number
   // of the new date with its own lines; his line stays.

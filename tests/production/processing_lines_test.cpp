@@ -15,6 +15,7 @@
 #include "documents/pendingdocs.h"
 #include "production/redate.h"
 #include "support/books.h"
+#include "support/fixedclock.h"
 
 using namespace testing_support;
 
@@ -31,19 +32,15 @@ const QString kFirst = QStringLiteral("甲");
 const QString kSecond = QStringLiteral("乙");
 const QString kDay = QStringLiteral("2023-05-08");
 
-class ProcessingLines : public BooksTest {
+class ProcessingLines : public testing_support::FixedClockTest<BooksTest> {
  public:
+  ProcessingLines() : FixedClockTest(QDateTime(QDate(2023, 5, 12), QTime(9, 0))) {}
   void SetUp() override {
-    BooksTest::SetUp();
+    FixedClockTest::SetUp();
     if (IsSkipped()) return;
-    platform::clock::fix(QDateTime(QDate(2023, 5, 12), QTime(9, 0)));
     for (const QString& goods : {kFrame, kStand, kSteel, kPaint}) addGoods(goods, goods, 4, 4);
     setSetting("cs_cs032", 0);
     setSetting("cs_kc", 1);
-  }
-  void TearDown() override {
-    platform::clock::release();
-    BooksTest::TearDown();
   }
 
   static const docs::DocumentKind& kind() { return docs::kind("JG"); }

@@ -17,6 +17,7 @@
 #include "production/productionreceipts.h"
 #include "receiptworkbook.h"
 #include "support/books.h"
+#include "support/fixedclock.h"
 
 using namespace testing_support;
 using production::LineSource;
@@ -32,21 +33,17 @@ const QString kStore = QStringLiteral("100001");
 const QString kOther = QStringLiteral("100002");
 const QString kDay = QStringLiteral("2023-05-08");
 
-class ProductionReceipts : public BooksTest {
+class ProductionReceipts : public testing_support::FixedClockTest<BooksTest> {
  public:
+  ProductionReceipts() : FixedClockTest(QDateTime(QDate(2023, 5, 8), QTime(9, 30))) {}
   void SetUp() override {
-    BooksTest::SetUp();
+    FixedClockTest::SetUp();
     if (IsSkipped()) return;
-    platform::clock::fix(QDateTime(QDate(2023, 5, 8), QTime(9, 30)));
     addGoods(kBolt, QStringLiteral("螺栓"), 7, 5);  // reference purchase price 7, average 5
     addGoods(kNut, QStringLiteral("螺母"), 2, 0);
     dm().execSql("update jxc_goods set g_sptm='6901' where g_sn=?", {kBolt});
     setSetting("cs_cs032", 0);
     setSetting("cs_kc", 0);
-  }
-  void TearDown() override {
-    platform::clock::release();
-    BooksTest::TearDown();
   }
 
   QString op() const { return loginState().operatorName; }

@@ -14,6 +14,7 @@
 #include "documents/headerchange.h"
 #include "production/redate.h"
 #include "support/books.h"
+#include "support/fixedclock.h"
 
 using namespace testing_support;
 using production::RedateChange;
@@ -37,19 +38,15 @@ const PrefixTables kPrefixes[] = {
     {"JG", "jxc_scjgd", "jg_scrq", "jxc_scjgdlb", "jg_sl"},
 };
 
-class Redate : public BooksTest {
+class Redate : public testing_support::FixedClockTest<BooksTest> {
  public:
+  Redate() : FixedClockTest(QDateTime(QDate(2023, 5, 12), QTime(14, 25))) {}
   void SetUp() override {
-    BooksTest::SetUp();
+    FixedClockTest::SetUp();
     if (IsSkipped()) return;
-    platform::clock::fix(QDateTime(QDate(2023, 5, 12), QTime(14, 25)));
     addGoods(kBolt, QStringLiteral("螺栓"), 7, 5);
     setSetting("cs_cs032", 0);
     setSetting("cs_kc", 0);
-  }
-  void TearDown() override {
-    platform::clock::release();
-    BooksTest::TearDown();
   }
 
   // 10 bolts received into the store.

@@ -7,23 +7,23 @@
 #include "platform/clock.h"
 #include "platform/ui/modalhost.h"
 #include "support/books.h"
+#include "support/fixedclock.h"
 
 namespace reportscreens {
 
-class ReportScreenTest : public testing_support::BooksTest {
+class ReportScreenTest : public testing_support::FixedClockTest<testing_support::BooksTest> {
  protected:
+  ReportScreenTest() : FixedClockTest(QDateTime(QDate(2023, 5, 20), QTime(9, 0))) {}
   void SetUp() override {
-    BooksTest::SetUp();
+    FixedClockTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    platform::clock::fix(QDateTime(QDate(2023, 5, 20), QTime(9, 0)));
     loginState().canSeeCostPrice = true;
     loginState().canSeeSalePrice = true;
     previous_ = platform::setModalHook([](QDialog*) { return int(QDialog::Rejected); });
   }
   void TearDown() override {
     platform::setModalHook(previous_);
-    platform::clock::release();
-    BooksTest::TearDown();
+    FixedClockTest::TearDown();
   }
   template <class Screen>
   static std::unique_ptr<Screen> showScreen() {

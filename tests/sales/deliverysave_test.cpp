@@ -5,6 +5,7 @@
 #include "core/oplog.h"
 #include "sales/linearithmetic.h"
 #include "deliveryfixture.h"
+#include "support/failures.h"
 
 using testing_support::count;
 using testing_support::num;
@@ -131,14 +132,23 @@ TEST_P(DeliverySave, InjectedFailureLeavesNoHeader) {
   const QString shown = draft_->number();
   const documents::TradeEntry e = entry(100, 90, 0);
   const QStringList questions = sales::prepareDeliverySave(*draft_, e).questions;
-  for (const char* table : {"jxc_lsxsd", "jxc_log"}) {
-    testing_support::injectTableFailure(QString::fromLatin1(table));
-    EXPECT_ANY_THROW(sales::runDeliverySave(*draft_, e, questions)) << table;
-    testing_support::removeTableFailure(QString::fromLatin1(table));
-    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_lsxsd")), 0);
-    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh=?"), {shown}), 1);
-    EXPECT_EQ(draft_->number(), shown);
-  }
+  // No header, the one line under the number shown, and that number.
+  const testing_support::View unsaved{{QStringLiteral("headers"), QStringLiteral("0")},
+                                      {QStringLiteral("lines"), QStringLiteral("1")},
+                                      {QStringLiteral("number"), shown}};
+  const auto watched = [&] {
+    return testing_support::View{
+        {QStringLiteral("headers"), QString::number(count(QStringLiteral("select count(*) from jxc_lsxsd")))},
+        {QStringLiteral("lines"),
+         QString::number(count(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh=?"), {shown}))},
+        {QStringLiteral("number"), draft_->number()}};
+  };
+  ASSERT_EQ(watched(), unsaved);
+  ASSERT_NO_FATAL_FAILURE(testing_support::expectFailureOnEachTable(
+      {.action = [&] { sales::runDeliverySave(*draft_, e, questions); },
+       .watched = watched,
+       .raises = testing_support::Raises::Anything},
+      {QStringLiteral("jxc_lsxsd"), QStringLiteral("jxc_log")}));
   EXPECT_EQ(save(e).status, SaveStatus::Saved);
 }
 

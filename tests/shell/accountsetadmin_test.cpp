@@ -7,7 +7,6 @@
 #include <QFileInfo>
 
 #include "maintfixture.h"
-#include "core/oplog.h"
 #include "db/datamodule.h"
 #include "db/dbo.h"
 #include "platform/paths.h"
@@ -57,13 +56,14 @@ TEST_F(AccountSetAdmin, HostileNamesAreRefusedOrStoredCleaned) {
     QString name;
     QString note;
     const char* refusal;  // "" when stored
+    QString stored;       // the name as stored, when it is
   };
   const Case cases[] = {
       {"NUL", QStringLiteral("分") + QChar(0) + QStringLiteral("公司"), QString(), "帐套名称不能包含控制字符或无效字符！"},
       {"line break", QStringLiteral("分\n公司"), QString(), "帐套名称不能包含控制字符或无效字符！"},
       {"carets only", QStringLiteral("^^^"), QString(), "帐套名称必须填写！"},
       {"NUL in the note", QStringLiteral("分公司"), QStringLiteral("a") + QChar(0), "帐套说明不能包含控制字符或无效字符！"},
-      {"quotes and wildcards", QStringLiteral("O'B_%"), QStringLiteral("x'y"), ""},
+      {"quotes and wildcards", QStringLiteral("O'B_%"), QStringLiteral("x'y"), "", QStringLiteral("O‘B_％")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -78,7 +78,7 @@ TEST_F(AccountSetAdmin, HostileNamesAreRefusedOrStoredCleaned) {
       continue;
     }
     ASSERT_TRUE(o.ok) << o.message.toStdString();
-    EXPECT_EQ(listing().last(), QStringLiteral("100002 ") + sanitizeInput(c.name) + QStringLiteral(" --"));
+    EXPECT_EQ(listing().last(), QStringLiteral("100002 ") + c.stored + QStringLiteral(" --"));
     // Changing a set is held to the same rules.
     EXPECT_EQ(asa::modifySet(idOf(QStringLiteral("100002")), QStringLiteral("a\tb"), {}, false, false).message,
               QStringLiteral("帐套名称不能包含控制字符或无效字符！"));
@@ -96,8 +96,7 @@ TEST_F(AccountSetAdmin, AddingBuildsAFreshSetWithItsOwnFile) {
   EXPECT_EQ(listScalar("select zt_dbname from jxc_xtzt where zt_sn='100002'"), "jxc_100002.mdb");
   EXPECT_EQ(listScalar("select zt_dbpwd from jxc_xtzt where zt_sn='100002'"), "qvb417");
   // The note is stored sanitised.
-  EXPECT_EQ(listScalar("select zt_note from jxc_xtzt where zt_sn='100002'"), sanitizeInput("华东'区"));
-  EXPECT_NE(sanitizeInput("华东'区"), "华东'区");
+  EXPECT_EQ(listScalar("select zt_note from jxc_xtzt where zt_sn='100002'"), QStringLiteral("华东‘区"));
   const QString file = platform::paths::data("jxc_100002.mdb");
   EXPECT_EQ(scalarIn(file, "select count(*) from jxc_khxx where kh_sn='900001'"), "0");
   EXPECT_EQ(scalarIn(file, "select a_name from jxc_admin"), "admin");

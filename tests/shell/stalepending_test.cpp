@@ -60,6 +60,7 @@
 #include "screenhelpers.h"
 #include "shell/ui/screens.h"
 #include "support/books.h"
+#include "support/fixedclock.h"
 #include "support/testsupport.h"
 
 using namespace testing_support;
@@ -478,17 +479,9 @@ std::vector<KindCase> cases() {
   return c;
 }
 
-class StalePendingList : public BooksTest {
+class StalePendingList : public testing_support::FixedClockTest<BooksTest> {
  protected:
-  void SetUp() override {
-    BooksTest::SetUp();
-    if (IsSkipped()) return;
-    platform::clock::fix(QDateTime(QDate(2023, 5, 12), QTime(9, 0)));
-  }
-  void TearDown() override {
-    platform::clock::release();
-    BooksTest::TearDown();
-  }
+  StalePendingList() : FixedClockTest(QDateTime(QDate(2023, 5, 12), QTime(9, 0))) {}
 
   void runAll(int costMethod) {
     const Baseline b = makeBaseline(costMethod);

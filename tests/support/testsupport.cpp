@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QUrl>
 #include <QUrlQuery>
+#include <libpq-fe.h>
 
 #include "db/datamodule.h"
 #include "db/dbo.h"
@@ -249,18 +250,37 @@ QString flushMessageReplaced(const QString& plpgsqlBody) {
   return sql;
 }
 
+namespace {
+
+// Drops the database without waiting for the server to finish: a drop waits for a
+// checkpoint, which took about a fifth of a second of every test that made a database, and
+// nothing after the test needs the database gone.  The server reads the request before the
+// connection's end, and runs it to its end whether or not anyone waits for the answer.
+void dropDatabaseUnwaited(const QString& base, const QString& database) {
+  PGconn* c = PQconnectdb(base.toUtf8().constData());
+  if (PQstatus(c) == CONNECTION_OK) {
+    // FORCE: a connection a test left open must not keep its database alive.
+    const QByteArray sql = (QStringLiteral("DROP DATABASE IF EXISTS ") + quoted(database) + QStringLiteral(" WITH (FORCE)")).toUtf8();
+    if (PQsendQuery(c, sql.constData()) == 1) {
+      while (PQflush(c) == 1) {
+      }
+    }
+  }
+  PQfinish(c);
+}
+
+}  // namespace
+
 void dropPostgresSchemas() {
   const QString base = qEnvironmentVariable("VERINTO_TEST_PG");
   if (base.isEmpty() || (madeSchemas().isEmpty() && madeDatabases().isEmpty())) return;
   try {
     Connection& c = postgresAdmin();
     for (const QString& s : madeSchemas()) c.exec(QStringLiteral("DROP SCHEMA IF EXISTS ") + quoted(s) + QStringLiteral(" CASCADE"));
-    // FORCE: a connection a test left open must not keep its database alive.
-    for (const QString& d : madeDatabases())
-      c.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + quoted(d) + QStringLiteral(" WITH (FORCE)"));
     c.close();
   } catch (const SqlError&) {
   }
+  for (const QString& d : madeDatabases()) dropDatabaseUnwaited(base, d);
   madeSchemas().clear();
   madeDatabases().clear();
 }
