@@ -63,6 +63,7 @@ std::vector<Candidate> loadCandidates(const QString& sql, const QVariantList& pa
 }
 
 void keepPiece(LotRun::State& run, QVariantList piece);
+void keepSaleLine(LotRun::State& run, QVariantList line);
 void keepRemaining(LotRun::State& run, qlonglong layer, double remaining, double value);
 std::vector<Candidate> runLayers(const LotRun::State& run, const QString& goods, const QString* warehouse,
                                  const QString* layerNumber, qlonglong link, const char* flag = nullptr);
@@ -296,6 +297,11 @@ void consumeSaleLots(const QString& saleNumber, const QString& goods, const QStr
   // The line's unit cost is per entered unit, as the sales screen keeps it.
   const double perBase = total / quantity;
   total = roundTo(total, totalDecimals());
+  // A run writes its lines' costs together with its pieces.
+  if (c.run) {
+    keepSaleLine(*c.run, {lineId.toLongLong(), perBase, total});
+    return;
+  }
   const QString unit = sqlRound(QStringLiteral("coalesce(g_zhxs,1)*?"), moneyDecimals());
   books::write(QStringLiteral("update jxc_lsxssp set ls_cbj=") + unit + QStringLiteral(",ls_cbj2=") + unit +
                    QStringLiteral(",ls_zcb=? where id=?"),
@@ -540,11 +546,13 @@ struct LotRun::State {
   std::unordered_map<qlonglong, size_t> byId;
   std::vector<qlonglong> changed;  // layers taken from, in the order first taken
   std::vector<QVariantList> pieces;
+  std::vector<QVariantList> saleLines;  // a sale's lines: id, cost per base unit, total cost
 };
 
 namespace {
 
 void keepPiece(LotRun::State& run, QVariantList piece) { run.pieces.push_back(std::move(piece)); }
+void keepSaleLine(LotRun::State& run, QVariantList line) { run.saleLines.push_back(std::move(line)); }
 
 void keepRemaining(LotRun::State& run, qlonglong layer, double remaining, double value) {
   LotRun::State::Layer& l = run.layers[run.byId.at(layer)];
@@ -654,9 +662,38 @@ void LotRun::write() {
   } else {
     writeBound();
   }
+  writeSaleLines();
   for (qlonglong id : s.changed) s.layers[s.byId.at(id)].taken = false;
   s.changed.clear();
   s.pieces.clear();
+  s.saleLines.clear();
+}
+
+void LotRun::writeSaleLines() {
+  State& s = *state_;
+  if (s.saleLines.empty()) return;
+  // The sales screen keeps the unit cost per entered unit.
+  const QString unit = sqlRound(QStringLiteral("coalesce(g_zhxs,1)*v.u"), moneyDecimals());
+  const QString set = QStringLiteral("update jxc_lsxssp set ls_cbj=") + unit + QStringLiteral(",ls_cbj2=") + unit +
+                      QStringLiteral(",ls_zcb=v.z from ");
+  QVariantList params;
+  QString v;
+  if (conn().isSqlite()) {
+    v = valuesTable(s.saleLines, {QStringLiteral("i"), QStringLiteral("u"), QStringLiteral("z")}, params);
+  } else {
+    v = boundColumns(s.saleLines, {QStringLiteral("i"), QStringLiteral("u"), QStringLiteral("z")},
+                     {QStringLiteral("bigint"), QStringLiteral("numeric"), QStringLiteral("numeric")}, params);
+  }
+  if (v.isEmpty()) {
+    for (const QVariantList& l : s.saleLines) {
+      const QString one = sqlRound(QStringLiteral("coalesce(g_zhxs,1)*?"), moneyDecimals());
+      books::write(QStringLiteral("update jxc_lsxssp set ls_cbj=") + one + QStringLiteral(",ls_cbj2=") + one +
+                       QStringLiteral(",ls_zcb=? where id=?"),
+                   {l[1], l[1], l[2], l[0]});
+    }
+    return;
+  }
+  books::write(set + v + QStringLiteral(" where jxc_lsxssp.id=v.i"), params);
 }
 
 void LotRun::writeValues() {

@@ -68,6 +68,8 @@ class LotRun {
   void writeBound();
   // write() on SQLite: the same as VALUES lists.
   void writeValues();
+  // write(): the costs of a sale's lines that took their pieces in the run, in one statement.
+  void writeSaleLines();
   std::unique_ptr<State> state_;
 };
 
