@@ -117,12 +117,23 @@ void showLinesAtCost(const QString& lineTable, const QString& priceColumn, const
                         sqlRound(QStringLiteral("abs(%1*1.0/") + qtyColumn + QLatin1Char(')'), 8) +
                         QStringLiteral(" else ") + priceColumn + QStringLiteral(" end");
   if (conn().isSqlite()) {
-    // In-process a kept statement a line costs less than an update over a list of values.
+    // The document's lines in one statement over a VALUES list (a statement a line where the
+    // lines are more than one list takes).
     std::vector<qlonglong> ids(costs.keyBegin(), costs.keyEnd());
     std::sort(ids.begin(), ids.end());
     std::vector<QVariantList> rows;
     rows.reserve(ids.size());
-    for (qlonglong id : ids) rows.push_back({costs.value(id).value, costs.value(id).value, id});
+    for (qlonglong id : ids) rows.push_back({id, costs.value(id).value});
+    QVariantList params;
+    const QString v = valuesTable(rows, {QStringLiteral("i"), QStringLiteral("z")}, params);
+    if (!v.isEmpty()) {
+      books::write(QStringLiteral("update ") + lineTable + QStringLiteral(" set ") + priceColumn + QLatin1Char('=') +
+                       price.arg(QStringLiteral("v.z")) + QLatin1Char(',') + totalColumn + QStringLiteral("=v.z from ") +
+                       v + QStringLiteral(" where ") + lineTable + QStringLiteral(".id=v.i"),
+                   params);
+      return;
+    }
+    for (QVariantList& r : rows) r = {r[1], r[1], r[0]};
     writeEach(QStringLiteral("update ") + lineTable + QStringLiteral(" set ") + priceColumn + QLatin1Char('=') +
                   price.arg(QStringLiteral("?")) + QLatin1Char(',') + totalColumn + QStringLiteral("=? where id=?"),
               rows);
