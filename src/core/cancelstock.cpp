@@ -2,6 +2,7 @@
 // losses (BS) and overflows (BY).
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
+#include "core/incomeexpense.h"
 #include "core/cancelcheck.h"
 #include "core/cancelframe.h"
 #include "core/fifo.h"
@@ -71,14 +72,8 @@ QString stocktakeLayersInUse(const QString& number, const Stocktake& s) {
 void reopenCountedBatches(const QString& number, const QString& warehouse) {
   const QString refusal = countedBatchRefusal(number, warehouse);
   if (!refusal.isEmpty()) throw CoreError(refusal + QStringLiteral("不能取消审核！"));
-  books::write(
-      QStringLiteral("update jxc_rklist set gl_sysl=") +
-          sqlRound(QStringLiteral("gl_sysl+(select coalesce(max(k.kc_sl),0) from jxc_kcpdsp k where k.gl_djh=? and "
-                                  "k.g_sn=jxc_rklist.g_sn and coalesce(k.gl_djh2,'')=jxc_rklist.gl_djh and "
-                                  "coalesce(k.idck,0)=jxc_rklist.id2)"),
-                   8) +
-          QStringLiteral(" where id in (") + countedBatchIdsSql() + QStringLiteral(")"),
-      {number, number, warehouse});
+  // The pieces that closed them give back their quantity, and with it the value they took.
+  restoreConsumedLots(number);
 }
 
 // ---- Splits and bundles -------------------------------------------------------------
@@ -95,7 +90,7 @@ void unpostSplitOrBundle(Session& s, bool bundle) {
                         [bundle](stock::Movement& m) { m.refreshAverage = bundle || m.quantity > 0; });
     s.markUnchecked();
     step.finish(number);
-    deleteExpenses(number);
+    removeIncomeOrExpense(number);
   });
 }
 
@@ -120,8 +115,7 @@ void unpostLossOrOverflow(Session& s, bool overflow) {
         step.takeBackLedger(number, {.monthSummary = true}, 1);
         s.markUnchecked();
         step.finish(number);
-        deleteExpenses(number, {(overflow ? QStringLiteral("报溢单") : QStringLiteral("报损单")) + number +
-                                QStringLiteral("成本差额")});
+        removeIncomeOrExpense(number, {lossDifference(overflow)});
         stock::takeBackBatches(number, {.consumed = !overflow, .made = overflow});
       },
       [&] {
@@ -193,7 +187,7 @@ void unpostStocktake(Session& s) {
     });
     s.markUnchecked();
     step.finish(number);
-    deleteExpenses(number, {QStringLiteral("商品盘点单") + number + QStringLiteral("成本差额")});
+    removeIncomeOrExpense(number, {stocktakeDifference()});
     stock::takeBackBatches(number, {.made = true});
     if (fifoCosting()) reopenCountedBatches(number, take.warehouse);
     stock::dropEmptyStockRows(take.warehouse, stocktakeGoodsCountedFromNothing(number));

@@ -117,12 +117,23 @@ void showLinesAtCost(const QString& lineTable, const QString& priceColumn, const
                         sqlRound(QStringLiteral("abs(%1*1.0/") + qtyColumn + QLatin1Char(')'), 8) +
                         QStringLiteral(" else ") + priceColumn + QStringLiteral(" end");
   if (conn().isSqlite()) {
-    // In-process a kept statement a line costs less than an update over a list of values.
+    // The document's lines in one statement over a VALUES list (a statement a line where the
+    // lines are more than one list takes).
     std::vector<qlonglong> ids(costs.keyBegin(), costs.keyEnd());
     std::sort(ids.begin(), ids.end());
     std::vector<QVariantList> rows;
     rows.reserve(ids.size());
-    for (qlonglong id : ids) rows.push_back({costs.value(id).value, costs.value(id).value, id});
+    for (qlonglong id : ids) rows.push_back({id, costs.value(id).value});
+    QVariantList params;
+    const QString v = valuesTable(rows, {QStringLiteral("i"), QStringLiteral("z")}, params);
+    if (!v.isEmpty()) {
+      books::write(QStringLiteral("update ") + lineTable + QStringLiteral(" set ") + priceColumn + QLatin1Char('=') +
+                       price.arg(QStringLiteral("v.z")) + QLatin1Char(',') + totalColumn + QStringLiteral("=v.z from ") +
+                       v + QStringLiteral(" where ") + lineTable + QStringLiteral(".id=v.i"),
+                   params);
+      return;
+    }
+    for (QVariantList& r : rows) r = {r[1], r[1], r[0]};
     writeEach(QStringLiteral("update ") + lineTable + QStringLiteral(" set ") + priceColumn + QLatin1Char('=') +
                   price.arg(QStringLiteral("?")) + QLatin1Char(',') + totalColumn + QStringLiteral("=? where id=?"),
               rows);
@@ -177,7 +188,7 @@ void writeLedgerRows(const QString& flag, const QString& columns, const QString&
                         : QString(QStringLiteral("coalesce(p.u,") + own + QLatin1Char(')'));
     if (costs.atCost)
       for (const CostColumn& k : kPriceColumns)
-        if (names[c] == QLatin1String(k.name))
+        if (names[c] == QLatin1String(k.name) && !costs.ownPrices.contains(names[c]))
           value = k.value ? QString(QStringLiteral("case when p.id is null then ") + own + QStringLiteral(" else ") +
                                     signedValue + QStringLiteral(" end"))
                           : QString(QStringLiteral("coalesce(p.u,") + own + QLatin1Char(')'));
@@ -198,10 +209,11 @@ void writeLedgerRows(const QString& flag, const QString& columns, const QString&
   if (!lacking.empty()) missingCost(lacking.str(0, 0), lacking.str(0, 1));
 }
 
-void Step::carryCosts(const QString& number, LineCosts costs, bool atCost) {
+void Step::carryCosts(const QString& number, LineCosts costs, bool atCost, const QStringList& ownPrices) {
   costsNumber_ = number;
   costs_ = std::move(costs);
   atCost_ = atCost;
+  ownPrices_ = ownPrices;
   carrying_ = true;
 }
 
@@ -212,6 +224,7 @@ void Step::writeLedgerRows(const QString& flag, const QString& columns, const QS
   const int goods = at("g_sn"), warehouse = at("ck_sn"), date = at("gl_kdrq"), quantity = at("gl_sl");
   const RowCosts costs{.lines = carrying_ ? &costs_ : nullptr,
                        .atCost = atCost_,
+                       .ownPrices = ownPrices_,
                        .number = costsNumber_};
   if (!conn().isSqlite() || warehouse < 0 || date < 0 || quantity < 0) {
     writtenWhole_ = false;
@@ -316,7 +329,7 @@ void Step::writeLedgerRows(const QString& flag, const QString& columns, const QS
                   QLatin1Char(')');
       if (atCost_)
         for (const CostColumn& k : kPriceColumns)
-          if (names[c] == QLatin1String(k.name))
+          if (names[c] == QLatin1String(k.name) && !ownPrices_.contains(names[c]))
             value = QStringLiteral("coalesce(p.") + QLatin1String(k.value ? "a" : "b") + QLatin1Char(',') + value +
                     QLatin1Char(')');
     }
@@ -825,10 +838,16 @@ namespace {
 // with `anySign`) whose id is above `afterId`.
 void insertBatchesFromLedger(const QString& number, const QString& flag, const QString& day, const QString& valueColumn,
                              bool anySign, const QString& linkColumn, qlonglong afterId) {
+  const QString value = sqlRound(QStringLiteral("coalesce(") + valueColumn + QStringLiteral(",0)"), totalDecimals());
+  // The batch is worth what its row brought in (to the total decimals, as the ledger's running
+  // value takes it), its unit cost that value per base piece: a
+  // discount, a unit conversion or a price of more decimals never makes it worth another
+  // figure than its row.
   books::write(QStringLiteral(
                    "insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,gl_sysl,gl_dqkc,id2) "
-                   "select gl_flag,gl_djh,?,g_sn,gl_dj,gl_sl,") +
-                   valueColumn + QStringLiteral(",ck_sn,gl_sl,0,") + linkColumn +
+                   "select gl_flag,gl_djh,?,g_sn,") +
+                   sqlRound(value + QStringLiteral("*1.0/gl_sl"), 8) + QStringLiteral(",gl_sl,") + value +
+                   QStringLiteral(",ck_sn,gl_sl,0,") + linkColumn +
                    (anySign ? QStringLiteral(" from jxc_goodslist where gl_sl<>0 and g_sn<>'00000000' and ")
                             : QStringLiteral(" from jxc_goodslist where gl_sl>0 and ")) +
                    QStringLiteral("gl_flag=? and gl_djh=? and id>? order by id"),
