@@ -309,16 +309,6 @@ void AverageRefreshes::run() const {
   for (const auto& e : entries_) refreshGoodsAverage(e.first, e.second);
 }
 
-void deleteExpenses(const QString& number, const QStringList& notes) {
-  QString sql = QStringLiteral("delete from jxc_yyfy where gl_djh=?");
-  QVariantList params{number};
-  for (const QString& n : notes) {
-    sql += QStringLiteral(" or fy_note=?");
-    params << n;
-  }
-  books::write(sql, params);
-}
-
 void deleteCashRows(const QString& number) {
   Rows accounts = select(QStringLiteral("select xj_kmmc,min(xj_rq) from jxc_xjyh where gl_djh=? group by xj_kmmc "
                                         "order by xj_kmmc"),

@@ -159,10 +159,6 @@ class AverageRefreshes {
 // below 0, so that a cancelled document does not keep its handler first in the lists.
 void takeBackUsage(const QString& column, const QString& staff);
 
-// Deletes the document's expense and income rows: those under its number and those whose
-// note is exactly one of `notes`.
-void deleteExpenses(const QString& number, const QStringList& notes = {});
-
 // Deletes the document's cash rows and recomputes the balances of their accounts.
 void deleteCashRows(const QString& number);
 

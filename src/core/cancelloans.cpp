@@ -1,6 +1,7 @@
 // Cancelling the check of customer loans (JH) and loan returns (HH).
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
+#include "core/incomeexpense.h"
 #include "core/cancelcheck.h"
 #include "core/cancelframe.h"
 #include "core/oplog.h"
@@ -64,7 +65,7 @@ void unpostCustomerLoanReturn(Session& s) {
         step.finish(number);
         books::write(QStringLiteral("delete from jxc_khjh where gl_djh=?"), {number});
         books::write(QStringLiteral("delete from jxc_khjhsp where gl_djh=?"), {number});
-        books::write(QStringLiteral("delete from jxc_yyfy where gl_djh=?"), {number});
+        books::removeIncomeOrExpense(number);
       },
       [&] { repeatGuard(settledLoanRefusal(s.number())); });
 }

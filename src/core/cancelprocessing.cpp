@@ -3,6 +3,7 @@
 #include "core/balances.h"
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
+#include "core/incomeexpense.h"
 #include "core/cancelcheck.h"
 #include "core/cancelframe.h"
 #include "core/fifo.h"
@@ -160,7 +161,7 @@ void unpostProcessingOrder(Session& s) {
                                   m.atHand = stockedOf(number, m.flag, m.goods, m.quantity, m.link);
                                 });
         step.finish(number);
-        deleteExpenses(number);
+        removeIncomeOrExpense(number, {processingWages()});
         s.markUnchecked();
         stock::takeBackBatches(number, {.consumed = true, .made = true});
         // The stock rows the check made for goods a warehouse never held go when nothing else

@@ -2,6 +2,7 @@
 // and department returns (LT, and the scrap documents LF kept with them).
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
+#include "core/incomeexpense.h"
 #include "core/cancelcheck.h"
 #include "core/cancelframe.h"
 #include "core/fifo.h"
@@ -108,7 +109,7 @@ void unpostDeptIssue(Session& s) {
           if (!issued.contains(m.goods)) issued << m.goods;
         s.markUnchecked();
         step.finish(number);
-        deleteExpenses(number, {QStringLiteral("领用单") + number + QStringLiteral("成本支出")});
+        removeIncomeOrExpense(number, {deptIssueCost()});
         stock::takeBackBatches(number, {.consumed = true, .returned = true});
         // The stock row the check made for goods the warehouse never held goes when nothing
         // else names it.
@@ -146,7 +147,7 @@ void unpostDeptReturn(Session& s) {
         stock::monthStep(h.date, h.warehouse);
         s.markUnchecked();
         step.finish(number);
-        deleteExpenses(number, {QStringLiteral("退回单") + number + QStringLiteral("成本收入")});
+        removeIncomeOrExpense(number, {deptReturnIncome()});
         stock::takeBackBatches(number, {.returned = true});
       },
       [&] {

@@ -1,6 +1,7 @@
 // Cancelling the check of purchase receipts (CJ) and purchase returns (CT).
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
+#include "core/incomeexpense.h"
 #include "core/cancelcheck.h"
 #include "core/cancelframe.h"
 #include "core/fifo.h"
@@ -88,8 +89,7 @@ void unpostPurchaseReceipt(Session& s) {
         restoreLastPurchase(goodsList);
 
         deleteDocumentMoney(number, h.partner, QStringLiteral("ghs"), h.date);
-        deleteExpenses(number, {QStringLiteral("采购单") + number + QStringLiteral("产生的运费"),
-                                QStringLiteral("采购单") + number + QStringLiteral("产生的包装费")});
+        removeIncomeOrExpense(number, {freightOf(QStringLiteral("采购单")), packingOf(QStringLiteral("采购单"))});
 
         // The purchase orders the lines came from: received quantities fall, never below 0.
         forEachOrderLine(number, false, [](qlonglong line, double quantity) {
@@ -136,7 +136,7 @@ void unpostPurchaseReturn(Session& s) {
     step.finish(number);
 
     deleteDocumentMoney(number, h.partner, QStringLiteral("ghs"), h.date);
-    deleteExpenses(number, {purchaseReturnDifferenceNote(number)});
+    removeIncomeOrExpense(number, {purchaseReturnDifference()});
 
     stock::takeBackBatches(number, {.consumed = true});
     stock::monthStep(h.date, h.warehouse);

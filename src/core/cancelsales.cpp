@@ -1,6 +1,7 @@
 // Cancelling the check of sales (XS), sales returns (XT) and goods exchanges (XH).
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
+#include "core/incomeexpense.h"
 #include "core/cancelcheck.h"
 #include "core/cancelframe.h"
 #include "core/fifo.h"
@@ -73,8 +74,7 @@ void unpostSale(Session& s) {
           deletePosCopies(number);
         s.markUnchecked(QStringLiteral("ls_dhbz=0,ls_hkje=0,ls_yhje=case when ls_jsfs=0 then 0 else ls_yhje end"));
 
-        deleteExpenses(number, {QStringLiteral("销售单") + number + QStringLiteral("产生的运费"),
-                                QStringLiteral("销售单") + number + QStringLiteral("产生的包装费")});
+        removeIncomeOrExpense(number, {freightOf(QStringLiteral("销售单")), packingOf(QStringLiteral("销售单"))});
         step.finish(number);
         deleteDocumentMoney(number, h.partner, QStringLiteral("kh"), h.date);
 

@@ -2,6 +2,7 @@
 // losses (BS) and overflows (BY).
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
+#include "core/incomeexpense.h"
 #include "core/cancelcheck.h"
 #include "core/cancelframe.h"
 #include "core/fifo.h"
@@ -95,7 +96,7 @@ void unpostSplitOrBundle(Session& s, bool bundle) {
                         [bundle](stock::Movement& m) { m.refreshAverage = bundle || m.quantity > 0; });
     s.markUnchecked();
     step.finish(number);
-    deleteExpenses(number);
+    removeIncomeOrExpense(number);
   });
 }
 
@@ -120,8 +121,7 @@ void unpostLossOrOverflow(Session& s, bool overflow) {
         step.takeBackLedger(number, {.monthSummary = true}, 1);
         s.markUnchecked();
         step.finish(number);
-        deleteExpenses(number, {(overflow ? QStringLiteral("报溢单") : QStringLiteral("报损单")) + number +
-                                QStringLiteral("成本差额")});
+        removeIncomeOrExpense(number, {lossDifference(overflow)});
         stock::takeBackBatches(number, {.consumed = !overflow, .made = overflow});
       },
       [&] {
@@ -193,7 +193,7 @@ void unpostStocktake(Session& s) {
     });
     s.markUnchecked();
     step.finish(number);
-    deleteExpenses(number, {QStringLiteral("商品盘点单") + number + QStringLiteral("成本差额")});
+    removeIncomeOrExpense(number, {stocktakeDifference()});
     stock::takeBackBatches(number, {.made = true});
     if (fifoCosting()) reopenCountedBatches(number, take.warehouse);
     stock::dropEmptyStockRows(take.warehouse, stocktakeGoodsCountedFromNothing(number));

@@ -5,6 +5,7 @@
 
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
+#include "core/incomeexpense.h"
 #include "core/errors.h"
 #include "core/fifo.h"
 #include "core/oplog.h"
@@ -103,10 +104,9 @@ void postDeptRows(const QString& number, const QString& flag, const DeptHeader& 
 
 // The department's cost row: an issue's expense, a return's income.
 void bookDeptCost(const QString& number, const DeptHeader& h, double amount, const QString& type, const QString& flag,
-                  const QString& note) {
-  books::write(QStringLiteral("insert into jxc_yyfy (gl_djh,fy_rq,fy_lx,fy_je,u_sn,fy_note,a_name,fy_sc,fy_flag,de_sn,"
-                              "fy_kmmc,fy_chk) values (?,?,?,?,?,?,?,?,?,?,'现金','1')"),
-               {number, h.date, type, round8(amount), h.handler, note, operatorName(), type, flag, h.department});
+                  const IncomeExpenseNote& note) {
+  writeIncomeOrExpense({.number = number, .date = h.date, .handler = h.handler, .note = note, .amount = amount,
+                        .type = type, .flag = flag, .department = h.department});
 }
 
 // What each return line gives back of its issue line, in the issue line's unit, once every
@@ -193,7 +193,7 @@ void postDeptIssue(const QString& number) {
   postDeptRows(number, QStringLiteral("ly"), h, QStringLiteral("增加已审核部门领用单"));
   if (h.hasTotal)
     bookDeptCost(number, h, -(fifo ? sumOf(values) : h.total), QStringLiteral("费用"), QStringLiteral("1"),
-                 QStringLiteral("领用单") + number + QStringLiteral("成本支出"));
+                 deptIssueCost());
 }
 
 void postDeptReturn(const QString& number) {
@@ -219,6 +219,5 @@ void postDeptReturn(const QString& number) {
     bookDeptCost(number, h,
                  fifo ? sumOf(values)
                       : scalarNum(QStringLiteral("select sum(ly_zje) from jxc_bmlysp where gl_djh=?"), {number}),
-                 QStringLiteral("收入"), QStringLiteral("2"),
-                 QStringLiteral("退回单") + number + QStringLiteral("成本收入"));
+                 QStringLiteral("收入"), QStringLiteral("2"), deptReturnIncome());
 }

@@ -2,6 +2,7 @@
 
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
+#include "core/incomeexpense.h"
 #include "core/cancelframe.h"
 #include "core/rounding.h"
 #include "core/doccheck.h"
@@ -108,13 +109,8 @@ void postLossOrOverflow(const LossOrOverflow& k, const QString& number) {
   writeLog(QStringLiteral("增加已审核") + k.logWord + number + QStringLiteral("，共") + QString::number(rows.size()) +
            QStringLiteral("种商品"));
 
-  sum = round8(sum);
-  if (sum != 0)
-    books::write(
-        QStringLiteral("insert into jxc_yyfy (gl_djh,fy_rq,fy_lx,fy_je,u_sn,fy_note,a_name,fy_sc,fy_flag,de_sn,"
-                       "fy_kmmc,fy_chk) values (?,?,?,?,?,?,?,?,?,'100001','现金','1')"),
-        {number, date, k.expense, sum, handler, QString(k.docWord + number + QStringLiteral("成本差额")), op, k.expense,
-         k.expenseFlag});
+  writeIncomeOrExpense({.number = number, .date = date, .handler = handler, .note = lossDifference(!k.loss),
+                        .amount = sum, .type = k.expense, .flag = k.expenseFlag});
 
   if (fifo && !k.loss) stock::makeBatchesFromLedger(number, x, day, QStringLiteral("gl_je"));
 }

@@ -94,10 +94,10 @@ void postDocumentMoney(const DocumentMoney& m) {
   if (m.freightPayer == QStringLiteral("我方付运费")) {
     if (m.freight > 0)
       insertPaidExpense(m.number, m.date, QStringLiteral("运费"), m.freight, m.handler, m.handlerName,
-                        m.docWord + m.number + QStringLiteral("产生的运费"), m.partner, m.partnerName, m.account);
+                        freightOf(m.docWord), m.partner, m.partnerName, m.account);
     if (m.packing > 0)
       insertPaidExpense(m.number, m.date, QStringLiteral("包装费"), m.packing, m.handler, m.handlerName,
-                        m.docWord + m.number + QStringLiteral("产生的包装费"), m.partner, m.partnerName, m.account);
+                        packingOf(m.docWord), m.partner, m.partnerName, m.account);
     recalcAccountBalance(m.account, m.date);
   }
 }
@@ -244,16 +244,20 @@ qint64 insertInvoiceRow(const InvoiceRow& r) {
 }
 
 void insertPaidExpense(const QString& number, const QString& date, const QString& expenseKind, double amount,
-                       const QString& handler, const QString& handlerName, const QString& note,
+                       const QString& handler, const QString& handlerName, const IncomeExpenseNote& note,
                        const QString& partnerSn, const QString& partnerName, const QString& account) {
-  books::write(
-      QStringLiteral("insert into jxc_yyfy (gl_djh,fy_rq,fy_lx,fy_je,u_sn,fy_note,a_name,fy_sc,de_sn,fy_kmmc,fy_chk,"
-                     "fy_flag) values (?,?,?,?,?,?,?,'费用','100001','现金','1','1')"),
-      {number, date, expenseKind, round8(-amount), handler, note, operatorName()});
+  writeIncomeOrExpense({.number = number,
+                        .date = date,
+                        .handler = handler,
+                        .note = note,
+                        .amount = -amount,
+                        .type = expenseKind,
+                        .source = QStringLiteral("费用"),
+                        .flag = QStringLiteral("1")});
   books::write(
       QStringLiteral("insert into jxc_xjyh (gl_djh,ghs_sn,ghs_name,xj_rq,xj_dlx,u_name,xj_je,xj_kmmc,xj_note,a_name,"
                      "xj_chk,xj_ljje) values (?,?,?,?,'费用付款',?,?,?,?,?,'1',0)"),
-      {number, partnerSn, partnerName, date, handlerName, round8(-amount), account, note, operatorName()});
+      {number, partnerSn, partnerName, date, handlerName, round8(-amount), account, note.text(number), operatorName()});
 }
 
 QString stockRowWhere() {

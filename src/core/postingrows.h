@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/bookssql.h"
+#include "core/incomeexpense.h"
 
 // Rows that several postings write alike: money, partner ledger, invoice ledger, expenses
 // and the stock row of a goods in a warehouse.
@@ -81,7 +82,7 @@ void postTradingMoney(const TradingDocument& document);
 
 // Freight or packing paid by us: the expense row and its money row.
 void insertPaidExpense(const QString& number, const QString& date, const QString& expenseKind, double amount,
-                       const QString& handler, const QString& handlerName, const QString& note,
+                       const QString& handler, const QString& handlerName, const books::IncomeExpenseNote& note,
                        const QString& partnerSn, const QString& partnerName, const QString& account);
 
 // " where …" naming the stock row of a goods in a warehouse (binds the warehouse, then the

@@ -5,6 +5,7 @@
 
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
+#include "core/incomeexpense.h"
 #include "core/errors.h"
 #include "core/fifo.h"
 #include "core/guardedaction.h"
@@ -51,12 +52,19 @@ OrderHeader orderHeader(const QString& number) {
 
 // The labour of every product whose goods carries a rate, at the goods' current rate.
 void bookWages(const QString& number, const OrderHeader& h) {
-  books::write(QStringLiteral(
-                   "insert into jxc_yyfy (gl_djh,fy_rq,fy_lx,fy_je,u_sn,fy_note,a_name,fy_sc,fy_flag,de_sn,fy_kmmc,"
-                   "fy_chk) select a.gl_djh,?,'应付工资',-1*coalesce(a.jg_sl,0)*b.g_rgf,?,?,?,'费用','1',?,'现金','1' "
-                   "from jxc_scjgdlb a,jxc_goods b where a.g_sn=b.g_sn and b.g_rgf>0 and a.gl_djh=? order by a.id"),
-               {h.time, h.handler, QString(QStringLiteral("产品加工单") + number + QStringLiteral("产生的人工费")),
-                operatorName(), h.department, number});
+  const Rows lines = select(QStringLiteral("select coalesce(a.jg_sl,0)*b.g_rgf from jxc_scjgdlb a,jxc_goods b where "
+                                           "a.g_sn=b.g_sn and b.g_rgf>0 and a.gl_djh=? order by a.id"),
+                            {number});
+  for (int i = 0; i < lines.size(); ++i)
+    writeIncomeOrExpense({.number = number,
+                          .date = h.time,
+                          .handler = h.handler,
+                          .note = processingWages(),
+                          .amount = -lines.num(i, 0),
+                          .type = QStringLiteral("应付工资"),
+                          .source = QStringLiteral("费用"),
+                          .flag = QStringLiteral("1"),
+                          .department = h.department});
 }
 
 // FIFO: the materials consume their batches; each material line takes the value of the pieces

@@ -4,6 +4,7 @@
 
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
+#include "core/incomeexpense.h"
 #include "core/fifo.h"
 #include "core/goodsledger.h"
 #include "core/linelots.h"
@@ -86,19 +87,14 @@ void bookReturnCostDifference(const QString& number, const QString& date, const 
       round8(scalarNum(QStringLiteral("select coalesce(sum(coalesce(gl_zcb,gl_je)-gl_je),0) from jxc_goodslist where "
                                       "gl_djh=? and gl_flag='ct' and g_sn<>'00000000'"),
                        {number}));
-  if (isZero(roundTo(difference, moneyDecimals()))) return;
-  const QString side = difference < 0 ? QStringLiteral("费用") : QStringLiteral("收入");
-  books::write(QStringLiteral("insert into jxc_yyfy (gl_djh,fy_rq,fy_lx,fy_je,u_sn,fy_note,a_name,fy_sc,fy_flag,de_sn,"
-                              "fy_kmmc,fy_chk) values (?,?,?,?,?,?,?,?,?,'100001','现金','1')"),
-               {number, date, side, difference, handler, purchaseReturnDifferenceNote(number), operatorName(), side,
-                difference < 0 ? QStringLiteral("1") : QStringLiteral("2")});
+  writeIncomeOrExpense({.number = number,
+                        .date = date,
+                        .handler = handler,
+                        .note = purchaseReturnDifference(),
+                        .amount = difference});
 }
 
 }  // namespace
-
-QString purchaseReturnDifferenceNote(const QString& number) {
-  return QStringLiteral("采购退货单") + number + QStringLiteral("成本差额");
-}
 
 void postPurchaseReceipt(const QString& number) {
   StatementScope scope;

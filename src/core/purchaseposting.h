@@ -16,5 +16,3 @@ void postPurchaseReceipt(const QString& number);
 void settleReceiptDiscount(const QString& number, double paid, double payable);
 
 void postPurchaseReturn(const QString& number);
-// The note of a FIFO purchase return's cost difference row (jxc_yyfy): what its cancel removes.
-QString purchaseReturnDifferenceNote(const QString& number);

@@ -2,6 +2,7 @@
 
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
+#include "core/incomeexpense.h"
 #include "core/errors.h"
 #include "core/oplog.h"
 #include "core/postingrows.h"
@@ -191,12 +192,6 @@ void postStocktake(const QString& number) {
            QStringLiteral("个商品"));
   if (batches) replaceCountedBatches(number, warehouse);
 
-  sum = round8(sum);
-  if (sum == 0) return;
-  const QString side = sum < 0 ? QStringLiteral("费用") : QStringLiteral("收入");
-  books::write(
-      QStringLiteral("insert into jxc_yyfy (gl_djh,fy_rq,fy_lx,fy_je,u_sn,fy_note,a_name,fy_sc,fy_flag,de_sn,"
-                     "fy_kmmc,fy_chk) values (?,?,?,?,?,?,?,?,?,'100001','现金','1')"),
-      {number, date, side, sum, handler, QString(QStringLiteral("商品盘点单") + number + QStringLiteral("成本差额")),
-       operatorName(), side, sum < 0 ? QStringLiteral("1") : QStringLiteral("2")});
+  writeIncomeOrExpense(
+      {.number = number, .date = date, .handler = handler, .note = stocktakeDifference(), .amount = sum});
 }

@@ -322,6 +322,32 @@ TEST_P(FifoValue, PurchaseReturnKeepsItsPriceAndBooksItsDifference) {
   }
 }
 
+// Totals that keep more decimals than money keep a purchase return's difference too: 1 returned
+// at 3.33 from a batch of 3 for 10.00 takes 3.3333 from the stock under four total decimals,
+// and the 0.0033 the payable did not fall by is the return's expense, gone with its cancel.
+TEST_P(FifoValue, PurchaseReturnBooksADifferenceBelowAMoneyUnitAtTheTotalDecimals) {
+  books(1);
+  setSetting("cs_jews", 4);
+  setSetting("cs_zjews", 1);
+  receive("2023-05-05", 3, 10.0 / 3);
+  DocHeader h;
+  h.date = kDay;
+  const QString n = storePurchaseReturn(h, {{kG, 1, 3.33}});
+  expectPosted(checkPurchaseReturn(n));
+  EXPECT_NEAR(ledger(n, "gl_zcb"), -3.3333, 1e-8);
+  EXPECT_NEAR(ledger(n, "gl_je"), -3.33, 1e-8);
+  const books::Rows cost = books::select("select fy_lx,fy_je,fy_flag,fy_note from jxc_yyfy where gl_djh=?", {n});
+  ASSERT_EQ(cost.size(), 1);
+  EXPECT_EQ(cost.str(0, 0), QStringLiteral("费用"));
+  EXPECT_NEAR(cost.num(0, 1), -0.0033, 1e-9);
+  EXPECT_EQ(cost.str(0, 2), QStringLiteral("1"));
+  EXPECT_EQ(cost.str(0, 3), QStringLiteral("采购退货单") + n + QStringLiteral("成本差额"));
+  expectSoundBooks();
+  EXPECT_TRUE(cancelConfirmed(docs::kind("CT"), n, QStringLiteral("您的操作将取消当前选单据?%1，确认吗？").arg(n)));
+  EXPECT_EQ(count("select count(*) from jxc_yyfy where gl_djh=?", {n}), 0);
+  expectSoundBooks();
+}
+
 // Under the moving average a purchase return leaves at the average (2 at 5) and keeps its
 // price (12): the 2 the supplier pays more is its income, as under FIFO.
 TEST_P(FifoValue, PurchaseReturnUnderMovingAverageLeavesAtTheAverageAndBooksTheDifference) {

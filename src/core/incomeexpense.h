@@ -1,0 +1,56 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <initializer_list>
+
+// A document's own income or expense row (jxc_yyfy): the cost difference a stocktake, a loss,
+// an overflow or a purchase return books, a department's issue cost and return income, the
+// freight and packing a trading document pays, a processing order's labour.  One writer so
+// that every kind tests zero and rounds alike, and one note per cause so that a cancel removes
+// exactly what its check wrote.
+namespace books {
+
+// What the row is for; its note is the document's word, its number and the cause's words.
+enum class IncomeExpenseCause { CostDifference, IssueCost, ReturnIncome, Freight, Packing, Wages };
+
+struct IncomeExpenseNote {
+  QString docWord;  // "商品盘点单", "报损单", "采购单", ...
+  IncomeExpenseCause cause = IncomeExpenseCause::CostDifference;
+  QString text(const QString& number) const;
+};
+
+// The notes the core's kinds write.
+IncomeExpenseNote stocktakeDifference();
+IncomeExpenseNote lossDifference(bool overflow);
+IncomeExpenseNote purchaseReturnDifference();
+IncomeExpenseNote deptIssueCost();
+IncomeExpenseNote deptReturnIncome();
+IncomeExpenseNote processingWages();
+IncomeExpenseNote freightOf(const QString& docWord);
+IncomeExpenseNote packingOf(const QString& docWord);
+
+struct IncomeOrExpense {
+  QString number;
+  QString date;
+  QString handler;
+  IncomeExpenseNote note;
+  double amount = 0;  // income above 0, expense below
+  // fy_lx and fy_sc; empty: "收入" or "费用" by the amount's sign.
+  QString type;
+  QString source;
+  // fy_flag; empty: "2" (income) or "1" (expense) by the amount's sign.
+  QString flag;
+  QString department = QStringLiteral("100001");
+  QString account = QStringLiteral("现金");
+};
+
+// Writes the row at its amount rounded to the set's total decimals, the figure its document's
+// totals keep (a purchase return's 0.0033 under four total decimals is a row); an amount that
+// rounds to 0 writes nothing.  Answers whether a row was written.
+bool writeIncomeOrExpense(const IncomeOrExpense& row);
+
+// A cancel's removal: every income or expense row under the document's number and those whose
+// note is one of `notes` for that number.
+void removeIncomeOrExpense(const QString& number, const std::initializer_list<IncomeExpenseNote>& notes = {});
+
+}  // namespace books
