@@ -72,14 +72,8 @@ QString stocktakeLayersInUse(const QString& number, const Stocktake& s) {
 void reopenCountedBatches(const QString& number, const QString& warehouse) {
   const QString refusal = countedBatchRefusal(number, warehouse);
   if (!refusal.isEmpty()) throw CoreError(refusal + QStringLiteral("不能取消审核！"));
-  books::write(
-      QStringLiteral("update jxc_rklist set gl_sysl=") +
-          sqlRound(QStringLiteral("gl_sysl+(select coalesce(max(k.kc_sl),0) from jxc_kcpdsp k where k.gl_djh=? and "
-                                  "k.g_sn=jxc_rklist.g_sn and coalesce(k.gl_djh2,'')=jxc_rklist.gl_djh and "
-                                  "coalesce(k.idck,0)=jxc_rklist.id2)"),
-                   8) +
-          QStringLiteral(" where id in (") + countedBatchIdsSql() + QStringLiteral(")"),
-      {number, number, warehouse});
+  // The pieces that closed them give back their quantity, and with it the value they took.
+  restoreConsumedLots(number);
 }
 
 // ---- Splits and bundles -------------------------------------------------------------

@@ -33,12 +33,15 @@ struct Call {
 // What a piece row carries in id2.
 enum class Id2 { Zero, Empty, FromRow };
 
+// A batch (or a piece a give-back takes from): its open quantity, unit cost and what it is
+// worth now, what came in less what the pieces taken from it took.
 struct Candidate {
   qlonglong id;
   double sysl;
   double cost;
   qlonglong id2;
   QString djh;
+  double value;
 };
 
 QString day(const QString& date) { return date.left(10); }
@@ -54,18 +57,21 @@ std::vector<Candidate> loadCandidates(const QString& sql, const QVariantList& pa
   std::vector<Candidate> out;
   Rows r = select(sql, params);
   for (int i = 0; i < r.size(); ++i)
-    out.push_back(Candidate{r.integer(i, 0), round8(r.num(i, 1)), r.num(i, 2), r.integer(i, 3), r.str(i, 4)});
+    out.push_back(
+        Candidate{r.integer(i, 0), round8(r.num(i, 1)), r.num(i, 2), r.integer(i, 3), r.str(i, 4), r.num(i, 5)});
   return out;
 }
 
 void keepPiece(LotRun::State& run, QVariantList piece);
-void keepRemaining(LotRun::State& run, qlonglong layer, double remaining);
+void keepRemaining(LotRun::State& run, qlonglong layer, double remaining, double value);
 std::vector<Candidate> runLayers(const LotRun::State& run, const QString& goods, const QString* warehouse,
                                  const QString* layerNumber, qlonglong link, const char* flag = nullptr);
 
-void insertPiece(const Call& c, double piece, double unitCost, double sysl, const QString& djh2, qlonglong rkid,
-                 Id2 id2Mode, qlonglong id2) {
-  QVariantList p{c.code, c.number, c.date, c.goods, round8(piece), round8(unitCost), round8(c.running), round8(sysl),
+// A piece row carries its own value (gl_zcb): what its batch, or the piece it gives back to,
+// lost by it, and what a cancel gives back.
+void insertPiece(const Call& c, double piece, double unitCost, double value, double sysl, const QString& djh2,
+                 qlonglong rkid, Id2 id2Mode, qlonglong id2) {
+  QVariantList p{c.code, c.number, c.date, c.goods, round8(piece), round8(unitCost), round8(value), round8(sysl),
                  djh2, c.warehouse, rkid, c.ckid};
   if (c.run) {
     if (id2Mode != Id2::Zero) throw std::logic_error("a run of consumptions writes pieces with id2 0 only");
@@ -87,11 +93,10 @@ void insertPiece(const Call& c, double piece, double unitCost, double sysl, cons
 }
 
 // Takes pieces of the candidates, in their order, until the call's quantity is covered:
-// each piece lowers the candidate's remaining quantity in `table` and is valued at the
-// candidate's cost (or `callerCost`); `write` records it.
+// each piece lowers the candidate's remaining quantity in `table` and takes its value by
+// pieceValue; `write` records it.
 template <class Write>
-void takePieces(Call& c, const std::vector<Candidate>& candidates, const char* table,
-                std::optional<double> callerCost, Write write) {
+void takePieces(Call& c, const std::vector<Candidate>& candidates, const char* table, Write write) {
   for (const Candidate& from : candidates) {
     if (isZero(c.q)) break;
     const double q = round8(c.q);
@@ -105,44 +110,42 @@ void takePieces(Call& c, const std::vector<Candidate>& candidates, const char* t
       rest = 0;
       c.q = round8(q - from.sysl);
     }
-    const double cost = callerCost ? *callerCost : from.cost;
-    c.running = round8(c.running + pieceValue(from.sysl, piece, cost));
+    const double value = pieceValue(from.value, from.sysl, piece, from.cost);
+    c.running = round8(c.running + value);
     if (c.run)
-      keepRemaining(*c.run, from.id, rest);
+      keepRemaining(*c.run, from.id, rest, round8(from.value - value));
     else
       books::write(QStringLiteral("update ") + QLatin1String(table) + QStringLiteral(" set gl_sysl=? where id=?"),
                    {rest, from.id});
-    write(from, piece, cost);
+    write(from, piece, value);
     if (c.q <= 0) break;
   }
 }
 
-// The consumption step over layers: takes pieces until the quantity is covered.  With
-// `callerCost` every piece is valued at it instead of the layer's cost.
-void takeFromLayers(Call& c, const std::vector<Candidate>& layers, std::optional<double> callerCost, Id2 id2Mode,
-                    qlonglong ckidOverride = -1) {
-  takePieces(c, layers, "jxc_rklist", callerCost, [&](const Candidate& l, double piece, double cost) {
-    Call shaped = c;
-    if (ckidOverride >= 0) shaped.ckid = ckidOverride;
-    insertPiece(shaped, piece, cost, piece, l.djh, l.id2, id2Mode, 0);
+// The consumption step over layers: takes pieces until the quantity is covered.
+void takeFromLayers(Call& c, const std::vector<Candidate>& layers, Id2 id2Mode) {
+  takePieces(c, layers, "jxc_rklist", [&](const Candidate& l, double piece, double value) {
+    insertPiece(c, piece, l.cost, value, piece, l.djh, l.id2, id2Mode, 0);
   });
 }
 
 // The give-back step over consumption rows: each piece lowers the row's remaining part.
-void giveBackToPieces(Call& c, const std::vector<Candidate>& pieces, std::optional<double> callerCost) {
-  takePieces(c, pieces, "jxc_cklist", callerCost, [&c](const Candidate& r, double piece, double cost) {
-    insertPiece(c, piece, cost, 0, r.djh, 0, Id2::FromRow, r.id2);
+void giveBackToPieces(Call& c, const std::vector<Candidate>& pieces) {
+  takePieces(c, pieces, "jxc_cklist", [&c](const Candidate& r, double piece, double value) {
+    insertPiece(c, piece, r.cost, value, 0, r.djh, 0, Id2::FromRow, r.id2);
   });
 }
 
-const char* kLayerColumns = "select id,gl_sysl,gl_dj,id2,gl_djh from jxc_rklist ";
-const char* kPieceColumns = "select id,gl_sysl,gl_cbj,id2,gl_djh from jxc_cklist ";
+const QString kLayerColumns = QStringLiteral("select id,gl_sysl,gl_dj,id2,gl_djh,") + batchValueSql(QStringLiteral("jxc_rklist")) +
+                              QStringLiteral(" from jxc_rklist ");
+const QString kPieceColumns = QStringLiteral("select id,gl_sysl,gl_cbj,id2,gl_djh,") +
+                              pieceValueLeftSql(QStringLiteral("jxc_cklist")) + QStringLiteral(" from jxc_cklist ");
 
 // The open layers of the call's goods named by the layer number and the link, in any warehouse.
 std::vector<Candidate> layersNamed(const Call& c, const QString& layerNumber, qlonglong link) {
   if (link <= 0) return {};
   if (c.run) return runLayers(*c.run, c.goods, nullptr, &layerNumber, link);
-  return loadCandidates(QString::fromLatin1(kLayerColumns) +
+  return loadCandidates(kLayerColumns +
                             QStringLiteral("where gl_sysl>0 and g_sn=? and coalesce(gl_djh,'')=? and id2=? "
                                            "order by gl_kdrq,id"),
                         {c.goods, layerNumber, link});
@@ -152,7 +155,7 @@ std::vector<Candidate> layersNamed(const Call& c, const QString& layerNumber, ql
 std::vector<Candidate> openingLayerNamed(const Call& c, qlonglong link) {
   const QString opening;
   if (c.run) return runLayers(*c.run, c.goods, &c.warehouse, &opening, link);
-  return loadCandidates(QString::fromLatin1(kLayerColumns) +
+  return loadCandidates(kLayerColumns +
                             QStringLiteral("where gl_sysl>0 and g_sn=? and coalesce(gl_djh,'')='' and id2=? "
                                            "and ck_sn=? order by gl_kdrq,id"),
                         {c.goods, link, c.warehouse});
@@ -161,7 +164,7 @@ std::vector<Candidate> openingLayerNamed(const Call& c, qlonglong link) {
 // Every open layer of the call's goods in its warehouse.
 std::vector<Candidate> openLayers(const Call& c) {
   if (c.run) return runLayers(*c.run, c.goods, &c.warehouse, nullptr, 0);
-  return loadCandidates(QString::fromLatin1(kLayerColumns) +
+  return loadCandidates(kLayerColumns +
                             QStringLiteral("where gl_sysl>0 and g_sn=? and ck_sn=? order by gl_kdrq,id"),
                         {c.goods, c.warehouse});
 }
@@ -172,8 +175,9 @@ void settleShortfall(Call& c, double fallbackCost, Id2 id2Mode, const QString& k
   if (round8(c.q) <= 0) return;
   if (!settingOn(QStringLiteral("cs_kc"))) throw CoreError(lotShortageMessage(c.goods, kind));
   const double piece = round8(c.q);
-  c.running = round8(c.running + pieceValue(piece, piece, fallbackCost));
-  insertPiece(c, piece, fallbackCost, piece, QString(), 0, id2Mode, 0);
+  const double value = valueAtCost(piece, fallbackCost);
+  c.running = round8(c.running + value);
+  insertPiece(c, piece, fallbackCost, value, piece, QString(), 0, id2Mode, 0);
 }
 
 QString kindOfCode(const QString& code) {
@@ -188,10 +192,10 @@ LotTake consumeLotsCall(Call& c, qlonglong link, bool namesLayer, Id2 id2Mode) {
   // Layers carry positive links; a line whose link is 0 or negative names none.
   if (namesLayer && link > 0) {
     // Pass 1: the opening-stock layer the line names.
-    takeFromLayers(c, openingLayerNamed(c, link), std::nullopt, id2Mode);
+    takeFromLayers(c, openingLayerNamed(c, link), id2Mode);
   }
   // Pass 2: every open layer of the goods in the warehouse, oldest first.
-  if (c.q > 0) takeFromLayers(c, openLayers(c), std::nullopt, id2Mode);
+  if (c.q > 0) takeFromLayers(c, openLayers(c), id2Mode);
   const double uncovered = c.q > 0 ? round8(c.q) : 0.0;
   if (uncovered > 0) settleShortfall(c, goodsPurchasePrice(c.goods), id2Mode, kindOfCode(c.code));
   return LotTake{c.running, uncovered};
@@ -213,10 +217,24 @@ Call makeCall(const QString& number, const QString& goods, const QString& wareho
 
 }  // namespace
 
-double pieceValue(double remaining, double piece, double unitCost) {
+double pieceValue(double value, double remaining, double piece, double unitCost) {
   const int decimals = totalDecimals();
   const double rest = round8(remaining - piece);
-  return roundTo(roundTo(round8(remaining) * unitCost, decimals) - roundTo(rest * unitCost, decimals), decimals);
+  if (rest <= 0 || isZero(rest)) return roundTo(value, decimals);
+  return roundTo(value - roundTo(rest * unitCost, decimals), decimals);
+}
+
+double valueAtCost(double quantity, double unitCost) { return roundTo(round8(quantity) * unitCost, totalDecimals()); }
+
+QString batchValueSql(const QString& batch) {
+  return QStringLiteral("round(") + batch + QStringLiteral(".gl_zje-coalesce((select sum(k.gl_zcb) from jxc_cklist k where k.rkid=") + batch +
+         QStringLiteral(".id2 and k.rkid<>0 and coalesce(k.gl_djh2,'')=coalesce(") + batch +
+         QStringLiteral(".gl_djh,'')),0),8)");
+}
+
+QString pieceValueLeftSql(const QString& piece) {
+  return QStringLiteral("round(") + piece + QStringLiteral(".gl_zcb-coalesce((select sum(g.gl_zcb) from jxc_cklist g where g.rkid=0 and g.gl_djh2=") +
+         piece + QStringLiteral(".gl_djh and g.id2=") + piece + QStringLiteral(".id2 and g.gl_sysl=0 and g.gl_flag in ('xt','lt')),0),8)");
 }
 
 namespace books {
@@ -251,7 +269,7 @@ LotTake consumeSourceLot(const QString& number, const QString& goods, const QStr
   if (isZero(quantity)) return {};
   const qlonglong l = linkValue(link);
   Call c = makeCall(number, goods, warehouse, date, code, l, quantity, LotRun::stateOf(run, warehouse));
-  if (namesLayer) takeFromLayers(c, layersNamed(c, sourceNumber, l), std::nullopt, Id2::Zero);
+  if (namesLayer) takeFromLayers(c, layersNamed(c, sourceNumber, l), Id2::Zero);
   LotTake take{c.running, 0};
   if (c.q > 0) {
     Call rest = makeCall(number, goods, warehouse, date, code, l, c.q, c.run);
@@ -269,7 +287,7 @@ void consumeSaleLots(const QString& saleNumber, const QString& goods, const QStr
   const qlonglong l = linkValue(link);
   Call c = makeCall(saleNumber, goods, warehouse, date, QStringLiteral("xs"), l, quantity,
                     LotRun::stateOf(run, warehouse));
-  takeFromLayers(c, layersNamed(c, layerNumber, l), std::nullopt, run ? Id2::Zero : Id2::Empty);
+  takeFromLayers(c, layersNamed(c, layerNumber, l), run ? Id2::Zero : Id2::Empty);
   double total = c.running;
   if (c.q > 0) {
     Call rest = makeCall(saleNumber, goods, warehouse, date, QStringLiteral("xs"), l, c.q, c.run);
@@ -298,25 +316,38 @@ void returnSaleLots(const QString& returnNumber, const QString& goods, const QSt
   // layers gets both pieces back, the newest first.
   if (namesPiece)
     giveBackToPieces(c,
-                     loadCandidates(QString::fromLatin1(kPieceColumns) +
+                     loadCandidates(kPieceColumns +
                                         QStringLiteral("where gl_flag='xs' and gl_sysl>0 and g_sn=? and gl_djh=? and "
                                                        "ckid=? order by gl_kdrq desc,id desc"),
-                                    {goods, saleNumber, l}),
-                     std::nullopt);
+                                    {goods, saleNumber, l}));
+  // What no piece takes back comes in at its cost, rounded as any piece's value is; the
+  // return's batch, its line and its ledger row all hold this one figure.
   double total = c.running;
-  if (c.q > 0) total += (uncoveredCost ? *uncoveredCost : goodsPurchasePrice(goods)) * c.q;
-  total = round8(total);
-  const double unit = total / round8(quantity);
+  if (c.q > 0) total += valueAtCost(c.q, uncoveredCost ? *uncoveredCost : goodsPurchasePrice(goods));
+  total = roundTo(total, totalDecimals());
+  const double unit = round8(total / round8(quantity));
   // The return's layer is named by the return line's own id, not by the link it carries:
   // two lines giving back the same sale piece still make two layers, and each is found
   // again exactly when the return is cancelled or a later document draws on it.
   books::write(
       QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,gl_sysl,gl_dqkc,ck_sn,"
                      "id2) values ('xt',?,?,?,?,?,?,?,0,?,?)"),
-      {returnNumber, day(date), goods, round8(unit), round8(quantity), total, round8(quantity), warehouse, line});
+      {returnNumber, day(date), goods, unit, round8(quantity), total, round8(quantity), warehouse, line});
   books::write(QStringLiteral("update jxc_xsthsp set th_cbj=") + sqlRound(QStringLiteral("g_zhxs*?"), 8) +
-                   QStringLiteral(",th_zcb=") + sqlRound(QStringLiteral("th_zsl*?"), 8) + QStringLiteral(" where id=?"),
-               {unit, unit, line});
+                   QStringLiteral(",th_zcb=? where id=?"),
+               {unit, total, line});
+}
+
+double closeCountedBatch(const QString& number, const QString& goods, const QString& warehouse, const QString& date,
+                         const QString& batchNumber, qlonglong link, qlonglong lineId) {
+  const std::vector<Candidate> batch =
+      loadCandidates(kLayerColumns + QStringLiteral("where gl_sysl>0 and g_sn=? and coalesce(gl_djh,'')=? and id2=? and "
+                                                    "ck_sn=? order by gl_kdrq,id"),
+                     {goods, batchNumber, link, warehouse});
+  if (batch.empty()) return 0;
+  Call c = makeCall(number, goods, warehouse, date, QStringLiteral("pd"), lineId, batch.front().sysl);
+  takeFromLayers(c, {batch.front()}, Id2::Zero);
+  return c.running;
 }
 
 double consumeProductionLots(const QString& number, const QString& goods, const QString& warehouse,
@@ -328,20 +359,20 @@ double consumeProductionLots(const QString& number, const QString& goods, const 
   // The production batch the line names, in any warehouse.
   takeFromLayers(c,
                  c.run ? runLayers(*c.run, goods, nullptr, &sourceNumber, l, "sc")
-                       : loadCandidates(QString::fromLatin1(kLayerColumns) +
+                       : loadCandidates(kLayerColumns +
                                             QStringLiteral("where gl_flag='sc' and gl_sysl>0 and gl_djh=? and id2=? and "
                                                            "g_sn=? order by gl_kdrq,id"),
                                         {sourceNumber, l, goods}),
-                 std::nullopt, Id2::Zero);
+                 Id2::Zero);
   // Then the oldest production batches of the warehouse.
   if (c.q > 0)
     takeFromLayers(c,
                    c.run ? runLayers(*c.run, goods, &warehouse, nullptr, 0, "sc")
-                         : loadCandidates(QString::fromLatin1(kLayerColumns) +
+                         : loadCandidates(kLayerColumns +
                                               QStringLiteral("where gl_flag='sc' and gl_sysl>0 and g_sn=? and ck_sn=? "
                                                              "order by gl_kdrq,id"),
                                           {goods, warehouse}),
-                   std::nullopt, Id2::Zero);
+                   Id2::Zero);
   if (c.q > 0) {
     Call rest = makeCall(number, goods, warehouse, date, code, l, c.q, c.run);
     return round8(c.running + consumeLotsCall(rest, l, true, Id2::Zero).cost);
@@ -355,8 +386,8 @@ double consumeDeptIssueLots(const QString& issueNumber, const QString& goods, co
   if (isZero(quantity)) return 0;
   const qlonglong l = linkValue(link);
   Call c = makeCall(issueNumber, goods, warehouse, date, QStringLiteral("ly"), l, quantity);
-  takeFromLayers(c, layersNamed(c, layerNumber, l), std::nullopt, Id2::Zero);
-  if (c.q > 0) takeFromLayers(c, openLayers(c), std::nullopt, Id2::Zero);
+  takeFromLayers(c, layersNamed(c, layerNumber, l), Id2::Zero);
+  if (c.q > 0) takeFromLayers(c, openLayers(c), Id2::Zero);
   settleShortfall(c, unitCost, Id2::Zero, QStringLiteral("LY"));
   books::write(QStringLiteral("update jxc_cklist set id2=id where gl_djh=?"), {issueNumber});
   return c.running;
@@ -369,19 +400,17 @@ double returnDeptIssueLots(const QString& returnNumber, const QString& goods, co
   const qlonglong l = linkValue(link);
   Call c = makeCall(returnNumber, goods, warehouse, date, QStringLiteral("lt"), l, quantity);
   giveBackToPieces(c,
-                   loadCandidates(QString::fromLatin1(kPieceColumns) +
+                   loadCandidates(kPieceColumns +
                                       QStringLiteral("where gl_flag='ly' and gl_sysl>0 and g_sn=? and gl_djh=? and "
                                                      "ckid=? order by gl_kdrq desc,id desc"),
-                                  {goods, issueNumber, l}),
-                   std::nullopt);
+                                  {goods, issueNumber, l}));
   if (c.q > 0)
     giveBackToPieces(c,
-                     loadCandidates(QString::fromLatin1(kPieceColumns) +
+                     loadCandidates(kPieceColumns +
                                         QStringLiteral("where gl_flag='ly' and gl_sysl>0 and g_sn=? and ck_sn=? "
                                                        "order by gl_kdrq,id"),
-                                    {goods, warehouse}),
-                     std::nullopt);
-  const double total = round8(c.q > 0 ? c.running + c.q * unitCost : c.running);
+                                    {goods, warehouse}));
+  const double total = roundTo(c.q > 0 ? c.running + valueAtCost(c.q, unitCost) : c.running, totalDecimals());
   // Named by the return line's id, as a sales return's layer is; it holds what came back at
   // what it cost.
   books::write(
@@ -406,10 +435,10 @@ double materialLotCost(const QString& orderNumber, const QString& material, cons
       constexpr int kPage = 8;
       for (;;) {
         const std::vector<Candidate> page =
-            loadCandidates(QString::fromLatin1(kLayerColumns) +
+            loadCandidates(kLayerColumns +
                                QStringLiteral("where gl_sysl>0 and g_sn=? and ck_sn=? order by gl_kdrq,id limit ?"),
                            {c.goods, c.warehouse, kPage});
-        takeFromLayers(c, page, std::nullopt, Id2::Zero);
+        takeFromLayers(c, page, Id2::Zero);
         if (c.q <= 0 || int(page.size()) < kPage) break;
       }
     } else {
@@ -419,7 +448,7 @@ double materialLotCost(const QString& orderNumber, const QString& material, cons
         if (c.q <= 0) break;
         const double piece = l.sysl >= c.q ? c.q : l.sysl;
         c.q = round8(c.q - piece);
-        c.running = round8(c.running + pieceValue(l.sysl, piece, l.cost));
+        c.running = round8(c.running + pieceValue(l.value, l.sysl, piece, l.cost));
       }
     }
   }
@@ -427,11 +456,12 @@ double materialLotCost(const QString& orderNumber, const QString& material, cons
   if (c.q > 0) {
     const double price = goodsPurchasePrice(material);
     if (consume) {
-      c.running = round8(c.running + pieceValue(c.q, c.q, price));
-      insertPiece(c, c.q, price, c.q, QString(), 0, Id2::Zero, 0);
+      const double value = valueAtCost(c.q, price);
+      c.running = round8(c.running + value);
+      insertPiece(c, c.q, price, value, c.q, QString(), 0, Id2::Zero, 0);
       total = c.running;
     } else {
-      total = round8(total + pieceValue(c.q, c.q, price));
+      total = round8(total + valueAtCost(c.q, price));
     }
   }
   return total;
@@ -482,11 +512,11 @@ double consumeScrapLots(const QString& orderNumber, const QString& goods, const 
   // Every piece carries the scrapped line's link (ckid), by which its reversal finds them.
   Call c = makeCall(orderNumber, goods, warehouse, date, QStringLiteral("bf"), l, quantity);
   takeFromLayers(c,
-                 loadCandidates(QString::fromLatin1(kLayerColumns) +
+                 loadCandidates(kLayerColumns +
                                     QStringLiteral("where gl_sysl>0 and g_sn=? and ck_sn=? and gl_djh=? and id2=? "
                                                    "order by gl_kdrq,id"),
                                 {goods, warehouse, orderNumber, l}),
-                 std::nullopt, Id2::Zero);
+                 Id2::Zero);
   if (c.q > 0) consumeLotsCall(c, l, false, Id2::Zero);
   return c.running;
 }
@@ -499,6 +529,7 @@ struct LotRun::State {
     qlonglong id = 0;
     double remaining = 0;  // gl_sysl as stored (the open test reads it unrounded, as the select does)
     double cost = 0;
+    double value = 0;      // what the batch is worth now
     qlonglong id2 = 0;
     QString number, goods, warehouse, flag;
     bool hasWarehouse = false;
@@ -515,9 +546,10 @@ namespace {
 
 void keepPiece(LotRun::State& run, QVariantList piece) { run.pieces.push_back(std::move(piece)); }
 
-void keepRemaining(LotRun::State& run, qlonglong layer, double remaining) {
+void keepRemaining(LotRun::State& run, qlonglong layer, double remaining, double value) {
   LotRun::State::Layer& l = run.layers[run.byId.at(layer)];
   l.remaining = remaining;
+  l.value = value;
   if (!l.taken) run.changed.push_back(layer);
   l.taken = true;
 }
@@ -533,7 +565,7 @@ std::vector<Candidate> runLayers(const LotRun::State& run, const QString& goods,
     if (flag && l.flag != QLatin1String(flag)) continue;
     if (warehouse && !(l.hasWarehouse && l.warehouse == *warehouse)) continue;
     if (layerNumber && !(l.number == *layerNumber && l.id2 == link)) continue;
-    out.push_back(Candidate{l.id, round8(l.remaining), l.cost, l.id2, l.number});
+    out.push_back(Candidate{l.id, round8(l.remaining), l.cost, l.id2, l.number, l.value});
   }
   return out;
 }
@@ -547,9 +579,9 @@ LotRun::LotRun(const QString& lineTable, const QString& number, const QString& w
   // The open layers of the lines' goods in the warehouse, and those of the source documents
   // the lines name in any warehouse: each part read along its index.
   const QString goods = QStringLiteral("g_sn in (select g_sn from ") + lineTable + QStringLiteral(" where gl_djh=?)");
-  const QString columns = QStringLiteral("select id,gl_sysl,gl_dj,id2,gl_djh,g_sn,ck_sn,gl_kdrq,gl_flag from jxc_rklist "
-                                         "where "
-                                         "gl_sysl>0 and ");
+  const QString columns = QStringLiteral("select id,gl_sysl,gl_dj,id2,gl_djh,g_sn,ck_sn,gl_kdrq,gl_flag,") +
+                          batchValueSql(QStringLiteral("jxc_rklist")) +
+                          QStringLiteral(" from jxc_rklist where gl_sysl>0 and ");
   Rows r = select(columns + QStringLiteral("ck_sn=? and ") + goods + QStringLiteral(" union all ") + columns +
                       QStringLiteral("gl_djh in (select ") + sourceColumn + QStringLiteral(" from ") + lineTable +
                       QStringLiteral(" where gl_djh=? and ") + sourceColumn + QStringLiteral("<>'') and ") + goods +
@@ -563,6 +595,7 @@ LotRun::LotRun(const QString& lineTable, const QString& number, const QString& w
     state_->layers.push_back(State::Layer{.id = r.integer(i, 0),
                                           .remaining = r.num(i, 1),
                                           .cost = r.num(i, 2),
+                                          .value = r.num(i, 9),
                                           .id2 = r.integer(i, 3),
                                           .number = r.str(i, 4),
                                           .goods = r.str(i, 5),

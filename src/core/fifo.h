@@ -17,13 +17,22 @@
 // recorded as a shortfall row (no layer: gl_djh2 empty, rkid 0) valued at the fallback
 // price, the goods' reference purchase price unless the routine says otherwise.
 
-// The value of `piece` taken from a layer (or given back from a consumption row) that holds
-// `remaining` at `unitCost`: what it was worth before the piece left less what it is worth
-// after, each the remaining quantity at the unit cost rounded to the set's total decimals.
-// The pieces of a layer so add up to its value, its last piece takes what it has left, and a
-// layer of no pieces is worth nothing.  Every piece a consumption or give-back takes is
-// valued here; a shortfall piece as one that empties a layer of its own.
-double pieceValue(double remaining, double piece, double unitCost);
+// A batch is worth what came in (gl_zje) less the values of the pieces taken from it that
+// stand (gl_zcb of the consumption rows naming it); a consumption row in turn is worth its
+// value less what give-backs took from it.  The value of `piece` taken from a batch (or given
+// back from a consumption row) worth `value` that holds `remaining` at `unitCost`: the value
+// less what the rest is worth, round(rest × unit cost) to the set's total decimals; the last
+// piece takes what is left.  So a batch of no pieces is worth nothing, and a cancel, which
+// deletes its pieces, gives back exactly what they took, whatever pieces stand after them.
+// Every piece a consumption or give-back takes is valued here.
+double pieceValue(double value, double remaining, double piece, double unitCost);
+// A quantity at a unit cost rounded to the set's total decimals: a shortfall piece (no batch)
+// and the part of a return no piece takes back.
+double valueAtCost(double quantity, double unitCost);
+// The SQL of what the batch row `batch` (a table name or alias of jxc_rklist) is worth now.
+QString batchValueSql(const QString& batch);
+// The SQL of what the consumption row `piece` (of jxc_cklist) still holds to give back.
+QString pieceValueLeftSql(const QString& piece);
 
 // What a consumption took: its cost (shortfall included) and the quantity no layer covered.
 struct LotTake {
@@ -92,6 +101,13 @@ void consumeSaleLots(const QString& saleNumber, const QString& goods, const QStr
 void returnSaleLots(const QString& returnNumber, const QString& goods, const QString& warehouse,
                     const QString& date, const QString& link, const QString& saleNumber, const QString& lineId,
                     double quantity, bool namesPiece = true, std::optional<double> uncoveredCost = std::nullopt);
+
+// A stocktake line closes the batch it counted (its number and link, in the warehouse) by one
+// piece of the batch's whole open quantity (code "pd", ckid the line's id), which takes what
+// the batch was worth; answers that value (0 when the batch holds nothing).  The stocktake's
+// cancel gives the piece back as every cancel does (restoreConsumedLots).
+double closeCountedBatch(const QString& number, const QString& goods, const QString& warehouse, const QString& date,
+                         const QString& batchNumber, qlonglong link, qlonglong lineId);
 
 // A production return's line: first from the production ("sc") batch it names (the receipt's
 // number and the batch's link) in any warehouse, then from the oldest production batches of

@@ -146,7 +146,7 @@ void postPurchaseReceipt(const QString& number) {
   });
 
   // 12. FIFO: one layer per ledger row with a quantity, named by the line's id.
-  if (fifoCosting()) stock::makeBatchesFromLedger(number, QStringLiteral("cj"), d.date.left(10), QStringLiteral("gl_zje"), true);
+  if (fifoCosting()) stock::makeBatchesFromLedger(number, QStringLiteral("cj"), d.date.left(10), QStringLiteral("gl_je"), true);
 }
 
 void settleReceiptDiscount(const QString& number, double paid, double payable) {

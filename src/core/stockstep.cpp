@@ -177,7 +177,7 @@ void writeLedgerRows(const QString& flag, const QString& columns, const QString&
                         : QString(QStringLiteral("coalesce(p.u,") + own + QLatin1Char(')'));
     if (costs.atCost)
       for (const CostColumn& k : kPriceColumns)
-        if (names[c] == QLatin1String(k.name))
+        if (names[c] == QLatin1String(k.name) && !costs.ownPrices.contains(names[c]))
           value = k.value ? QString(QStringLiteral("case when p.id is null then ") + own + QStringLiteral(" else ") +
                                     signedValue + QStringLiteral(" end"))
                           : QString(QStringLiteral("coalesce(p.u,") + own + QLatin1Char(')'));
@@ -198,10 +198,11 @@ void writeLedgerRows(const QString& flag, const QString& columns, const QString&
   if (!lacking.empty()) missingCost(lacking.str(0, 0), lacking.str(0, 1));
 }
 
-void Step::carryCosts(const QString& number, LineCosts costs, bool atCost) {
+void Step::carryCosts(const QString& number, LineCosts costs, bool atCost, const QStringList& ownPrices) {
   costsNumber_ = number;
   costs_ = std::move(costs);
   atCost_ = atCost;
+  ownPrices_ = ownPrices;
   carrying_ = true;
 }
 
@@ -212,6 +213,7 @@ void Step::writeLedgerRows(const QString& flag, const QString& columns, const QS
   const int goods = at("g_sn"), warehouse = at("ck_sn"), date = at("gl_kdrq"), quantity = at("gl_sl");
   const RowCosts costs{.lines = carrying_ ? &costs_ : nullptr,
                        .atCost = atCost_,
+                       .ownPrices = ownPrices_,
                        .number = costsNumber_};
   if (!conn().isSqlite() || warehouse < 0 || date < 0 || quantity < 0) {
     writtenWhole_ = false;
@@ -316,7 +318,7 @@ void Step::writeLedgerRows(const QString& flag, const QString& columns, const QS
                   QLatin1Char(')');
       if (atCost_)
         for (const CostColumn& k : kPriceColumns)
-          if (names[c] == QLatin1String(k.name))
+          if (names[c] == QLatin1String(k.name) && !ownPrices_.contains(names[c]))
             value = QStringLiteral("coalesce(p.") + QLatin1String(k.value ? "a" : "b") + QLatin1Char(',') + value +
                     QLatin1Char(')');
     }
@@ -825,10 +827,16 @@ namespace {
 // with `anySign`) whose id is above `afterId`.
 void insertBatchesFromLedger(const QString& number, const QString& flag, const QString& day, const QString& valueColumn,
                              bool anySign, const QString& linkColumn, qlonglong afterId) {
+  const QString value = sqlRound(QStringLiteral("coalesce(") + valueColumn + QStringLiteral(",0)"), totalDecimals());
+  // The batch is worth what its row brought in (to the total decimals, as the ledger's running
+  // value takes it), its unit cost that value per base piece: a
+  // discount, a unit conversion or a price of more decimals never makes it worth another
+  // figure than its row.
   books::write(QStringLiteral(
                    "insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,gl_sysl,gl_dqkc,id2) "
-                   "select gl_flag,gl_djh,?,g_sn,gl_dj,gl_sl,") +
-                   valueColumn + QStringLiteral(",ck_sn,gl_sl,0,") + linkColumn +
+                   "select gl_flag,gl_djh,?,g_sn,") +
+                   sqlRound(value + QStringLiteral("*1.0/gl_sl"), 8) + QStringLiteral(",gl_sl,") + value +
+                   QStringLiteral(",ck_sn,gl_sl,0,") + linkColumn +
                    (anySign ? QStringLiteral(" from jxc_goodslist where gl_sl<>0 and g_sn<>'00000000' and ")
                             : QStringLiteral(" from jxc_goodslist where gl_sl>0 and ")) +
                    QStringLiteral("gl_flag=? and gl_djh=? and id>? order by id"),

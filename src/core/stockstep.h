@@ -1,5 +1,6 @@
 #pragma once
 #include <QHash>
+#include <QStringList>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -82,6 +83,9 @@ void showLinesAtCost(const QString& lineTable, const QString& priceColumn, const
 struct RowCosts {
   const LineCosts* lines = nullptr;
   bool atCost = false;
+  // Price columns the rows keep as the kind writes them, valued at cost or not (a transfer's
+  // gl_taxdj: its price per entered unit).
+  QStringList ownPrices = {};
   QString number = {};  // the document's number (gl_djh of its rows)
 };
 
@@ -123,7 +127,7 @@ class Step {
  public:
   // Posting under FIFO, before writeLedgerRows(): the rows it writes next carry their lines'
   // costs as `atCost` says (see RowCosts), and are walked with them, once.
-  void carryCosts(const QString& number, LineCosts costs, bool atCost);
+  void carryCosts(const QString& number, LineCosts costs, bool atCost, const QStringList& ownPrices = {});
   // Posting: writeLedgerRows() (whose select gives the rows in the order of their lines, b.id)
   // with each row walked before it is written where it can be (AppendWalk, on SQLite), so that
   // it is written once, with its running columns, and postAll() does not walk its ledger
@@ -189,6 +193,7 @@ class Step {
   LineCosts costs_;  // carryCosts(): the lines' costs the rows to write carry
   QString costsNumber_;
   bool atCost_ = false;
+  QStringList ownPrices_;
   bool carrying_ = false;
   cancel::LedgerWalks walks_;
   cancel::AverageRefreshes averages_;

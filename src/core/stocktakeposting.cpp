@@ -4,6 +4,7 @@
 #include "core/bookssql.h"
 #include "core/incomeexpense.h"
 #include "core/errors.h"
+#include "core/fifo.h"
 #include "core/oplog.h"
 #include "core/postingrows.h"
 #include "core/rounding.h"
@@ -46,10 +47,17 @@ QString revaluationSql(bool batches) {
 }
 
 // One "pd" row per line whose count differs from its book quantity, or (under FIFO) whose
-// price revalues its batch, through the stock step's writer; the rows carry the line's price
-// as their average cost and the difference amount with the revaluation as their value.
-void insertStocktakeLedgerRows(const QString& number, bool batches) {
+// batches change value (`revalued`: the lines' ids), through the stock step's writer; the rows
+// carry the line's price as their average cost and the difference amount with the
+// revaluation as their value, which under FIFO the exact change of the batches replaces.
+void insertStocktakeLedgerRows(const QString& number, bool batches, const QList<qlonglong>& revalued = {}) {
   const QString revaluation = revaluationSql(batches);
+  QStringList ids;
+  for (qlonglong id : revalued) ids << QString::number(id);
+  const QString changed =
+      batches ? QString(QStringLiteral(" or b.id in (") + (ids.isEmpty() ? QStringLiteral("0") : ids.join(QLatin1Char(','))) +
+                       QLatin1Char(')'))
+              : QString(QStringLiteral(" or abs(") + revaluation + QStringLiteral(")>") + platform::kQuantityToleranceSql);
   const QString value = QStringLiteral("coalesce(b.pd_zje,0)+") + revaluation;
   stock::writeLedgerRows(
       QStringLiteral("pd"),
@@ -60,8 +68,8 @@ void insertStocktakeLedgerRows(const QString& number, bool batches) {
           stock::headerFirstTables(QStringLiteral("jxc_kcpdsp"), QStringLiteral("jxc_kcpd")) +
           QStringLiteral(" where b.gl_djh=c.gl_djh and "
                          "b.g_sn=d.g_sn and c.u_sn=e.u_sn and c.ck_sn=f.ck_sn and c.pd_status=1 and b.gl_djh=? and "
-                         "(abs(b.pd_sl-b.kc_sl)>") + platform::kQuantityToleranceSql + QStringLiteral(" or abs(") +
-          revaluation + QStringLiteral(")>") + platform::kQuantityToleranceSql + QStringLiteral(") order by b.id"),
+                         "(abs(b.pd_sl-b.kc_sl)>") + platform::kQuantityToleranceSql + changed +
+          QStringLiteral(") order by b.id"),
       {number}, QStringLiteral("coalesce(b.pd_dj,0)"));
 }
 
@@ -85,19 +93,37 @@ void refreshBatchBookQuantities(const QString& number, const QString& warehouse)
       {number});
 }
 
-// The counted batches are closed (their open quantity goes to the stocktake's own batches)
-// and each line makes one "pd" batch of its count at its price, dated as the batch it counted.
-void replaceCountedBatches(const QString& number, const QString& warehouse) {
-  books::write(
-      QStringLiteral("update jxc_rklist set gl_sysl=0 where id in (") + countedBatchIdsSql() + QStringLiteral(")"),
-      {number, warehouse});
+// Under FIFO each line closes the batch it counted by one piece of its whole open quantity,
+// which takes what the batch was worth, and makes one "pd" batch of its count at its price,
+// dated as the batch it counted: worth the count at the price rounded to the total decimals,
+// as any batch is worth what came in.  Answers by line what the batches gained (or lost), the
+// figure the line's ledger row moves the value by.
+struct CountedLine {
+  qlonglong id;
+  double change;
+};
+std::vector<CountedLine> recountBatches(const QString& number, const QString& warehouse, const QString& day) {
   books::write(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
-  books::write(QStringLiteral(
-                   "insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,gl_sysl,gl_dqkc,id2) "
-                   "select 'pd',gl_djh,pd_rkrq,g_sn,coalesce(pd_dj,0),pd_sl,") +
-                   sqlRound(QStringLiteral("coalesce(pd_dj,0)*pd_sl"), 8) +
-                   QStringLiteral(",?,pd_sl,0,id2 from jxc_kcpdsp where gl_djh=? order by id"),
-               {warehouse, number});
+  books::write(QStringLiteral("delete from jxc_cklist where gl_djh=?"), {number});
+  const Rows lines = select(QStringLiteral("select id,g_sn,coalesce(gl_djh2,''),coalesce(idck,0),pd_rkrq,"
+                                           "coalesce(pd_sl,0),coalesce(pd_dj,0) from jxc_kcpdsp where gl_djh=? "
+                                           "order by id"),
+                            {number});
+  std::vector<CountedLine> out;
+  std::vector<QVariantList> made;
+  for (int i = 0; i < lines.size(); ++i) {
+    const double before = closeCountedBatch(number, lines.str(i, 1), warehouse, day, lines.str(i, 2),
+                                            lines.integer(i, 3), lines.integer(i, 0));
+    const double count = round8(lines.num(i, 5)), price = lines.num(i, 6);
+    const double counted = valueAtCost(count, price);
+    out.push_back({lines.integer(i, 0), roundTo(counted - before, totalDecimals())});
+    made.push_back({number, lines.value(i, 4), lines.str(i, 1), isZero(count) ? round8(price) : round8(counted / count),
+                    count, counted, warehouse, count, lines.integer(i, 0)});
+  }
+  writeEach(QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,gl_sysl,"
+                           "gl_dqkc,id2) values ('pd',?,?,?,?,?,?,?,?,0,?)"),
+            made);
+  return out;
 }
 
 }  // namespace
@@ -167,9 +193,24 @@ void postStocktake(const QString& number) {
                               number, QStringLiteral("经办人或仓库"), {QStringLiteral("jxc_kcpdsp")});
   const QString warehouse = h.str(0, 0), date = h.str(0, 1), handler = h.str(0, 2);
 
-  if (batches) refreshBatchBookQuantities(number, warehouse);
-  else refreshBookQuantities(number, warehouse);
-  insertStocktakeLedgerRows(number, batches);
+  std::vector<CountedLine> recounted;
+  QList<qlonglong> revalued;
+  if (batches) {
+    refreshBatchBookQuantities(number, warehouse);
+    recounted = recountBatches(number, warehouse, date.left(10));
+    for (const CountedLine& l : recounted)
+      if (!isZero(l.change)) revalued << l.id;
+  } else {
+    refreshBookQuantities(number, warehouse);
+  }
+  insertStocktakeLedgerRows(number, batches, revalued);
+  // Under FIFO a row moves the ledger by exactly what its batches gained or lost.
+  if (batches) {
+    std::vector<QVariantList> values;
+    for (const CountedLine& l : recounted) values.push_back({l.change, l.change, number, l.id});
+    writeEach(QStringLiteral("update jxc_goodslist set gl_zje=?,gl_je=? where gl_djh=? and gl_flag='pd' and id2=?"),
+              values);
+  }
   ensureDiscountGoodsStockRows(date.left(7));
 
   // The stock at hand moves by the row's difference; the book stock becomes the count too,
@@ -190,7 +231,6 @@ void postStocktake(const QString& number) {
   step.postAll(moved);
   writeLog(QStringLiteral("库存盘点单通过") + number + QStringLiteral("审核，共") + QString::number(moved.size()) +
            QStringLiteral("个商品"));
-  if (batches) replaceCountedBatches(number, warehouse);
 
   writeIncomeOrExpense(
       {.number = number, .date = date, .handler = handler, .note = stocktakeDifference(), .amount = sum});

@@ -67,19 +67,18 @@ void postTransfer(const QString& number) {
     // Both rows of a line, the arriving and the leaving one, carry the line's cost.
     costs = consumeDocumentLines(number, QStringLiteral("jxc_dbsp"), QStringLiteral("db_zsl"), sending, day,
                                  QStringLiteral("db"), false, true);
-    step.carryCosts(number, costs, true);
+    // The lines show what the transfer moved, and the rows' gl_taxdj is the line's price per
+    // entered unit (db_dj), as the transfer writes it, not the value per base piece.
+    stock::showLinesAtCost(QStringLiteral("jxc_dbsp"), QStringLiteral("db_dj"), QStringLiteral("db_zje"),
+                           QStringLiteral("db_sl"), costs);
+    step.carryCosts(number, costs, true, {QStringLiteral("gl_taxdj")});
   }
 
   // The arriving rows of every line, then the leaving rows; a line that named no batch names
   // itself from now on.
   insertTransferRows(step, number, true);
   insertTransferRows(step, number, false);
-  if (fifo) {
-    nameUnchosenLines(number, QStringLiteral("jxc_dbsp"));
-    // The lines show what the transfer moved.
-    stock::showLinesAtCost(QStringLiteral("jxc_dbsp"), QStringLiteral("db_dj"), QStringLiteral("db_zje"),
-                           QStringLiteral("db_sl"), costs);
-  }
+  if (fifo) nameUnchosenLines(number, QStringLiteral("jxc_dbsp"));
   ensureDiscountGoodsStockRows(date.left(7));
 
   // Stock and running costs, row by row.

@@ -36,6 +36,10 @@ const QList<IndexDef>& indexes() {
     index("ix_rklist_below", "jxc_rklist", "g_sn,ck_sn,gl_sysl", "gl_sysl<0");
     index("ix_rklist_djh", "jxc_rklist", "gl_djh,id2");
     index("ix_cklist_djh", "jxc_cklist", "gl_djh,id2");
+    // A batch is worth what came in less what its standing pieces took: the pieces of a batch
+    // (its id2 as rkid, then its number), and the give-backs of a piece (rkid 0), are found
+    // along this index.
+    index("ix_cklist_batch", "jxc_cklist", "rkid,gl_djh2");
     // A sales return finds the newest pieces a sale took of a goods in a warehouse, a
     // department return the oldest an issue took.  Only those two kinds of pieces are ever
     // looked up so: the pieces every other outgoing document takes stay out of the index, so

@@ -75,8 +75,8 @@ TEST_P(BooksInvariants, TamperedBooksAreFlagged) {
   }
 }
 
-// Under FIFO the batches, the stock row and the ledger are one value to the cent: 3 bought for
-// 10.00 and 1 sold leave 2 worth 6.67 everywhere.  A cent spoiled anywhere is flagged, with no
+// Under FIFO the batches (what came in less what their pieces took), the stock row and the
+// ledger are one value to the cent: 3 bought for 10.00 and 1 sold leave 2 worth 6.67 everywhere.  A cent spoiled anywhere is flagged, with no
 // allowance for the rows or batches there are; so is a piece that lost its batch.
 TEST_P(BooksInvariants, FifoValueIsExactToTheCent) {
   setSetting("cs_cs032", 1);
@@ -93,8 +93,14 @@ TEST_P(BooksInvariants, FifoValueIsExactToTheCent) {
     std::vector<const char*> flagged;
   };
   const std::vector<Tamper> tampers = {
+      {"what a batch brought in by a cent", "update jxc_rklist set gl_zje=gl_zje+0.01",
+       "update jxc_rklist set gl_zje=gl_zje-0.01",
+       {"批次结存金额6.68不等于库存金额6.67", "批次结存金额6.68不等于账页结存金额6.67"}},
       {"a batch's unit cost", "update jxc_rklist set gl_dj=gl_dj+0.005", "update jxc_rklist set gl_dj=gl_dj-0.005",
-       {"批次结存金额6.68不等于库存金额6.67", "批次结存金额6.68不等于账页结存金额6.67", "单位成本"}},
+       {"单位成本"}},
+      {"a piece's value by a cent", "update jxc_cklist set gl_zcb=gl_zcb-0.01",
+       "update jxc_cklist set gl_zcb=gl_zcb+0.01",
+       {"批次结存金额6.68不等于库存金额6.67", "批次结存金额6.68不等于账页结存金额6.67"}},
       {"a stock row's value by a cent", "update jxc_kcsp set kc_zcb=kc_zcb+0.01 where g_sn='20000001'",
        "update jxc_kcsp set kc_zcb=kc_zcb-0.01 where g_sn='20000001'",
        {"批次结存金额6.67不等于库存金额6.68", "库存金额6.68不等于账页结存金额6.67"}},

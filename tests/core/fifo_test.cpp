@@ -69,10 +69,10 @@ TEST_P(Fifo, OldestDateFirstThenLowestId) {
   ASSERT_EQ(p.size(), 3);
   const QStringList from{p.str(0, 5), p.str(1, 5), p.str(2, 5)};
   EXPECT_EQ(from, QStringList({"CJ3", "CJ1", "CJ2"}));
-  // Each piece carries the running cost of the call.
+  // Each piece carries its own value: what its batch lost by it.
   EXPECT_DOUBLE_EQ(p.num(0, 3), 60);
-  EXPECT_DOUBLE_EQ(p.num(1, 3), 80);
-  EXPECT_DOUBLE_EQ(p.num(2, 3), 100);
+  EXPECT_DOUBLE_EQ(p.num(1, 3), 20);
+  EXPECT_DOUBLE_EQ(p.num(2, 3), 20);
   EXPECT_EQ(p.str(0, 0), "ct");
   EXPECT_EQ(p.integer(0, 6), 3);  // rkid: the layer's id2
   EXPECT_DOUBLE_EQ(p.num(0, 4), 2);  // what can still be given back
@@ -177,7 +177,8 @@ TEST_P(Fifo, SaleWithoutAnyLayerCostsAtTheReferencePrice) {
 
 TEST_P(Fifo, NegativeSaleQuantityGrowsTheNamedLayer) {
   const qlonglong a = layer("CJ1", "2023-05-01", 10, 5, 1);
-  dm().execSql("update jxc_rklist set gl_sysl=2 where id=?", {a});
+  // 2 left of 5, worth what they hold at 10 (the batch came in at 20 for them).
+  dm().execSql("update jxc_rklist set gl_sysl=2,gl_zje=20 where id=?", {a});
   dm().execSql("insert into jxc_lsxssp (gl_djh,g_sn,ls_zsl,ls_sl,g_zhxs) values ('XS1','20000001',-1,-1,1)");
   const QString line = text("select max(id) from jxc_lsxssp");
   consumeSaleLots("XS1", "20000001", "100001", "2023-05-08", "1", "CJ1", line, -1);

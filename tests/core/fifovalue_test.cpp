@@ -4,6 +4,7 @@
 // before the receipt it drew on, under both cost methods.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "cancelbooks.h"
@@ -265,6 +266,125 @@ TEST_P(FifoValue, TheLastPieceTakesWhatItsBatchHasLeft) {
     EXPECT_NEAR(stock("kc_zcb"), 0, 1e-8);
     expectSoundBooks();
   }
+}
+
+// A batch starts worth what its ledger row brought in: 10 received at 5 less 10 % (amount 45)
+// make a batch of 4.5 a piece, a sale of all 10 takes 45 and leaves 0 pieces worth 0.
+TEST_P(FifoValue, ADiscountedReceiptLineMakesItsBatchAtItsAmount) {
+  books(1);
+  DocHeader h;
+  h.date = "2023-05-05";
+  const QString n = storePurchaseReceipt(h, {{kG, 10, 5}});
+  books::exec("update jxc_jhsp set jh_dzl=0.9,jh_je=45,jh_zje=45 where gl_djh=?", {n});
+  books::exec("update jxc_jhd set j_yfje=45 where gl_djh=?", {n});
+  expectPosted(checkPurchaseReceipt(n));
+  EXPECT_NEAR(num("select gl_dj from jxc_rklist where gl_djh=?", {n}), 4.5, 1e-8);
+  EXPECT_NEAR(num("select gl_zje from jxc_rklist where gl_djh=?", {n}), 45, 1e-8);
+  // The ledger row keeps the document's price and discount.
+  EXPECT_NEAR(ledger(n, "gl_dj"), 5, 1e-8);
+  EXPECT_NEAR(ledger(n, "gl_dzl"), 0.9, 1e-8);
+  EXPECT_NEAR(stock("kc_zcb"), 45, 1e-8);
+  DocHeader s;
+  s.date = kDay;
+  const QString sale = storeSale(s, {{kG, 10, 20}});
+  expectPosted(checkSale(sale));
+  EXPECT_NEAR(ledger(sale, "gl_zcb"), 45, 1e-8);
+  EXPECT_NEAR(stock("kc_zsl"), 0, 1e-8);
+  EXPECT_NEAR(stock("kc_zcb"), 0, 1e-8);
+  expectSoundBooks();
+}
+
+// A cancel gives back exactly what its pieces took, whatever pieces stand after them: a batch
+// of 5 for 7.08 sold 3, 1 and 1 (4.25, 1.41, 1.42); the middle sale's cancel gives its piece
+// back at 1.41, the piece sold again takes 1.41, and 0 pieces are worth 0.
+TEST_P(FifoValue, ACancelOutOfOrderGivesBackWhatItsPieceTook) {
+  books(1);
+  receive("2023-05-05", 5, 1.416);
+  QStringList sales;
+  const std::vector<double> quantities{3, 1, 1}, costs{4.25, 1.41, 1.42};
+  for (size_t i = 0; i < quantities.size(); ++i) {
+    DocHeader h;
+    h.date = kDay;
+    sales << storeSale(h, {{kG, quantities[i], 20}});
+    expectPosted(checkSale(sales.last()));
+    EXPECT_NEAR(ledger(sales.last(), "gl_zcb"), costs[i], 1e-8);
+  }
+  EXPECT_TRUE(cancelConfirmed(docs::kind("XS"), sales[1]));
+  EXPECT_NEAR(stock("kc_zsl"), 1, 1e-8);
+  EXPECT_NEAR(stock("kc_zcb"), 1.41, 1e-8);
+  expectSoundBooks();
+  DocHeader h;
+  h.date = kDay;
+  const QString again = storeSale(h, {{kG, 1, 20}});
+  expectPosted(checkSale(again));
+  EXPECT_NEAR(ledger(again, "gl_zcb"), 1.41, 1e-8);
+  EXPECT_NEAR(stock("kc_zsl"), 0, 1e-8);
+  EXPECT_NEAR(stock("kc_zcb"), 0, 1e-8);
+  expectSoundBooks();
+}
+
+// A stocktake moves the ledger by exactly what its batches gained or lost: 1 received at 10/3
+// (3.33) counted as 2 at 10/3 is worth 6.67, 3 received for 10.00 counted as 1 is worth 3.33;
+// its income or expense is that change, and selling out leaves 0 pieces worth 0.
+TEST_P(FifoValue, AStocktakeMovesTheLedgerByWhatItsBatchesGainedOrLost) {
+  struct Case {
+    const char* name;
+    double received, counted, after, change;
+  };
+  const std::vector<Case> cases = {
+      {"counted above book", 1, 2, 6.67, 3.34},
+      {"counted below book", 3, 1, 3.33, -6.67},
+  };
+  books(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    receive("2023-05-05", c.received, 10.0 / 3);
+    const QString n = checkfix::storeStocktake(kDay, kMain, {{kG, c.counted, 0}});
+    books::exec("update jxc_kcpdsp set pd_dj=? where gl_djh=?", {10.0 / 3, n});
+    expectPosted(docs::runCheck(docs::kind("PD"), n));
+    EXPECT_NEAR(stock("kc_zsl"), c.counted, 1e-8);
+    EXPECT_NEAR(stock("kc_zcb"), c.after, 1e-8);
+    EXPECT_NEAR(ledger(n, "gl_je"), c.change, 1e-8);
+    EXPECT_NEAR(num("select fy_je from jxc_yyfy where gl_djh=?", {n}), c.change, 1e-8);
+    expectSoundBooks();
+    DocHeader h;
+    h.date = "2023-05-09";
+    const QString sale = storeSale(h, {{kG, c.counted, 20}});
+    expectPosted(checkSale(sale));
+    EXPECT_NEAR(ledger(sale, "gl_zcb"), c.after, 1e-8);
+    EXPECT_NEAR(stock("kc_zsl"), 0, 1e-8);
+    EXPECT_NEAR(stock("kc_zcb"), 0, 1e-8);
+    expectSoundBooks();
+    // The next case starts from nothing.
+    EXPECT_TRUE(cancelConfirmed(docs::kind("XS"), sale));
+    EXPECT_TRUE(cancelConfirmed(docs::kind("PD"), n, QStringLiteral("您的操作将取消当前的单据，确认吗？")));
+    expectSoundBooks();
+    DocHeader r;
+    r.date = kDay;
+    expectPosted(checkPurchaseReturn(storePurchaseReturn(r, {{kG, c.received, 10.0 / 3}})));
+    EXPECT_NEAR(stock("kc_zsl"), 0, 1e-8);
+    EXPECT_NEAR(stock("kc_zcb"), 0, 1e-8);
+    expectSoundBooks();
+  }
+}
+
+// A transfer's rows carry the line's price per entered unit in gl_taxdj: a box of 12 at 30.
+TEST_P(FifoValue, TransferRowsCarryThePricePerEnteredUnit) {
+  books(1);
+  receive("2023-05-05", 12, 2.5);
+  const QString n = checkfix::storeTransfer(kDay, kMain, kSecond, {{kG, 12, 2.5}});
+  books::exec("update jxc_dbsp set db_sl=1,db_dj=30,db_zje=30 where gl_djh=?", {n});
+  expectPosted(docs::runCheck(docs::kind("DB"), n));
+  const books::Rows rows =
+      books::select("select gl_taxdj,gl_dj,gl_je from jxc_goodslist where gl_djh=? order by id", {n});
+  ASSERT_EQ(rows.size(), 2);
+  for (int i = 0; i < rows.size(); ++i) {
+    EXPECT_NEAR(rows.num(i, 0), 30, 1e-8);
+    EXPECT_NEAR(rows.num(i, 1), 2.5, 1e-8);
+    EXPECT_NEAR(std::fabs(rows.num(i, 2)), 30, 1e-8);
+  }
+  EXPECT_NEAR(num("select gl_zje from jxc_rklist where gl_djh=?", {n}), 30, 1e-8);
+  expectSoundBooks();
 }
 
 // A purchase return keeps its price in its price columns (what the supplier's screens show) and

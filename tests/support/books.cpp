@@ -355,25 +355,30 @@ QStringList booksViolations() {
       double qty = 0, value = 0;
     };
     QMap<QPair<QString, QString>, Open> open;
-    // A batch is worth what it still holds at its unit cost, rounded to the set's total
-    // decimals: round(gl_sysl × gl_dj).  Every piece leaves at what its batch was worth
-    // before less what it is worth after, so the ledger's running value, the stock row's
-    // value and the open batches' value are one figure to the last total decimal.  They are
-    // compared rounded to those decimals with no allowance per row or batch; what remains is
-    // the noise of adding binary fractions (far below a unit of the 8 decimals stored).  (A
-    // cancel of an earlier draw on a batch while a later draw stands restores the value of
-    // the quantity it gives back, which can part from what its piece took by a unit of the
-    // last decimal when the unit cost does not divide; the check flags that too.)
+    // A batch is worth what came in (gl_zje) less what the pieces taken from it that stand
+    // took (their gl_zcb): every piece leaves at what its batch was worth before less what
+    // the rest is worth, the last piece takes what is left, and a cancel deletes its pieces.
+    // So a batch of no open pieces is worth nothing, and the ledger's running value, the
+    // stock row's value and the batches' value are one figure: compared to the last total
+    // decimal with no allowance per row or batch (what remains is the noise of adding binary
+    // fractions, far below a unit of the 8 decimals stored).
     const int td = books::totalDecimals();
     auto differsInValue = [td](double a, double b) { return std::fabs(roundTo(a, td) - roundTo(b, td)) > 1e-9; };
-    Rows l = select(QStringLiteral("select g_sn,ck_sn,gl_sysl,gl_sl,gl_djh,id2,gl_dj from jxc_rklist"));
+    QHash<QPair<QString, qlonglong>, double> taken;  // by the batch's name (gl_djh, id2)
+    Rows tk = select(QStringLiteral("select coalesce(gl_djh2,''),rkid,sum(gl_zcb) from jxc_cklist where rkid<>0 "
+                                    "group by coalesce(gl_djh2,''),rkid"));
+    for (int i = 0; i < tk.size(); ++i) taken.insert({tk.str(i, 0), tk.integer(i, 1)}, tk.num(i, 2));
+    Rows l = select(QStringLiteral("select g_sn,ck_sn,gl_sysl,gl_sl,coalesce(gl_djh,''),id2,gl_dj,gl_zje from jxc_rklist"));
     QHash<QPair<QString, qlonglong>, double> batchCost;  // by the batch's name (gl_djh, id2)
     for (int i = 0; i < l.size(); ++i) {
       Open& o = open[{l.str(i, 0), l.str(i, 1)}];
+      const double value = l.num(i, 7) - taken.value({l.str(i, 4), l.integer(i, 5)});
+      // A batch below zero (a receipt line of a negative quantity) is left out, as before.
       if (l.num(i, 2) > 0) {
         o.qty += l.num(i, 2);
-        o.value += roundTo(l.num(i, 2) * l.num(i, 6), td);
-      }
+        o.value += value;
+      } else if (l.num(i, 2) >= 0 && differsInValue(value, 0))
+        out << QStringLiteral("批次%1/%2没有剩余数量却有金额%3").arg(l.str(i, 4), l.str(i, 5)).arg(value);
       batchCost.insert({l.str(i, 4), l.integer(i, 5)}, l.num(i, 6));
       if (l.num(i, 2) < -tol || l.num(i, 2) > l.num(i, 3) + tol)
         out << QStringLiteral("批次%1/%2的剩余数量%3超出范围").arg(l.str(i, 4), l.str(i, 5)).arg(l.num(i, 2));
@@ -395,6 +400,11 @@ QStringList booksViolations() {
         out << QStringLiteral("商品%1仓库%2的批次结存金额%3不等于账页结存金额%4")
                    .arg(it.key().first, it.key().second)
                    .arg(o.value)
+                   .arg(e.value);
+      if (!differs(it.value().zsl, 0) && (differsInValue(it.value().zcb, 0) || differsInValue(e.value, 0)))
+        out << QStringLiteral("商品%1仓库%2没有库存却有金额%3（账页%4）")
+                   .arg(it.key().first, it.key().second)
+                   .arg(it.value().zcb)
                    .arg(e.value);
     }
     // Consumption pieces carry their batch's unit cost; give-backs ("xt", "lt", no batch of
