@@ -40,7 +40,8 @@ struct CostMethod {
   const char* name;
   int setting;
   std::function<QStringList()> stepViolations;
-  bool negativeStock = false;  // cs_kc: documents may take more than is held
+  bool negativeStock = false;
+  int returnsOverdrawn = 0;  // purchase returns checked for more than was held  // cs_kc: documents may take more than is held
 };
 
 // Under FIFO, per goods and warehouse: the open batches hold the book stock, a batch is worth
@@ -255,7 +256,7 @@ class BooksProperty : public BooksTest {
     std::vector<DocLine> lines;
     for (int k = 0, n = 1 + pick(2); k < n; ++k) {
       const QString g = someGoods();
-      const double have = held(g, h.warehouse);
+      double have = held(g, h.warehouse);
       if (!mayTake(have)) continue;
       DocLine l{g, double(1 + pick(int(std::min(have, 8.0)))), price()};
       if (chance(30)) {
@@ -290,7 +291,8 @@ class BooksProperty : public BooksTest {
     h.date = date;
     h.warehouse = someWarehouse();
     const QString g = someGoods();
-    const double have = held(g, h.warehouse);
+    double have = held(g, h.warehouse);
+    const double had = have;
     if (!mayTake(have)) return false;
     DocLine l{g, double(1 + pick(int(std::min(have, 6.0)))), price()};
     if (chance(50)) {
@@ -298,26 +300,30 @@ class BooksProperty : public BooksTest {
       l.layerDoc = batch;
       l.link = link;
     }
-    return check("CT", storePurchaseReturn(h, {l}));
+    const bool posted = check("CT", storePurchaseReturn(h, {l}));
+    if (posted && had < l.qty) ++returnsOverdrawn;
+    return posted;
   }
   bool transfer(const QString& date) {
     const QString from = someWarehouse(), to = from == kWarehouses[0] ? kWarehouses[1] : kWarehouses[0];
     const QString g = someGoods();
-    const double have = held(g, from);
+    double have = held(g, from);
     if (!mayTake(have)) return false;
     return check("DB", checkfix::storeTransfer(date, from, to, {{g, double(1 + pick(int(std::min(have, 6.0)))), price()}}));
   }
   bool loss(const QString& date) {
     const QString w = someWarehouse(), g = someGoods();
-    const double have = held(g, w);
+    double have = held(g, w);
     if (!mayTake(have)) return false;
     return check("BS", checkfix::storeLoss(date, w, {{g, double(1 + pick(int(std::min(have, 3.0)))), price()}}));
   }
   bool stocktake(const QString& date) {
     const QString w = someWarehouse(), g = someGoods();
-    const double have = num("select coalesce(min(gl_sysl),0) from jxc_rklist where g_sn=? and ck_sn=? and gl_sysl>0 "
+    double have = num("select coalesce(min(gl_sysl),0) from jxc_rklist where g_sn=? and ck_sn=? and gl_sysl>0 "
                             "and gl_kdrq=(select min(gl_kdrq) from jxc_rklist where g_sn=? and ck_sn=? and gl_sysl>0)",
                             {g, w, g, w});
+    // Under the moving average, the stock of the goods in the warehouse.
+    if (!books::fifoCosting()) have = held(g, w);
     if (have <= 0) return false;
     // The first batch counted above or below its book quantity, now and then at a price of
     // its own.
@@ -330,7 +336,7 @@ class BooksProperty : public BooksTest {
   }
   bool deptIssue(const QString& date) {
     const QString w = someWarehouse(), g = someGoods();
-    const double have = held(g, w);
+    double have = held(g, w);
     if (!mayTake(have)) return false;
     return check("LY", checkfix::storeDeptIssue(date, w, {{g, double(1 + pick(int(std::min(have, 4.0)))), price()}}));
   }
@@ -408,12 +414,20 @@ class BooksProperty : public BooksTest {
     }
     EXPECT_GT(done, steps / 2) << refused << " refused";
     EXPECT_GT(cancelled, steps / 20);
+    // With negative stock allowed the sequence went below zero, returned more than was held and
+    // counted stock.
+    if (method.negativeStock) {
+      EXPECT_GT(count("select count(*) from jxc_goodslist where gl_kc<0"), 0);
+      EXPECT_GT(count("select count(*) from jxc_goodslist where gl_flag='pd'"), 0);
+      EXPECT_GT(returnsOverdrawn, 0);
+    }
     RecordProperty("done", done);
     RecordProperty("cancelled", cancelled);
   }
 
   std::vector<std::pair<const char*, QString>> posted;  // checked documents: kind prefix, number
   bool negativeStock = false;
+  int returnsOverdrawn = 0;  // purchase returns checked for more than was held
 };
 
 // Two seeds of 1,000 steps per engine.
