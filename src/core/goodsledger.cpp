@@ -100,6 +100,7 @@ namespace {
 struct RowRule {
   const MovementRule* rule;
   bool byCost;  // an issue whose value falls by its cost under FIFO
+  bool purchaseReturn;  // ct: leaves at the average under moving average
 };
 
 // The cost method as the walk tests it: FIFO values issues at cost, the moving average sets
@@ -116,6 +117,17 @@ struct Method {
 // zero keep the average rule.
 bool crossesZeroGoingOut(double s, double before, double after) {
   return s < 0 && before > 0 && !isZero(before) && after < 0 && !isZero(after);
+}
+
+// Under moving average stock leaves at its running average: an outgoing row that starts at or
+// below zero, or takes the quantity across it, and every purchase return, keeps the average
+// as it was and leaves the value at average × quantity.  Averaged with their own amounts such
+// rows would put their price difference on what stays (10 at 5 less a return of 3 at 6 leaves
+// 7 worth 31.99; below zero a return of 1 at 1,000 makes the next receipt's average explode).
+// A return's own price differs from that cost by its income or expense, booked apart.
+bool leavesAtTheAverage(bool purchaseReturn, double s, double before, double after) {
+  if (s >= 0) return false;
+  return purchaseReturn || before < 0 || isZero(before) || (after < 0 && !isZero(after));
 }
 
 Method methodOf(const WalkSettings& ws) {
@@ -149,16 +161,20 @@ void step(WalkState& st, const RowRule& code, const Method& method, double s, do
   } else if (rule.walk == Walk::Subtracts) {
     st.q = st.q - s;
   }
+  // Under moving average an outgoing row of an adding code that leaves at the average takes
+  // part in neither rule below (see leavesAtTheAverage); issues never do.
+  const bool atAverage = method.movingAverage && rule.walk == Walk::Adds &&
+                         leavesAtTheAverage(code.purchaseReturn, s, before, roundTo(st.q, ws.qtyDecimals));
   // Average rule.  An outgoing row that takes the running quantity across zero leaves it at
   // the average it had (see crossesZeroGoingOut).
-  if (applies(rule.average, s) && !isZero(st.q) && !isZero(qa) &&
+  if (!atAverage && applies(rule.average, s) && !isZero(st.q) && !isZero(qa) &&
       !crossesZeroGoingOut(s, before, roundTo(st.q, ws.qtyDecimals))) {
     st.q = roundTo(st.q, ws.qtyDecimals);
     if (!isZero(st.q)) st.p = std::fabs(va / qa);
   }
   // Own-price rule: a row that brings the quantity exactly to zero prices at its own price.
   // (An outgoing row that empties the stock is such a row too.)
-  if (applies(rule.ownPrice, s) && isZero(st.q) && (crossing || !isZero(qa))) st.p = std::fabs(dj);
+  if (!atAverage && applies(rule.ownPrice, s) && isZero(st.q) && (crossing || !isZero(qa))) st.p = std::fabs(dj);
   st.p = roundTo(st.p, ws.moneyDecimals);
   st.q = roundTo(st.q, ws.qtyDecimals);
   // Value.  Under FIFO a row that took pieces from batches moves the value by their cost
@@ -190,7 +206,7 @@ class RowRules {
     for (const auto& [known, rule] : seen_)
       if (known == code) return rule;
     const QString flag = QString::fromUtf8(code);
-    seen_.emplace_back(code.toByteArray(), RowRule{&movementRule(flag), issueByCost(flag)});
+    seen_.emplace_back(code.toByteArray(), RowRule{&movementRule(flag), issueByCost(flag), flag == QLatin1String("ct")});
     return seen_.back().second;
   }
 
@@ -210,7 +226,39 @@ struct WalkRow {
 }  // namespace
 
 void walkStep(WalkState& st, const QString& flag, double s, double je, double dj, double zcb, const WalkSettings& ws) {
-  step(st, RowRule{&movementRule(flag), issueByCost(flag)}, methodOf(ws), s, je, dj, zcb, ws);
+  step(st, RowRule{&movementRule(flag), issueByCost(flag), flag == QLatin1String("ct")}, methodOf(ws), s, je, dj, zcb,
+       ws);
+}
+
+std::vector<LeavingCost> leavingAtTheAverage(const QString& warehouse, const QString& date, const QString& flag,
+                                             const std::vector<std::pair<QString, double>>& lines) {
+  const WalkSettings ws = currentWalkSettings();
+  QHash<QString, WalkState> states;
+  std::vector<LeavingCost> out;
+  out.reserve(lines.size());
+  for (const auto& [goods, quantity] : lines) {
+    auto it = states.find(goods);
+    if (it == states.end()) {
+      // The walk's opening at that place: the last row dated up to the date, else the goods'
+      // average cost.
+      WalkState st;
+      bool opened = false;
+      scan(QStringLiteral("select gl_kc,gl_pjjj,gl_kczje from jxc_goodslist where g_sn=? and ck_sn=? and gl_kdrq<=? "
+                          "order by gl_kdrq desc,id desc limit 1"),
+           {goods, warehouse, date}, [&](const RowView& r) {
+             st.q = r.number(0);
+             st.p = r.number(1);
+             st.v = r.number(2);
+             opened = true;
+           });
+      if (!opened) st.p = scalarNum(QStringLiteral("select g_pjjj from jxc_goods where g_sn=?"), {goods});
+      it = states.insert(goods, st);
+    }
+    const WalkState before = *it;
+    walkStep(*it, flag, -std::fabs(quantity), 0, 0, 0, ws);
+    out.push_back(LeavingCost{round8(before.v - it->v), round8(it->p)});
+  }
+  return out;
 }
 
 WalkEnd walkLedger(const QString& goods, const QString& warehouse, const QString& date, const QString& startFlag,

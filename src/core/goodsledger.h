@@ -45,6 +45,18 @@ struct WalkSettings {
 void walkStep(WalkState& state, const QString& flag, double s, double je, double dj, double zcb,
               const WalkSettings& settings);
 
+// Under moving average, what rows of `flag` that leave at the average (purchase returns) take
+// off the goods ledgers of `warehouse` when they are written after the rows dated up to `date`:
+// for each (goods, base quantity going out) in the order given, the value the running value
+// falls by and the average it leaves at, as the walk will reckon them at that place.  Rows of
+// one goods follow each other.
+struct LeavingCost {
+  double value = 0;    // the running value before less the running value after (unsigned)
+  double average = 0;  // the average the row leaves at
+};
+std::vector<LeavingCost> leavingAtTheAverage(const QString& warehouse, const QString& date, const QString& flag,
+                                             const std::vector<std::pair<QString, double>>& lines);
+
 // The rows a walk rewrote (running columns gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje by
 // row id), written together: several walks of one posting share one.
 class WalkWrites {

@@ -54,10 +54,34 @@ void writePurchaseLedgerRows(const QString& number, bool isReturn, const stock::
       {number}, QStringLiteral("d.g_pjjj"), {.lines = costs, .number = number});
 }
 
-// Under FIFO a purchase return's rows take their pieces' value (gl_zcb) from the stock while
-// the payable falls by the return's amount (gl_je): the difference is booked, as a
-// stocktake's revaluation is, as the return's income (taken back dearer than the pieces were
-// worth) or expense.  Its cancel removes it by its note.
+// Under moving average a purchase return leaves at the average its goods have at its place in
+// the walk, as a sale does: each line's cost is what the running value falls by there, its
+// unit cost that average.  Written once with the row, it stays what the check found; a later
+// document dated before the return re-walks its row at the new average but leaves its cost
+// and its income or expense as they were, as it leaves a sale's cost and profit (a re-check
+// of the return reckons them again).
+stock::LineCosts returnCostsAtTheAverage(const QString& number, const QString& warehouse, const QString& date) {
+  const Rows lines = select(QStringLiteral("select id,g_sn,coalesce(th_zsl,0) from jxc_thsp where gl_djh=? and "
+                                           "g_sn<>'00000000' order by id"),
+                            {number});
+  std::vector<std::pair<QString, double>> leaving;
+  std::vector<qlonglong> ids;
+  for (int i = 0; i < lines.size(); ++i) {
+    if (isZero(lines.num(i, 2))) continue;
+    ids.push_back(lines.integer(i, 0));
+    leaving.emplace_back(lines.str(i, 1), lines.num(i, 2));
+  }
+  const std::vector<LeavingCost> costs = leavingAtTheAverage(warehouse, date, QStringLiteral("ct"), leaving);
+  stock::LineCosts out;
+  for (size_t k = 0; k < ids.size(); ++k) out.insert(ids[k], {costs[k].value, costs[k].average});
+  return out;
+}
+
+// A purchase return's rows take their pieces' value (gl_zcb: what their batches held under
+// FIFO, the average under moving average) from the stock while the payable falls by the
+// return's amount (gl_je): the difference is booked, as a stocktake's revaluation is, as the
+// return's income (taken back dearer than the pieces were worth) or expense.  Its cancel
+// removes it by its note.
 void bookReturnCostDifference(const QString& number, const QString& date, const QString& handler) {
   const double difference =
       round8(scalarNum(QStringLiteral("select coalesce(sum(coalesce(gl_zcb,gl_je)-gl_je),0) from jxc_goodslist where "
@@ -188,18 +212,26 @@ void postPurchaseReturn(const QString& number) {
   // 6. FIFO: the returned goods leave their layers.  A line that named no layer gets its own
   // id as link, but takes from the oldest layers only.
   const bool fifo = fifoCosting();
+  const bool atAverage = setting(QStringLiteral("cs_cs032")) == QLatin1String("0");
   stock::LineCosts costs;
   if (fifo)
     costs = consumeDocumentLines(number, QStringLiteral("jxc_thsp"), QStringLiteral("th_zsl"), d.warehouse, day,
                                  QStringLiteral("ct"), true);
+  else if (atAverage)
+    costs = returnCostsAtTheAverage(number, d.warehouse, d.date);
 
-  // 7. One ledger row per line, quantities and amounts negative, at the return's price; under
-  // FIFO a row's cost columns say what its pieces were worth, which is what the stock loses.
-  writePurchaseLedgerRows(number, true, fifo ? &costs : nullptr);
+  // 7. One ledger row per line, quantities and amounts negative, at the return's price; a
+  // row's cost columns say what the stock loses: what its pieces were worth under FIFO, the
+  // average under moving average.
+  writePurchaseLedgerRows(number, true, fifo || atAverage ? &costs : nullptr);
 
-  // 8. Stock and cost; the balancing goods is neither stock nor counted as goods.
-  Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_dj,gl_kdrq,gl_flag from jxc_goodslist where gl_djh=? and "
-                                    "gl_flag='ct' and g_sn<>'00000000' order by id"),
+  // 8. Stock and cost; the balancing goods is neither stock nor counted as goods.  Under
+  // moving average the goods' average falls back, where no stock is left, on the cost the
+  // return left at rather than on its price.
+  Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,") +
+                         (atAverage ? QStringLiteral("coalesce(gl_cbj,gl_dj) as gl_dj") : QStringLiteral("gl_dj")) +
+                         QStringLiteral(",gl_kdrq,gl_flag from jxc_goodslist where gl_djh=? and gl_flag='ct' and "
+                                        "g_sn<>'00000000' order by id"),
                      {number});
   stock::Step step;
   step.postRows(rows, {.warehouse = d.warehouse,
@@ -208,9 +240,9 @@ void postPurchaseReturn(const QString& number) {
                        .refreshAverage = true,
                        .walkWholeDay = true});
 
-  // Under FIFO the stock loses what the pieces were worth, the payable what the supplier takes
-  // them back at: the difference is the return's income (or expense).
-  if (fifo) bookReturnCostDifference(number, d.date, d.money.handler);
+  // The stock loses what the pieces were worth, the payable what the supplier takes them back
+  // at: the difference is the return's income (or expense).
+  if (fifo || atAverage) bookReturnCostDifference(number, d.date, d.money.handler);
 
   // 9.
   writeLog(QStringLiteral("增加采购退货单") + number + QStringLiteral("，共") + QString::number(rows.size()) +

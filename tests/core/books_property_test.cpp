@@ -40,6 +40,8 @@ struct CostMethod {
   const char* name;
   int setting;
   std::function<QStringList()> stepViolations;
+  bool negativeStock = false;
+  int returnsOverdrawn = 0;  // purchase returns checked for more than was held  // cs_kc: documents may take more than is held
 };
 
 // Under FIFO, per goods and warehouse: the open batches hold the book stock, a batch is worth
@@ -103,6 +105,48 @@ QStringList fifoStepViolations() {
 
 const CostMethod kFifo{"FIFO", 1, fifoStepViolations};
 
+// Under the moving average, per goods and warehouse in the walk's order: no positive stock
+// has a negative value, 0 pieces are worth 0, an outgoing row leaves the average as it was
+// (but a production return, bundle, transfer or stocktake below book over positive stock that
+// stays at or above zero, which takes its own amount off), and the stock row holds the last
+// row's running quantity and value; a stock row without rows holds nothing.
+QStringList averageStepViolations() {
+  QStringList out;
+  const double tol = 1e-8;
+  const books::Rows r = books::select(QStringLiteral(
+      "select g_sn,ck_sn,gl_flag,gl_sl,gl_sqsl,gl_kc,gl_kczje,gl_pjjj,gl_djh from jxc_goodslist where "
+      "g_sn<>'00000000' order by g_sn,ck_sn,gl_kdrq,id"));
+  QHash<QPair<QString, QString>, std::pair<double, double>> last;
+  const QStringList issues{"xs", "xt", "ly", "lt", "dh", "jh"};
+  const QStringList ownAmount{"st", "kb", "db", "pd"};
+  for (int i = 0; i < r.size(); ++i) {
+    const QString where = r.str(i, 0) + QLatin1Char('/') + r.str(i, 1) + QLatin1Char(' ') + r.str(i, 8) +
+                          QLatin1Char(' ') + r.str(i, 2) + QStringLiteral("：");
+    const QString flag = r.str(i, 2);
+    const double sl = r.num(i, 3), before = r.num(i, 4), kc = r.num(i, 5), value = r.num(i, 6), average = r.num(i, 7);
+    if (kc > tol && value < -tol) out << where + QStringLiteral("%1件为负金额%2").arg(kc).arg(value);
+    if (std::fabs(kc) <= tol && std::fabs(value) > tol) out << where + QStringLiteral("0件却有金额%1").arg(value);
+    const bool outgoing = issues.contains(flag) ? sl > tol : sl < -tol;
+    const bool sameLedger = i > 0 && r.str(i - 1, 0) == r.str(i, 0) && r.str(i - 1, 1) == r.str(i, 1);
+    const bool takesOwnAmount = ownAmount.contains(flag) && before > tol && kc >= -tol;
+    if (outgoing && sameLedger && !takesOwnAmount && std::fabs(r.num(i - 1, 7) - average) > tol)
+      out << where + QStringLiteral("出库改变了平均价%1→%2").arg(r.num(i - 1, 7)).arg(average);
+    last[qMakePair(r.str(i, 0), r.str(i, 1))] = {kc, value};
+  }
+  const books::Rows k = books::select(
+      QStringLiteral("select g_sn,ck_sn,kc_zsl,kc_zcb from jxc_kcsp where g_sn<>'00000000' order by g_sn,ck_sn"));
+  for (int i = 0; i < k.size(); ++i) {
+    const auto it = last.constFind(qMakePair(k.str(i, 0), k.str(i, 1)));
+    const std::pair<double, double> want = it == last.constEnd() ? std::pair{0.0, 0.0} : *it;
+    if (std::fabs(k.num(i, 2) - want.first) > tol || std::fabs(k.num(i, 3) - want.second) > tol)
+      out << k.str(i, 0) + QLatin1Char('/') + k.str(i, 1) +
+                 QStringLiteral("：库存%1/%2，账页%3/%4").arg(k.num(i, 2)).arg(k.num(i, 3)).arg(want.first).arg(want.second);
+  }
+  return out;
+}
+
+const CostMethod kMovingAverage{"moving average", 0, averageStepViolations, true};
+
 class BooksProperty : public BooksTest {
  protected:
   void SetUp() override {
@@ -134,6 +178,13 @@ class BooksProperty : public BooksTest {
   }
   double held(const QString& goods, const QString& warehouse) {
     return num("select coalesce(max(kc_zsl),0) from jxc_kcsp where g_sn=? and ck_sn=?", {goods, warehouse});
+  }
+  // Whether a document may take goods of which `have` are held; with negative stock allowed
+  // it may take up to 3 more than are held (`have` grows by them), else only what is held.
+  bool mayTake(double& have) {
+    if (!negativeStock) return have >= 1;
+    have = std::max(have, 0.0) + 3;
+    return true;
   }
   QString someGoods() { return kGoods[pick(kGoods.size())]; }
   QString someWarehouse() { return kWarehouses[pick(kWarehouses.size())]; }
@@ -205,8 +256,8 @@ class BooksProperty : public BooksTest {
     std::vector<DocLine> lines;
     for (int k = 0, n = 1 + pick(2); k < n; ++k) {
       const QString g = someGoods();
-      const double have = held(g, h.warehouse);
-      if (have < 1) continue;
+      double have = held(g, h.warehouse);
+      if (!mayTake(have)) continue;
       DocLine l{g, double(1 + pick(int(std::min(have, 8.0)))), price()};
       if (chance(30)) {
         const auto [batch, link] = someBatch(g, h.warehouse, l.qty);
@@ -240,34 +291,39 @@ class BooksProperty : public BooksTest {
     h.date = date;
     h.warehouse = someWarehouse();
     const QString g = someGoods();
-    const double have = held(g, h.warehouse);
-    if (have < 1) return false;
+    double have = held(g, h.warehouse);
+    const double had = have;
+    if (!mayTake(have)) return false;
     DocLine l{g, double(1 + pick(int(std::min(have, 6.0)))), price()};
     if (chance(50)) {
       const auto [batch, link] = someBatch(g, h.warehouse, l.qty);
       l.layerDoc = batch;
       l.link = link;
     }
-    return check("CT", storePurchaseReturn(h, {l}));
+    const bool posted = check("CT", storePurchaseReturn(h, {l}));
+    if (posted && had < l.qty) ++returnsOverdrawn;
+    return posted;
   }
   bool transfer(const QString& date) {
     const QString from = someWarehouse(), to = from == kWarehouses[0] ? kWarehouses[1] : kWarehouses[0];
     const QString g = someGoods();
-    const double have = held(g, from);
-    if (have < 1) return false;
+    double have = held(g, from);
+    if (!mayTake(have)) return false;
     return check("DB", checkfix::storeTransfer(date, from, to, {{g, double(1 + pick(int(std::min(have, 6.0)))), price()}}));
   }
   bool loss(const QString& date) {
     const QString w = someWarehouse(), g = someGoods();
-    const double have = held(g, w);
-    if (have < 1) return false;
+    double have = held(g, w);
+    if (!mayTake(have)) return false;
     return check("BS", checkfix::storeLoss(date, w, {{g, double(1 + pick(int(std::min(have, 3.0)))), price()}}));
   }
   bool stocktake(const QString& date) {
     const QString w = someWarehouse(), g = someGoods();
-    const double have = num("select coalesce(min(gl_sysl),0) from jxc_rklist where g_sn=? and ck_sn=? and gl_sysl>0 "
+    double have = num("select coalesce(min(gl_sysl),0) from jxc_rklist where g_sn=? and ck_sn=? and gl_sysl>0 "
                             "and gl_kdrq=(select min(gl_kdrq) from jxc_rklist where g_sn=? and ck_sn=? and gl_sysl>0)",
                             {g, w, g, w});
+    // Under the moving average, the stock of the goods in the warehouse.
+    if (!books::fifoCosting()) have = held(g, w);
     if (have <= 0) return false;
     // The first batch counted above or below its book quantity, now and then at a price of
     // its own.
@@ -280,8 +336,8 @@ class BooksProperty : public BooksTest {
   }
   bool deptIssue(const QString& date) {
     const QString w = someWarehouse(), g = someGoods();
-    const double have = held(g, w);
-    if (have < 1) return false;
+    double have = held(g, w);
+    if (!mayTake(have)) return false;
     return check("LY", checkfix::storeDeptIssue(date, w, {{g, double(1 + pick(int(std::min(have, 4.0)))), price()}}));
   }
   bool deptReturn(const QString& date) {
@@ -303,7 +359,8 @@ class BooksProperty : public BooksTest {
       seed = qEnvironmentVariable("VERINTO_PROPERTY_SEED").toUInt();
     rng.seed(seed);
     setSetting("cs_cs032", method.setting);
-    setSetting("cs_kc", 0);
+    negativeStock = method.negativeStock;
+    setSetting("cs_kc", method.negativeStock ? 1 : 0);
     for (int i = 0; i < kGoods.size(); ++i) addGoods(kGoods[i], "商品" + QString::number(i), 3 + i);
     int done = 0, refused = 0, cancelled = 0;
     for (int step = 0; step < steps; ++step) {
@@ -357,16 +414,27 @@ class BooksProperty : public BooksTest {
     }
     EXPECT_GT(done, steps / 2) << refused << " refused";
     EXPECT_GT(cancelled, steps / 20);
+    // With negative stock allowed the sequence went below zero, returned more than was held and
+    // counted stock.
+    if (method.negativeStock) {
+      EXPECT_GT(count("select count(*) from jxc_goodslist where gl_kc<0"), 0);
+      EXPECT_GT(count("select count(*) from jxc_goodslist where gl_flag='pd'"), 0);
+      EXPECT_GT(returnsOverdrawn, 0);
+    }
     RecordProperty("done", done);
     RecordProperty("cancelled", cancelled);
   }
 
   std::vector<std::pair<const char*, QString>> posted;  // checked documents: kind prefix, number
+  bool negativeStock = false;
+  int returnsOverdrawn = 0;  // purchase returns checked for more than was held
 };
 
 // Two seeds of 1,000 steps per engine.
 TEST_P(BooksProperty, Fifo) { play(kFifo, 20231215, 1000); }
 TEST_P(BooksProperty, FifoAnotherSeed) { play(kFifo, 7, 1000); }
+// 2,000 steps per engine under the moving average, negative stock allowed.
+TEST_P(BooksProperty, MovingAverageWithNegativeStock) { play(kMovingAverage, 20231216, 2000); }
 
 VERINTO_ENGINES(BooksProperty);
 

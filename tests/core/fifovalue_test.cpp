@@ -468,8 +468,9 @@ TEST_P(FifoValue, PurchaseReturnBooksADifferenceBelowAMoneyUnitAtTheTotalDecimal
   expectSoundBooks();
 }
 
-// Under the moving average a purchase return leaves at its price and books no difference.
-TEST_P(FifoValue, PurchaseReturnUnderMovingAverageBooksNoDifference) {
+// Under the moving average a purchase return leaves at the average (2 at 5) and keeps its
+// price (12): the 2 the supplier pays more is its income, as under FIFO.
+TEST_P(FifoValue, PurchaseReturnUnderMovingAverageLeavesAtTheAverageAndBooksTheDifference) {
   books(0);
   receive("2023-05-05", 10, 5);
   DocHeader h;
@@ -477,7 +478,9 @@ TEST_P(FifoValue, PurchaseReturnUnderMovingAverageBooksNoDifference) {
   const QString n = storePurchaseReturn(h, {{kG, 2, 6}});
   expectPosted(checkPurchaseReturn(n));
   EXPECT_NEAR(ledger(n, "gl_je"), -12, 1e-8);
-  EXPECT_EQ(count("select count(*) from jxc_yyfy where gl_djh=?", {n}), 0);
+  EXPECT_NEAR(ledger(n, "gl_zcb"), -10, 1e-8);
+  EXPECT_NEAR(num("select fy_je from jxc_yyfy where gl_djh=?", {n}), 2, 1e-8);
+  EXPECT_NEAR(stock("kc_zcb"), 40, 1e-8);
   expectSoundBooks();
 }
 

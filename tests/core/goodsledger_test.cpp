@@ -73,8 +73,8 @@ TEST_P(GoodsLedger, TableOfWalks) {
       {"sale takes its cost, FIFO", 1,
        {{"cj", "2023-05-01", 10, 50, 5}, {"cj", "2023-05-02", 10, 60, 6}, {"xs", "2023-05-03", 14, 140, 10, 74}},
        20, 110, 6, 36, 6},
-      {"return of the whole stock prices at its own price", 0,
-       {{"cj", "2023-05-01", 10, 50, 5}, {"ct", "2023-05-02", -10, -48, 4.8}}, 10, 50, 0, 0, 4.8},
+      {"return of the whole stock leaves at the average, moving average", 0,
+       {{"cj", "2023-05-01", 10, 50, 5}, {"ct", "2023-05-02", -10, -48, 4.8, -50}}, 10, 50, 0, 0, 5},
       {"receipt after selling below zero averages absolute values", 0,
        {{"xs", "2023-05-01", 3, 30, 10}, {"cj", "2023-05-02", 10, 40, 4}}, -3, 0, 7, 21.56, 3.08},
       {"sales return under FIFO adds its cost back", 1,
@@ -107,15 +107,16 @@ TEST_P(GoodsLedger, TableOfWalks) {
 }
 
 // Moving average: 10 at 5, then an outgoing row of 3 at 6 over that positive stock.  The
-// codes whose average rule takes outgoing rows (ct, st, db, pd, kb) take the row's own 18 off:
-// 32 over 7 pieces, an average of 4.57 and a value of 7 × 4.57; split and the bundle balance
-// (cf, bh) leave the average of outgoing rows as it was.
+// codes whose average rule takes outgoing rows (st, db, pd, kb) take the row's own 18 off:
+// 32 over 7 pieces, an average of 4.57 and a value of 7 × 4.57; a purchase return (ct) leaves
+// at the average, its price difference being its income; split and the bundle balance (cf,
+// bh) leave the average of outgoing rows as it was.
 TEST_P(GoodsLedger, OutgoingRowOverPositiveStockTakesItsOwnAmountOff) {
   struct Case {
     const char* flag;
     double average, value;
   };
-  const std::vector<Case> cases = {{"ct", 4.57, 31.99}, {"st", 4.57, 31.99}, {"db", 4.57, 31.99},
+  const std::vector<Case> cases = {{"ct", 5, 35},       {"st", 4.57, 31.99}, {"db", 4.57, 31.99},
                                    {"pd", 4.57, 31.99}, {"kb", 4.57, 31.99}, {"cf", 5, 35},
                                    {"bh", 5, 35}};
   setSetting("cs_cs032", 0);
@@ -128,12 +129,18 @@ TEST_P(GoodsLedger, OutgoingRowOverPositiveStockTakesItsOwnAmountOff) {
     EXPECT_NEAR(col(ids.last(), "gl_kczje"), c.value, 1e-8);
     EXPECT_NEAR(stock("kc_zcb"), c.value, 1e-8);
   }
-  // Two outgoing rows from nothing average their own amounts (the same signs: nothing is
-  // taken as absolute).
+  // Two outgoing rows from nothing leave at the goods' average, whatever their own amounts:
+  // -5 at 3.
   dm().execSql("delete from jxc_goodslist");
-  const QStringList ids = post({{"ct", "2023-05-01", -3, -18, 6}, {"ct", "2023-05-02", -2, -10, 5}});
-  EXPECT_NEAR(col(ids.last(), "gl_kc"), -5, 1e-8);
-  EXPECT_NEAR(col(ids.last(), "gl_pjjj"), 5.6, 1e-8);
+  dm().execSql("update jxc_goods set g_pjjj=3 where g_sn='20000001'");
+  for (const char* flag : {"ct", "st"}) {
+    SCOPED_TRACE(flag);
+    dm().execSql("delete from jxc_goodslist");
+    const QStringList ids = post({{flag, "2023-05-01", -3, -18, 6}, {flag, "2023-05-02", -2, -10, 5}});
+    EXPECT_NEAR(col(ids.last(), "gl_kc"), -5, 1e-8);
+    EXPECT_NEAR(col(ids.last(), "gl_pjjj"), 3, 1e-8);
+    EXPECT_NEAR(col(ids.last(), "gl_kczje"), -15, 1e-8);
+  }
 }
 
 // Moving average, negative stock allowed: 10 at 5, then an outgoing row of 11 at 10 takes the
@@ -162,15 +169,68 @@ TEST_P(GoodsLedger, OutgoingRowAcrossZeroKeepsTheAverageItHad) {
     EXPECT_NEAR(col(more.last(), "gl_kczje"), 45, 1e-8);
     EXPECT_NEAR(stock("kc_zcb"), 45, 1e-8);
   }
-  // Below zero already, an outgoing row averages as before: -1 at 5, then 2 more at 8 out
-  // gives -3 worth 21 (average 7).
-  dm().execSql("delete from jxc_goodslist");
-  const QStringList ids = post({{"cj", "2023-05-01", 10, 50, 5},
-                                {"ct", "2023-05-02", -11, -110, 10},
-                                {"ct", "2023-05-03", -2, -16, 8}});
-  EXPECT_NEAR(col(ids.last(), "gl_kc"), -3, 1e-8);
-  EXPECT_NEAR(col(ids.last(), "gl_pjjj"), 7, 1e-8);
-  EXPECT_NEAR(col(ids.last(), "gl_kczje"), -21, 1e-8);
+  // Below zero already, an outgoing row leaves at the average too: -1 at 5, then 2 more at 8
+  // out gives -3 at 5, worth -15 (not the -21 at 7 of averaging its own amount).
+  for (const char* flag : {"ct", "st", "kb", "db", "pd"}) {
+    SCOPED_TRACE(flag);
+    dm().execSql("delete from jxc_goodslist");
+    const QStringList ids = post({{"cj", "2023-05-01", 10, 50, 5},
+                                  {flag, "2023-05-02", -11, -110, 10},
+                                  {flag, "2023-05-03", -2, -16, 8}});
+    EXPECT_NEAR(col(ids.last(), "gl_kc"), -3, 1e-8);
+    EXPECT_NEAR(col(ids.last(), "gl_pjjj"), 5, 1e-8);
+    EXPECT_NEAR(col(ids.last(), "gl_kczje"), -15, 1e-8);
+  }
+}
+
+// Moving average: every outgoing code from a stock above zero (10 at 5), at zero (10 in and 10
+// sold at 5) and below it (-1 at 5), going out by 3 (staying above zero), by 10 (to zero) or
+// by 11 (across it), always at a price of 8 per piece.  What stays is worth its quantity at
+// the average the stock had, except over positive stock where the codes whose average rule
+// takes outgoing rows (st, kb, db, pd) take their own amount off as before and, emptying the
+// stock, price at their own price (st, kb, pd).  A purchase return and a sale always leave at
+// the average.  The next receipt of 10 at 5 then averages to 5 whatever went before.
+TEST_P(GoodsLedger, OutgoingRowsLeaveAtTheAverageFromAnyStart) {
+  setSetting("cs_cs032", 0);
+  struct Start {
+    const char* name;
+    std::vector<Row> rows;
+    double q;
+  };
+  const std::vector<Start> starts = {
+      {"above zero", {{"cj", "2023-05-01", 10, 50, 5}}, 10},
+      {"at zero", {{"cj", "2023-05-01", 10, 50, 5}, {"xs", "2023-05-01", 10, 100, 10, 50}}, 0},
+      {"below zero", {{"cj", "2023-05-01", 10, 50, 5}, {"xs", "2023-05-01", 11, 110, 10, 55}}, -1},
+  };
+  for (const char* flag : {"ct", "st", "kb", "db", "pd", "xs"}) {
+    const bool issue = QString::fromLatin1(flag) == QLatin1String("xs");
+    const bool ownAmount = !issue && QString::fromLatin1(flag) != QLatin1String("ct");
+    for (const Start& start : starts) {
+      for (double out : {3.0, 10.0, 11.0}) {
+        SCOPED_TRACE(QString("%1 %2 out %3").arg(QLatin1String(flag), QLatin1String(start.name)).arg(out).toStdString());
+        dm().execSql("delete from jxc_goodslist");
+        post(start.rows);
+        const double sl = issue ? out : -out, je = issue ? 8 * out : -8 * out;
+        const QStringList ids = post({{flag, "2023-05-02", sl, je, 8, 5 * sl}});
+        const double q = start.q - out;
+        double average = 5, value = 5 * q;
+        if (ownAmount && start.q > 0 && q > 0) {  // 50 - 24 over 7
+          average = 3.71;
+          value = 25.97;
+        } else if (ownAmount && start.q > 0 && q == 0 && QString::fromLatin1(flag) != QLatin1String("db")) {
+          average = 8;  // a transfer out keeps the average (its own price counts coming in only)
+        }
+        EXPECT_NEAR(col(ids.last(), "gl_sqsl"), start.q, 1e-8);
+        EXPECT_NEAR(col(ids.last(), "gl_kc"), q, 1e-8);
+        EXPECT_NEAR(col(ids.last(), "gl_pjjj"), average, 1e-8);
+        EXPECT_NEAR(col(ids.last(), "gl_kczje"), value, 1e-8);
+        EXPECT_NEAR(stock("kc_zcb"), value, 1e-8);
+        const QStringList next = post({{"cj", "2023-05-03", 10, 50, 5}});
+        EXPECT_NEAR(col(next.last(), "gl_kc"), q + 10, 1e-8);
+        EXPECT_NEAR(col(next.last(), "gl_pjjj"), ownAmount && start.q > 0 && q > 0 ? 4.47 : 5, 1e-8);  // 75.97 over 17
+      }
+    }
+  }
 }
 
 TEST_P(GoodsLedger, BackDatedRowIsWalkedInItsPlace) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "core/comm.h"
+#include "core/docactions.h"
+#include "core/documentkinds.h"
 #include "db/datamodule.h"
 #include "support/books.h"
 
@@ -335,12 +337,132 @@ TEST_P(PurchasePosting, ReturnRefundsTheSupplierAndLowersStock) {
   expectBooksHold();
 }
 
-TEST_P(PurchasePosting, ReturningTheWholeStockPricesAtTheReturnPrice) {
+// Under moving average the whole stock returned at 4.8 leaves at its average of 5: the stock
+// row and the goods keep 5 as average, the 2 the supplier takes less is the return's expense.
+TEST_P(PurchasePosting, ReturningTheWholeStockLeavesAtTheAverage) {
   expectPosted(checkPurchaseReceipt(storePurchaseReceipt({}, {{"20000001", 10, 5}})));
-  expectPosted(checkPurchaseReturn(storePurchaseReturn({}, {{"20000001", 10, 4.8}})));
+  const QString n = storePurchaseReturn({}, {{"20000001", 10, 4.8}});
+  expectPosted(checkPurchaseReturn(n));
   EXPECT_DOUBLE_EQ(stock("kc_zsl"), 0);
-  EXPECT_DOUBLE_EQ(stock("kc_cbj"), 4.8);
+  EXPECT_DOUBLE_EQ(stock("kc_cbj"), 5);
   EXPECT_DOUBLE_EQ(stock("kc_zcb"), 0);
+  EXPECT_DOUBLE_EQ(num("select g_pjjj from jxc_goods where g_sn='20000001'"), 5);
+  EXPECT_DOUBLE_EQ(num("select fy_je from jxc_yyfy where gl_djh=?", {n}), -2);
+  EXPECT_EQ(text("select fy_lx from jxc_yyfy where gl_djh=?", {n}), "费用");
+  expectBooksHold();
+}
+
+// Moving average: 10 at 5, then a return at another price.  The return leaves at the
+// average (its cost columns: 5 a piece), keeps its price in its price columns, and the
+// difference to its amount is its income (returned dearer) or expense; what stays is worth its
+// quantity at 5.  The cancel takes the income or expense away with the rest.
+TEST_P(PurchasePosting, ReturnLeavesAtTheAverageAndBooksItsPriceDifference) {
+  struct Case {
+    double qty, price;
+    double stays, value;
+    const char* side;
+    double difference;
+  };
+  const std::vector<Case> cases = {
+      {3, 6, 7, 35, "收入", 3}, {5, 12, 5, 25, "收入", 35}, {4, 4, 6, 30, "费用", -4}, {2, 5, 8, 40, nullptr, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QString("%1 at %2").arg(c.qty).arg(c.price).toStdString());
+    const QString receipt = storePurchaseReceipt({}, {{"20000001", 10, 5}});
+    expectPosted(checkPurchaseReceipt(receipt));
+    const QString n = storePurchaseReturn({}, {{"20000001", c.qty, c.price}});
+    expectPosted(checkPurchaseReturn(n));
+    EXPECT_NEAR(num("select gl_cbj from jxc_goodslist where gl_djh=?", {n}), 5, 1e-8);
+    EXPECT_NEAR(num("select gl_zcb from jxc_goodslist where gl_djh=?", {n}), -5 * c.qty, 1e-8);
+    EXPECT_NEAR(num("select gl_dj from jxc_goodslist where gl_djh=?", {n}), c.price, 1e-8);
+    EXPECT_NEAR(num("select gl_je from jxc_goodslist where gl_djh=?", {n}), -c.price * c.qty, 1e-8);
+    EXPECT_NEAR(num("select gl_pjjj from jxc_goodslist where gl_djh=?", {n}), 5, 1e-8);
+    EXPECT_NEAR(stock("kc_zsl"), c.stays, 1e-8);
+    EXPECT_NEAR(stock("kc_zcb"), c.value, 1e-8);
+    EXPECT_NEAR(stock("kc_cbj"), 5, 1e-8);
+    if (c.side) {
+      EXPECT_EQ(count("select count(*) from jxc_yyfy where gl_djh=?", {n}), 1);
+      EXPECT_NEAR(num("select fy_je from jxc_yyfy where gl_djh=?", {n}), c.difference, 1e-8);
+      EXPECT_EQ(text("select fy_lx from jxc_yyfy where gl_djh=?", {n}), c.side);
+      EXPECT_EQ(text("select fy_note from jxc_yyfy where gl_djh=?", {n}), "采购退货单" + n + "成本差额");
+    } else {
+      EXPECT_EQ(count("select count(*) from jxc_yyfy where gl_djh=?", {n}), 0);
+    }
+    expectBooksHold();
+    ASSERT_TRUE(docs::runCancel(docs::kind("CT"), n, docs::Answers{{}, /*batch=*/true}).cancelled());
+    EXPECT_EQ(count("select count(*) from jxc_yyfy where gl_djh=?", {n}), 0);
+    EXPECT_NEAR(stock("kc_zsl"), 10, 1e-8);
+    EXPECT_NEAR(stock("kc_zcb"), 50, 1e-8);
+    expectBooksHold();
+    ASSERT_TRUE(docs::runCancel(docs::kind("CJ"), receipt, docs::Answers{{}, /*batch=*/true}).cancelled());
+  }
+}
+
+// Moving average with negative stock allowed: 10 at 5 and 11 sold leave -1 worth -5.  A
+// return of 1 at 1,000 leaves at that average (-2 worth -10, income 995), and a receipt of 10
+// at 5 then gives 8 pieces worth 40, not the 703.36 of averaging the return's own amount.
+TEST_P(PurchasePosting, ReturnBelowZeroLeavesAtTheAverage) {
+  setSetting("cs_kc", 1);
+  expectPosted(checkPurchaseReceipt(storePurchaseReceipt({}, {{"20000001", 10, 5}})));
+  expectPosted(checkSale(storeSale({}, {{"20000001", 11, 10}}), true));
+  EXPECT_NEAR(stock("kc_zcb"), -5, 1e-8);
+  const QString n = storePurchaseReturn({}, {{"20000001", 1, 1000}});
+  expectPosted(checkPurchaseReturn(n, true));
+  EXPECT_NEAR(stock("kc_zsl"), -2, 1e-8);
+  EXPECT_NEAR(stock("kc_zcb"), -10, 1e-8);
+  EXPECT_NEAR(num("select gl_zcb from jxc_goodslist where gl_djh=?", {n}), -5, 1e-8);
+  EXPECT_NEAR(num("select fy_je from jxc_yyfy where gl_djh=?", {n}), 995, 1e-8);
+  expectPosted(checkPurchaseReceipt(storePurchaseReceipt({}, {{"20000001", 10, 5}})));
+  EXPECT_NEAR(stock("kc_zsl"), 8, 1e-8);
+  EXPECT_NEAR(stock("kc_zcb"), 40, 1e-8);
+  EXPECT_NEAR(stock("kc_cbj"), 5, 1e-8);
+  expectBooksHold();
+}
+
+// Moving average: a receipt dated before a checked return re-walks the return's row at the new
+// average of its place (10 at 5, 10 at 8 dated before the return: 6.5), so what stays after
+// it is worth its quantity at 6.5; the return's cost columns and its income keep what its
+// check wrote (3 pieces at 5, income 3), as a sale keeps its cost.  Cancelling and checking
+// the return again reckons them at its place now: cost 19.5, expense 1.5.
+TEST_P(PurchasePosting, BackDatedReceiptReWalksAReturnButKeepsItsCost) {
+  DocHeader first;
+  first.date = "2023-05-01";
+  expectPosted(checkPurchaseReceipt(storePurchaseReceipt(first, {{"20000001", 10, 5}})));
+  DocHeader returned;
+  returned.date = "2023-05-04";
+  const QString n = storePurchaseReturn(returned, {{"20000001", 3, 6}});
+  expectPosted(checkPurchaseReturn(n));
+  EXPECT_NEAR(num("select fy_je from jxc_yyfy where gl_djh=?", {n}), 3, 1e-8);
+  DocHeader earlier;
+  earlier.date = "2023-05-02";
+  expectPosted(checkPurchaseReceipt(storePurchaseReceipt(earlier, {{"20000001", 10, 8}})));
+  EXPECT_NEAR(num("select gl_sqsl from jxc_goodslist where gl_djh=?", {n}), 20, 1e-8);
+  EXPECT_NEAR(num("select gl_sqje from jxc_goodslist where gl_djh=?", {n}), 130, 1e-8);
+  EXPECT_NEAR(num("select gl_pjjj from jxc_goodslist where gl_djh=?", {n}), 6.5, 1e-8);
+  EXPECT_NEAR(num("select gl_kczje from jxc_goodslist where gl_djh=?", {n}), 110.5, 1e-8);
+  EXPECT_NEAR(stock("kc_zcb"), 110.5, 1e-8);
+  EXPECT_NEAR(num("select gl_cbj from jxc_goodslist where gl_djh=?", {n}), 5, 1e-8);
+  EXPECT_NEAR(num("select gl_zcb from jxc_goodslist where gl_djh=?", {n}), -15, 1e-8);
+  EXPECT_NEAR(num("select fy_je from jxc_yyfy where gl_djh=?", {n}), 3, 1e-8);
+  expectBooksHold();
+  ASSERT_TRUE(docs::runCancel(docs::kind("CT"), n, docs::Answers{{}, /*batch=*/true}).cancelled());
+  expectPosted(checkPurchaseReturn(n));
+  EXPECT_NEAR(num("select gl_cbj from jxc_goodslist where gl_djh=?", {n}), 6.5, 1e-8);
+  EXPECT_NEAR(num("select gl_zcb from jxc_goodslist where gl_djh=?", {n}), -19.5, 1e-8);
+  EXPECT_NEAR(num("select fy_je from jxc_yyfy where gl_djh=?", {n}), -1.5, 1e-8);
+  EXPECT_EQ(text("select fy_lx from jxc_yyfy where gl_djh=?", {n}), "费用");
+  EXPECT_NEAR(stock("kc_zcb"), 110.5, 1e-8);
+  expectBooksHold();
+}
+
+// Two lines of one goods in one return leave one after the other at the average.
+TEST_P(PurchasePosting, ReturnLinesOfOneGoodsLeaveAtTheAverageInTurn) {
+  expectPosted(checkPurchaseReceipt(storePurchaseReceipt({}, {{"20000001", 10, 5}, {"20000001", 10, 6}})));
+  const QString n = storePurchaseReturn({}, {{"20000001", 4, 7}, {"20000001", 3, 1}});
+  expectPosted(checkPurchaseReturn(n));
+  EXPECT_NEAR(num("select sum(gl_zcb) from jxc_goodslist where gl_djh=?", {n}), -38.5, 1e-8);
+  EXPECT_NEAR(stock("kc_zcb"), 71.5, 1e-8);
+  EXPECT_NEAR(stock("kc_cbj"), 5.5, 1e-8);
+  EXPECT_NEAR(num("select fy_je from jxc_yyfy where gl_djh=?", {n}), 31 - 38.5, 1e-8);
   expectBooksHold();
 }
 

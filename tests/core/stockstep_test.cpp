@@ -250,11 +250,13 @@ TEST_P(StockStep, PostingManyMovementsAtOnceLeavesWhatOneByOneLeaves) {
         add("20000002", "100001", "2023-05-02 09:00", 3, 5, "cj", false);
         add("20000001", "100002", "2023-05-02 09:00", 2, 9, "cj", false);
       } else {
+        // The return opens its ledger below zero, so it leaves at the goods' average: it comes
+        // before the receipts of the goods elsewhere that move that average.
+        add("20000001", "100002", "2023-05-02 09:00", -1, 9, "ct", true);
         add("20000001", "100001", "2023-05-01 09:00", 4, 12, "cj", false);
         add("20000002", "100001", "2023-05-02 09:00", 3, 5, "cj", false);
         add("20000001", "100001", "2023-05-01 07:00", 2, 20, "cj", false);
         add("20000003", "100002", "2023-05-02 09:00", 6, 7, "cj", false);
-        add("20000001", "100002", "2023-05-02 09:00", -1, 9, "ct", true);
       }
     }
     auto posted = [&](bool atOnce) {

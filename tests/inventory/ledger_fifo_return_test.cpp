@@ -1,6 +1,7 @@
 // The in/out detail ledger closes on the stock's value: under FIFO a purchase return of 12 at
 // 6 that took 10 at 5 and 2 at 8 goes out at what it took (66, 5.50 a piece), as a sale goes
-// out at its cost, while under the moving average it goes out at its amount.
+// out at its cost, and under the moving average at the average of the 20 (6.50 a piece, 78):
+// either way the row's stock before less what it took out is its stock after.
 #include <gtest/gtest.h>
 
 #include "ledgerfixture.h"
@@ -38,13 +39,14 @@ class LedgerFifoReturn : public testing_support::BooksTest {
       EXPECT_NEAR(r.value("cksl").toDouble(), 12, 1e-8);
       EXPECT_NEAR(r.value("ckje").toDouble(), out, 1e-8);
       EXPECT_NEAR(r.value("ckdj").toDouble(), unit, 1e-8);
+      EXPECT_NEAR(r.value("gl_sqje").toDouble() - r.value("ckje").toDouble(), r.value("gl_kczje").toDouble(), 1e-8);
     }
     EXPECT_EQ(found, 1);
   }
 };
 
 TEST_P(LedgerFifoReturn, UnderFifoAPurchaseReturnGoesOutAtWhatItsPiecesWereWorth) { expectReturnOut(1, 66, 5.5); }
-TEST_P(LedgerFifoReturn, UnderMovingAverageAPurchaseReturnGoesOutAtItsAmount) { expectReturnOut(0, 72, 6); }
+TEST_P(LedgerFifoReturn, UnderMovingAverageAPurchaseReturnGoesOutAtTheAverage) { expectReturnOut(0, 78, 6.5); }
 
 VERINTO_ENGINES(LedgerFifoReturn);
 

@@ -22,6 +22,16 @@ using namespace testing_support;
 
 const QString kGoods = QStringLiteral("7001");
 
+// The summary's rows of May by goods, at cost or not.
+std::map<QString, reports::SummaryRow> maySummary(bool atCost) {
+  reports::SummarySearch s;
+  s.range = {QDate(2023, 5, 1), QDate(2023, 5, 31)};
+  s.atCost = atCost;
+  std::map<QString, reports::SummaryRow> rows;
+  for (const reports::SummaryRow& r : reports::purchaseSalesStockSummary(s)) rows[r.goods] = r;
+  return rows;
+}
+
 class ReturnPrice : public BooksTest {
  public:
   void SetUp() override {
@@ -95,11 +105,7 @@ TEST_P(ReturnPrice, TheSuppliersScreensShowThePrice) {
 }
 
 TEST_P(ReturnPrice, TheStockSummaryAtCostClosesOnTheBatches) {
-  reports::SummarySearch s;
-  s.range = may();
-  s.atCost = true;
-  std::map<QString, reports::SummaryRow> rows;
-  for (const reports::SummaryRow& r : reports::purchaseSalesStockSummary(s)) rows[r.goods] = r;
+  std::map<QString, reports::SummaryRow> rows = maySummary(true);
   ASSERT_TRUE(rows.count(kGoods));
   const reports::SummaryRow& r = rows.at(kGoods);
   EXPECT_NEAR(r.inValue, 130, 1e-8);
@@ -109,13 +115,49 @@ TEST_P(ReturnPrice, TheStockSummaryAtCostClosesOnTheBatches) {
   EXPECT_NEAR(r.closingValue, 64, 1e-8);
   EXPECT_NEAR(r.diffValue, 0, 1e-8);
   // Without costs the return counts at its price, as a sale does.
-  s.atCost = false;
-  rows.clear();
-  for (const reports::SummaryRow& x : reports::purchaseSalesStockSummary(s)) rows[x.goods] = x;
+  rows = maySummary(false);
   ASSERT_TRUE(rows.count(kGoods));
   EXPECT_NEAR(rows.at(kGoods).outValue, 72, 1e-8);
 }
 
 VERINTO_ENGINES(ReturnPrice);
+
+// Under the moving average with negative stock allowed: 10 received at 5, then 11 returned at
+// 10 (110) take the stock across zero.  The return leaves at the average (55, its income 55),
+// the stock keeps -1 worth -5, and the summary at cost closes: 0 + 50 - 55 = -5, 差额 0.
+class AverageReturn : public BooksTest {};
+
+TEST_P(AverageReturn, TheStockSummaryAtCostClosesOnAReturnAcrossZero) {
+  setSetting("cs_cs032", 0);
+  setSetting("cs_kc", 1);
+  addGoods(kGoods, QStringLiteral("垫圈"), 5);
+  dm().execSql("insert into jxc_goodsclass (gc_sn,gc_name,gc_key,gc_pid,gc_cid) values ('91','五金',90,1,1)");
+  dm().execSql("update jxc_goods set gc_sn='91' where g_sn=?", {kGoods});
+  DocHeader in;
+  in.date = QStringLiteral("2023-05-02");
+  ASSERT_EQ(checkPurchaseReceipt(storePurchaseReceipt(in, {{kGoods, 10, 5}})).status, docs::ActionResult::Status::Posted);
+  DocHeader out;
+  out.date = QStringLiteral("2023-05-06");
+  const QString n = storePurchaseReturn(out, {{kGoods, 11, 10}});
+  ASSERT_EQ(checkPurchaseReturn(n, true).status, docs::ActionResult::Status::Posted);
+  EXPECT_NEAR(num("select fy_je from jxc_yyfy where gl_djh=?", {n}), 55, 1e-8);
+
+  std::map<QString, reports::SummaryRow> rows = maySummary(true);
+  ASSERT_TRUE(rows.count(kGoods));
+  const reports::SummaryRow& r = rows.at(kGoods);
+  EXPECT_NEAR(r.inValue, 50, 1e-8);
+  EXPECT_NEAR(r.outQty, 11, 1e-8);
+  EXPECT_NEAR(r.outValue, 55, 1e-8);
+  EXPECT_NEAR(r.closingQty, -1, 1e-8);
+  EXPECT_NEAR(r.closingValue, -5, 1e-8);
+  EXPECT_NEAR(r.diffQty, 0, 1e-8);
+  EXPECT_NEAR(r.diffValue, 0, 1e-8);
+  // Without costs the return counts at its price.
+  rows = maySummary(false);
+  ASSERT_TRUE(rows.count(kGoods));
+  EXPECT_NEAR(rows.at(kGoods).outValue, 110, 1e-8);
+}
+
+VERINTO_ENGINES(AverageReturn);
 
 }  // namespace return_price_tests

@@ -124,9 +124,9 @@ const CodeShape kCodes[] = {
 // (ids out of date order), ties on the date, opening and stocktake rows, the balancing
 // goods' rows of every code (without quantity).  The running columns follow the stock change of each row in (date, id)
 // order, its value at the cost-mode amount; bh rows only for goods 3006.  Purchase returns
-// are written as posting writes them: under FIFO with the value their pieces had in gl_zcb
-// (with the quantity's sign), which is what the running value loses; under the moving
-// average with no cost, the value losing their amount.
+// are written as posting writes them: with the value their pieces had (FIFO) or the average
+// (moving average) in gl_zcb (with the quantity's sign), which is what the running value
+// loses; the balancing goods' write-off with no cost.
 void StockSummary::walkRandomBooks(bool fifo) {
   setSetting("cs_cs032", fifo ? 1 : 0);
   QRandomGenerator rnd(20230515);
@@ -160,9 +160,8 @@ void StockSummary::walkRandomBooks(bool fifo) {
     if ((r.flag == "pd" || r.flag == "qc" || r.flag == "bh") && negative) r.amount = -r.amount;
     d.change = QString(c.flag) == r.flag && c.issued ? -r.qty : r.qty;
     if (r.flag == "cj" && QString(c.flag) != "cj") d.change = r.qty = std::abs(r.qty);
-    // A purchase return names its pieces' value under FIFO only, and the balancing goods'
-    // write-off never.
-    if (r.flag == "ct") r.cost = fifo && !balancing ? std::optional<double>(-*r.cost) : std::nullopt;
+    // A purchase return names what the stock lost, the balancing goods' write-off never.
+    if (r.flag == "ct") r.cost = !balancing ? std::optional<double>(-*r.cost) : std::nullopt;
     const bool atCostOfSale = r.flag == "xs" || r.flag == "xt" || (r.flag == "ct" && r.cost);
     const double magnitude = atCostOfSale ? std::abs(*r.cost) : std::abs(r.amount);
     d.valueChange = (r.flag == "pd" || r.flag == "qc" || r.flag == "bh") ? r.amount : (d.change >= 0 ? magnitude : -magnitude);
