@@ -9,6 +9,7 @@ QString operatorName() { return loginState().operatorName; }
 QString setting(const QString& column) { return loginState().setting(column); }
 bool settingOn(const QString& column) { return isTrue(setting(column)); }
 bool fifoCosting() { return setting(QStringLiteral("cs_cs032")) == QLatin1String("1"); }
+bool movingAverageCosting() { return setting(QStringLiteral("cs_cs032")) == QLatin1String("0"); }
 bool negativeStockAllowed() { return settingOn(QStringLiteral("cs_kc")); }
 bool ownTotalDecimals() { return settingOn(QStringLiteral("cs_zjews")); }
 int moneyDecimals() { return loginState().moneyDecimals; }

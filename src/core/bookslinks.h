@@ -13,6 +13,8 @@ QString setting(const QString& column);
 bool settingOn(const QString& column);
 // Cost method (cs_cs032): "1" is first-in first-out layers, anything else weighted moving average.
 bool fifoCosting();
+// Cost method "0": the weighted moving average (the walk values no other method at all).
+bool movingAverageCosting();
 // Stock may go below zero (cs_kc): a shortage is asked about instead of refused.
 bool negativeStockAllowed();
 // Totals keep decimals of their own (cs_zjews; their count is totalDecimals()).

@@ -122,7 +122,7 @@ bool Session::confirmed() {
 
 bool Session::shortagePasses(const QString& message) {
   if (message.isEmpty()) return true;
-  if (settingOn(QStringLiteral("cs_kc"))) return ask(message);
+  if (negativeStockAllowed()) return ask(message);
   return refuse(message);
 }
 
@@ -199,7 +199,7 @@ docs::ActionResult Session::result() const {
 
 void repeatShortage(const QString& asked, const QString& now) {
   if (now.isEmpty()) return;
-  if (asked.isEmpty() || !settingOn(QStringLiteral("cs_kc"))) throw CoreError(now);
+  if (asked.isEmpty() || !negativeStockAllowed()) throw CoreError(now);
 }
 
 void repeatGuard(const QString& refusal) {
@@ -210,12 +210,6 @@ Rows firstRow(const QString& sql, const QVariantList& params) {
   Rows r = select(sql, params);
   r.keepFirst(1);
   return r;
-}
-
-bool firstTime(QSet<qlonglong>& seen, qlonglong id) {
-  if (seen.contains(id)) return false;
-  seen.insert(id);
-  return true;
 }
 
 void reopenReturnedLine(stock::Movement& m, const ReturnedSource& source) {

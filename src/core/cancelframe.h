@@ -115,9 +115,6 @@ void repeatGuard(const QString& refusal);
 // The first row of a select, or an empty Rows.
 Rows firstRow(const QString& sql, const QVariantList& params);
 
-// True the first time an id is seen (ledger rows joined to lines are reversed once).
-bool firstTime(QSet<qlonglong>& seen, qlonglong id);
-
 // ---- Writing steps ------------------------------------------------------------------
 
 // Adds to the stock row of the goods in the warehouse (making it when it is missing).

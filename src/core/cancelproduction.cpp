@@ -29,7 +29,7 @@ QString inboundLayersInUse(const QString& number, const QString& flag, double si
 }
 
 QString inboundShortage(const QString& number, const QString& warehouse, const QString& kind) {
-  return fifoCosting() ? QString() : checkDocumentStock(number, warehouse, kind);
+  return stockShortageUnlessFifo(number, warehouse, kind);
 }
 
 QString issueReturned(const QString& number) {

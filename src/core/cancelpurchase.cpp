@@ -33,7 +33,7 @@ std::vector<ExpectedLayer> receiptLayers(const QString& number) {
 }
 
 QString receiptShortage(const QString& number, const QString& warehouse) {
-  return fifoCosting() ? QString() : checkDocumentStock(number, warehouse, QStringLiteral("CJ"));
+  return stockShortageUnlessFifo(number, warehouse, QStringLiteral("CJ"));
 }
 
 QString receiptLayersInUse(const QString& number) {

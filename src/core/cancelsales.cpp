@@ -38,7 +38,7 @@ QString returnLayersInUse(const QString& number) {
 }
 
 QString returnShortage(const QString& number, const QString& warehouse) {
-  return fifoCosting() ? QString() : checkDocumentStock(number, warehouse, QStringLiteral("XT"));
+  return stockShortageUnlessFifo(number, warehouse, QStringLiteral("XT"));
 }
 
 void deletePosCopies(const QString& number) {

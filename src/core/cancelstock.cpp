@@ -31,7 +31,7 @@ QString transferLayersInUse(const QString& number) {
 
 // Under moving average the receiving warehouse must still hold what arrived.
 QString transferShortage(const QString& number, const QString& receiving) {
-  return fifoCosting() ? QString() : checkDocumentStock(number, receiving, QStringLiteral("DB"));
+  return stockShortageUnlessFifo(number, receiving, QStringLiteral("DB"));
 }
 
 // ---- Stocktakes ---------------------------------------------------------------------

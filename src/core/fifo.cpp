@@ -174,7 +174,7 @@ std::vector<Candidate> openLayers(const Call& c) {
 // otherwise recorded as a piece taken from no layer at the fallback unit cost.
 void settleShortfall(Call& c, double fallbackCost, Id2 id2Mode, const QString& kind) {
   if (round8(c.q) <= 0) return;
-  if (!settingOn(QStringLiteral("cs_kc"))) throw CoreError(lotShortageMessage(c.goods, kind));
+  if (!negativeStockAllowed()) throw CoreError(lotShortageMessage(c.goods, kind));
   const double piece = round8(c.q);
   const double value = valueAtCost(piece, fallbackCost);
   c.running = round8(c.running + value);
@@ -240,7 +240,7 @@ QString pieceValueLeftSql(const QString& piece) {
 
 namespace books {
 QString lotShortageMessage(const QString& goods, const QString& kind) {
-  const bool ask = settingOn(QStringLiteral("cs_kc"));
+  const bool ask = negativeStockAllowed();
   const bool material = kind == QLatin1String("JG") || kind == QLatin1String("WF");
   const QString head = material ? QStringLiteral("该单据中至少一种配料库存批次不足，\r\n\r\n“")
                                 : QStringLiteral("该单据中至少一种商品库存批次不足，\r\n\r\n“");

@@ -259,7 +259,7 @@ Guard scrapGuard(const QString& order, qlonglong lineId, double quantity) {
       round8(scalarNum(QStringLiteral("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?"), {l.goods, l.warehouse}));
   if (q <= held) return {};
   const QString head = QStringLiteral("商品“") + l.goods + QStringLiteral("”库存不足，");
-  if (settingOn(QStringLiteral("cs_kc"))) return {{}, {head + QStringLiteral("报废将会出现负库存，是否继续？")}};
+  if (negativeStockAllowed()) return {{}, {head + QStringLiteral("报废将会出现负库存，是否继续？")}};
   return {head + QStringLiteral("不能报废！")};
 }
 

@@ -212,7 +212,7 @@ void postPurchaseReturn(const QString& number) {
   // 6. FIFO: the returned goods leave their layers.  A line that named no layer gets its own
   // id as link, but takes from the oldest layers only.
   const bool fifo = fifoCosting();
-  const bool atAverage = setting(QStringLiteral("cs_cs032")) == QLatin1String("0");
+  const bool atAverage = movingAverageCosting();
   stock::LineCosts costs;
   if (fifo)
     costs = consumeDocumentLines(number, QStringLiteral("jxc_thsp"), QStringLiteral("th_zsl"), d.warehouse, day,

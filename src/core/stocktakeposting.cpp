@@ -31,9 +31,9 @@ void refreshBookQuantities(const QString& number, const QString& warehouse) {
 }
 
 // An amount of a stocktake line, rounded as its difference amount is: to the total decimals
-// when totals have their own decimals (cs_zjews), else to 8 places.
+// as a line total is (lineTotalSql).
 QString stocktakeAmountSql(const QString& expression) {
-  return sqlRound(expression, settingOn(QStringLiteral("cs_zjews")) ? totalDecimals() : 8);
+  return lineTotalSql(expression);
 }
 
 // Under FIFO, what the line's price changes of the batch it counted (line b, header c): the
@@ -130,7 +130,7 @@ std::vector<CountedLine> recountBatches(const QString& number, const QString& wa
 
 double stocktakeDifferenceAmount(double counted, double book, double price) {
   const double x = (counted - book) * price;
-  return settingOn(QStringLiteral("cs_zjews")) ? roundTo(x, totalDecimals()) : round8(x);
+  return roundLineTotal(x);
 }
 
 QString stocktakeDifferenceSql() {
