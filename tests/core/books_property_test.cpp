@@ -90,15 +90,15 @@ QStringList fifoStepViolations() {
   for (auto it = pairs.constBegin(); it != pairs.constEnd(); ++it) {
     const Pair& p = it.value();
     const QString where = QStringLiteral("商品%1仓库%2").arg(it.key().first, it.key().second);
+    auto qtyText = [](double x) { return QString::number(x, 'f', books::qtyDecimals()); };
+    auto moneyText = [](double x) { return QString::number(x, 'f', books::totalDecimals()); };
     if (std::fabs(p.batchQty - p.stockQty) > 1e-6)
-      out << where + QStringLiteral("的批次结存%1不等于账面库存%2").arg(p.batchQty).arg(p.stockQty);
+      out << where + QStringLiteral("的批次结存%1不等于账面库存%2").arg(qtyText(p.batchQty), qtyText(p.stockQty));
     if (!same(p.batchValue, p.stockValue) || !same(p.batchValue, p.ledgerValue))
       out << where + QStringLiteral("的批次结存金额%1、库存金额%2、账页结存金额%3不一致")
-                         .arg(p.batchValue)
-                         .arg(p.stockValue)
-                         .arg(p.ledgerValue);
+                         .arg(moneyText(p.batchValue), moneyText(p.stockValue), moneyText(p.ledgerValue));
     if (std::fabs(p.stockQty) < 1e-6 && (!same(p.stockValue, 0) || !same(p.ledgerValue, 0)))
-      out << where + QStringLiteral("没有库存却有金额%1（账页%2）").arg(p.stockValue).arg(p.ledgerValue);
+      out << where + QStringLiteral("没有库存却有金额%1（账页%2）").arg(moneyText(p.stockValue), moneyText(p.ledgerValue));
   }
   return out;
 }

@@ -15,6 +15,7 @@
 #include "core/documentkinds.h"
 #include "platform/clock.h"
 #include "support/books.h"
+#include "support/fixedclock.h"
 
 using namespace testing_support;
 using namespace cancelbooks;
@@ -23,17 +24,9 @@ namespace {
 
 const QString kG = QStringLiteral("30000009");
 
-class FifoValue : public BooksTest {
+class FifoValue : public FixedClockTest<BooksTest> {
  protected:
-  void SetUp() override {
-    BooksTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    platform::clock::fix(QDateTime(QDate(2023, 5, 12), QTime(9, 0)));
-  }
-  void TearDown() override {
-    platform::clock::release();
-    BooksTest::TearDown();
-  }
+  FifoValue() : FixedClockTest(QDateTime(QDate(2023, 5, 12), QTime(9, 0))) {}
   // The baseline under the cost method, and the goods of these tests with nothing yet.
   void books(int costMethod) {
     makeBaseline(costMethod);
@@ -49,6 +42,11 @@ class FifoValue : public BooksTest {
   double stock(const char* column) {
     return num(QStringLiteral("select %1 from jxc_kcsp where g_sn=? and ck_sn=?").arg(QLatin1String(column)),
                {kG, kMain});
+  }
+  // What a check and its cancel end with: the receipts' 130 in stock again, the books sound.
+  void expectOnlyTheReceiptsStand() {
+    EXPECT_NEAR(stock("kc_zcb"), 130, 1e-8);
+    expectSoundBooks();
   }
   double ledger(const QString& number, const char* column) {
     return num(QStringLiteral("select sum(%1) from jxc_goodslist where gl_djh=?").arg(QLatin1String(column)), {number});
@@ -108,8 +106,7 @@ TEST_P(FifoValue, DepartmentIssueAndReturnSpanningTwoBatches) {
 
   EXPECT_TRUE(cancelConfirmed(docs::kind("LT"), ret));
   EXPECT_TRUE(cancelConfirmed(docs::kind("LY"), issue));
-  EXPECT_NEAR(stock("kc_zcb"), 130, 1e-8);
-  expectSoundBooks();
+  expectOnlyTheReceiptsStand();
 }
 
 // Made 5 at 12.5 and 5 at 14; a return of 7 naming the first batch takes 5 × 12.5 + 2 × 14 =
@@ -214,8 +211,7 @@ TEST_P(FifoValue, EveryKindThatTakesFromBatchesCarriesThePiecesValue) {
     const QString question = c.question.contains(QLatin1String("%1")) ? c.question.arg(n) : c.question;
     EXPECT_TRUE(cancelConfirmed(kind, n, question));
     EXPECT_NEAR(stock("kc_zsl"), 20, 1e-8);
-    EXPECT_NEAR(stock("kc_zcb"), 130, 1e-8);
-    expectSoundBooks();
+    expectOnlyTheReceiptsStand();
   }
 }
 
@@ -527,15 +523,14 @@ TEST_P(FifoValue, DocumentsValuedAtCostShowWhatTheyPosted) {
     const QString ledgerAfterCheck = text("select sum(gl_zcb)||'/'||sum(gl_je) from jxc_goodslist where gl_djh=?", {n});
     EXPECT_TRUE(cancelConfirmed(kind, n));
     expectAtCost();
-    EXPECT_NEAR(stock("kc_zcb"), 130, 1e-8);
+    expectOnlyTheReceiptsStand();
     expectPosted(docs::runCheck(kind, n, {.accepted = docs::prepareCheck(kind, n).questions}));
     expectAtCost();
     EXPECT_EQ(text("select sum(gl_zcb)||'/'||sum(gl_je) from jxc_goodslist where gl_djh=?", {n}), ledgerAfterCheck);
     EXPECT_NEAR(stock("kc_zcb"), 64, 1e-8);
     expectSoundBooks();
     EXPECT_TRUE(cancelConfirmed(kind, n));
-    EXPECT_NEAR(stock("kc_zcb"), 130, 1e-8);
-    expectSoundBooks();
+    expectOnlyTheReceiptsStand();
   }
 }
 

@@ -273,6 +273,11 @@ QStringList booksViolations() {
   const double tol = 0.000001;
   auto differs = [tol](double a, double b) { return std::fabs(a - b) > tol; };
   const int qd = loginState().qtyDecimals;
+  // Figures are printed at the set's decimals (quantities, totals) or the 8 a unit cost
+  // keeps, so two amounts a cent apart never read alike.
+  auto qtyText = [qd](double x) { return QString::number(x, 'f', qd); };
+  auto moneyText = [](double x) { return QString::number(x, 'f', books::totalDecimals()); };
+  auto costText = [](double x) { return QString::number(x, 'f', 8); };
 
   // Stock rows by goods and warehouse.
   struct Stock {
@@ -316,12 +321,9 @@ QStringList booksViolations() {
       const QString where = QStringLiteral("商品%1仓库%2账页行%3").arg(key.first, key.second, g.str(j, 8));
       if (differs(g.num(j, 4), prevQ) || differs(g.num(j, 5), prevV))
         out << where + QStringLiteral("的上期结存(%1,%2)不接上一行(%3,%4)")
-                           .arg(g.num(j, 4))
-                           .arg(g.num(j, 5))
-                           .arg(prevQ)
-                           .arg(prevV);
+                           .arg(qtyText(g.num(j, 4)), moneyText(g.num(j, 5)), qtyText(prevQ), moneyText(prevV));
       if (differs(g.num(j, 6), roundTo(prevQ + move, qd)))
-        out << where + QStringLiteral("的结存数量%1应为%2").arg(g.num(j, 6)).arg(roundTo(prevQ + move, qd));
+        out << where + QStringLiteral("的结存数量%1应为%2").arg(qtyText(g.num(j, 6)), qtyText(roundTo(prevQ + move, qd)));
       prevQ = g.num(j, 6);
       prevV = g.num(j, 7);
       ++rows;
@@ -331,23 +333,23 @@ QStringList booksViolations() {
     if (!s.seen)
       out << QStringLiteral("商品%1在仓库%2有账页但没有库存记录").arg(key.first, key.second);
     if (differs(s.zsl, sum))
-      out << QStringLiteral("商品%1仓库%2的账面库存%3不等于账页合计%4").arg(key.first, key.second).arg(s.zsl).arg(sum);
+      out << QStringLiteral("商品%1仓库%2的账面库存%3不等于账页合计%4").arg(key.first, key.second, qtyText(s.zsl), qtyText(sum));
     if (differs(s.zsl, prevQ))
-      out << QStringLiteral("商品%1仓库%2的账面库存%3不等于账页结存%4").arg(key.first, key.second).arg(s.zsl).arg(prevQ);
+      out << QStringLiteral("商品%1仓库%2的账面库存%3不等于账页结存%4").arg(key.first, key.second, qtyText(s.zsl), qtyText(prevQ));
     if (differs(s.zcb, prevV))
-      out << QStringLiteral("商品%1仓库%2的库存金额%3不等于账页结存金额%4").arg(key.first, key.second).arg(s.zcb).arg(prevV);
+      out << QStringLiteral("商品%1仓库%2的库存金额%3不等于账页结存金额%4").arg(key.first, key.second, moneyText(s.zcb), moneyText(prevV));
     i = j;
   }
   for (auto it = stock.constBegin(); it != stock.constEnd(); ++it)
     if (!walked.contains(it.key()) && differs(it.value().zsl, 0))
-      out << QStringLiteral("商品%1仓库%2没有账页却有账面库存%3").arg(it.key().first, it.key().second).arg(it.value().zsl);
+      out << QStringLiteral("商品%1仓库%2没有账页却有账面库存%3").arg(it.key().first, it.key().second, qtyText(it.value().zsl));
 
   // Goods totals.
   Rows t = select(QStringLiteral("select a.g_sn,a.g_kc,(select sum(b.kc_sl) from jxc_kcsp b where b.g_sn=a.g_sn) "
                                  "from jxc_goods a where a.g_sn<>'00000000'"));
   for (int i = 0; i < t.size(); ++i)
     if (differs(t.num(i, 1), t.num(i, 2)))
-      out << QStringLiteral("商品%1的库存合计%2不等于各仓库之和%3").arg(t.str(i, 0)).arg(t.num(i, 1)).arg(t.num(i, 2));
+      out << QStringLiteral("商品%1的库存合计%2不等于各仓库之和%3").arg(t.str(i, 0), qtyText(t.num(i, 1)), qtyText(t.num(i, 2)));
 
   // FIFO layers, by quantity and by value.
   if (books::fifoCosting()) {
@@ -378,34 +380,26 @@ QStringList booksViolations() {
         o.qty += l.num(i, 2);
         o.value += value;
       } else if (l.num(i, 2) >= 0 && differsInValue(value, 0))
-        out << QStringLiteral("批次%1/%2没有剩余数量却有金额%3").arg(l.str(i, 4), l.str(i, 5)).arg(value);
+        out << QStringLiteral("批次%1/%2没有剩余数量却有金额%3").arg(l.str(i, 4), l.str(i, 5), moneyText(value));
       batchCost.insert({l.str(i, 4), l.integer(i, 5)}, l.num(i, 6));
       if (l.num(i, 2) < -tol || l.num(i, 2) > l.num(i, 3) + tol)
-        out << QStringLiteral("批次%1/%2的剩余数量%3超出范围").arg(l.str(i, 4), l.str(i, 5)).arg(l.num(i, 2));
+        out << QStringLiteral("批次%1/%2的剩余数量%3超出范围").arg(l.str(i, 4), l.str(i, 5), qtyText(l.num(i, 2)));
     }
     for (auto it = stock.constBegin(); it != stock.constEnd(); ++it) {
       const Open o = open.value(it.key());
       if (differs(o.qty, it.value().zsl))
         out << QStringLiteral("商品%1仓库%2的批次结存%3不等于账面库存%4")
-                   .arg(it.key().first, it.key().second)
-                   .arg(o.qty)
-                   .arg(it.value().zsl);
+                   .arg(it.key().first, it.key().second, qtyText(o.qty), qtyText(it.value().zsl));
       const LedgerEnd e = ledgerEnds.value(it.key());
       if (differsInValue(o.value, it.value().zcb))
         out << QStringLiteral("商品%1仓库%2的批次结存金额%3不等于库存金额%4")
-                   .arg(it.key().first, it.key().second)
-                   .arg(o.value)
-                   .arg(it.value().zcb);
+                   .arg(it.key().first, it.key().second, moneyText(o.value), moneyText(it.value().zcb));
       if (differsInValue(o.value, e.value))
         out << QStringLiteral("商品%1仓库%2的批次结存金额%3不等于账页结存金额%4")
-                   .arg(it.key().first, it.key().second)
-                   .arg(o.value)
-                   .arg(e.value);
+                   .arg(it.key().first, it.key().second, moneyText(o.value), moneyText(e.value));
       if (!differs(it.value().zsl, 0) && (differsInValue(it.value().zcb, 0) || differsInValue(e.value, 0)))
         out << QStringLiteral("商品%1仓库%2没有库存却有金额%3（账页%4）")
-                   .arg(it.key().first, it.key().second)
-                   .arg(it.value().zcb)
-                   .arg(e.value);
+                   .arg(it.key().first, it.key().second, moneyText(it.value().zcb), moneyText(e.value));
     }
     // Consumption pieces carry their batch's unit cost; give-backs ("xt", "lt", no batch of
     // their own: rkid 0) carry the cost of the piece they give back.  A piece of no batch and
@@ -417,7 +411,7 @@ QStringList booksViolations() {
       if (c.integer(i, 6) != 0) pieceCost.insert({c.str(i, 0), c.integer(i, 8)}, c.num(i, 7));
     for (int i = 0; i < c.size(); ++i) {
       if (c.num(i, 2) < -tol || c.num(i, 2) > std::fabs(c.num(i, 3)) + tol)
-        out << QStringLiteral("出库记录%1/%2的可退数量%3超出范围").arg(c.str(i, 0), c.str(i, 1)).arg(c.num(i, 2));
+        out << QStringLiteral("出库记录%1/%2的可退数量%3超出范围").arg(c.str(i, 0), c.str(i, 1), qtyText(c.num(i, 2)));
       const bool shortfall = c.integer(i, 6) == 0 && c.str(i, 5).isEmpty();
       if (shortfall) continue;
       const bool givesBack = c.integer(i, 6) == 0;
@@ -429,9 +423,7 @@ QStringList booksViolations() {
                         c.str(i, 5), QString::number(givesBack ? c.integer(i, 8) : c.integer(i, 6)));
       else if (differs(c.num(i, 7), *from))
         out << QStringLiteral("出库记录%1/%2的单位成本%3不等于其批次的%4")
-                   .arg(c.str(i, 0), c.str(i, 1))
-                   .arg(c.num(i, 7))
-                   .arg(*from);
+                   .arg(c.str(i, 0), c.str(i, 1), costText(c.num(i, 7)), costText(*from));
     }
   }
 
@@ -449,7 +441,7 @@ QStringList booksViolations() {
         if (kj != key) break;
         b += r.num(j, keys + 1);
         if (differs(r.num(j, keys), b))
-          out << label + QStringLiteral("%1的余额%2应为%3").arg(key.join(QLatin1Char('/'))).arg(r.num(j, keys)).arg(b);
+          out << label + QStringLiteral("%1的余额%2应为%3").arg(key.join(QLatin1Char('/')), moneyText(r.num(j, keys)), moneyText(b));
       }
       if (!partnerSql.isEmpty()) {
         const double stored = num(partnerSql.arg(key.value(0) == QLatin1String("kh") ? QStringLiteral("jxc_khxx")
@@ -457,7 +449,7 @@ QStringList booksViolations() {
                                                  key.value(0) == QLatin1String("kh") ? QStringLiteral("kh") : QStringLiteral("ghs")),
                                   {key.value(1)});
         if (differs(stored, b))
-          out << label + QStringLiteral("%1的往来余额%2应为%3").arg(key.join(QLatin1Char('/'))).arg(stored).arg(b);
+          out << label + QStringLiteral("%1的往来余额%2应为%3").arg(key.join(QLatin1Char('/')), moneyText(stored), moneyText(b));
       }
       i = j;
     }
@@ -494,7 +486,7 @@ QStringList booksViolations() {
                     kind.header() + QStringLiteral(" h group by h.gl_djh"));
     for (int i = 0; i < p.size(); ++i)
       if (differs(p.num(i, 1), p.num(i, 2)))
-        out << QStringLiteral("单据%1的回款金额%2不等于其收付款合计%3").arg(p.str(i, 0)).arg(p.num(i, 1)).arg(p.num(i, 2));
+        out << QStringLiteral("单据%1的回款金额%2不等于其收付款合计%3").arg(p.str(i, 0), moneyText(p.num(i, 1)), moneyText(p.num(i, 2)));
   }
   return out;
 }
