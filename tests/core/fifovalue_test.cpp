@@ -48,6 +48,20 @@ class FifoValue : public FixedClockTest<BooksTest> {
     EXPECT_NEAR(stock("kc_zcb"), 130, 1e-8);
     expectSoundBooks();
   }
+  // A sale of the goods at 20, checked: its number.
+  QString sell(double qty, const QString& date = kDay) {
+    DocHeader h;
+    h.date = date;
+    const QString n = storeSale(h, {{kG, qty, 20}});
+    expectPosted(checkSale(n));
+    return n;
+  }
+  // Nothing left, worth nothing, and the books sound.
+  void expectSoldOut() {
+    EXPECT_NEAR(stock("kc_zsl"), 0, 1e-8);
+    EXPECT_NEAR(stock("kc_zcb"), 0, 1e-8);
+    expectSoundBooks();
+  }
   double ledger(const QString& number, const char* column) {
     return num(QStringLiteral("select sum(%1) from jxc_goodslist where gl_djh=?").arg(QLatin1String(column)), {number});
   }
@@ -237,10 +251,7 @@ TEST_P(FifoValue, TheLastPieceTakesWhatItsBatchHasLeft) {
     receive("2023-05-05", c.qty, c.value / c.qty);
     QStringList sales;
     for (size_t i = 0; i < c.sales.size(); ++i) {
-      DocHeader h;
-      h.date = kDay;
-      sales << storeSale(h, {{kG, c.sales[i], 20}});
-      expectPosted(checkSale(sales.last()));
+      sales << sell(c.sales[i]);
       EXPECT_NEAR(ledger(sales.last(), "gl_zcb"), c.costs[i], 1e-8);
       EXPECT_NEAR(num("select ls_zcb from jxc_lsxssp where gl_djh=?", {sales.last()}), c.costs[i], 1e-8);
       expectSoundBooks();
@@ -280,14 +291,8 @@ TEST_P(FifoValue, ADiscountedReceiptLineMakesItsBatchAtItsAmount) {
   EXPECT_NEAR(ledger(n, "gl_dj"), 5, 1e-8);
   EXPECT_NEAR(ledger(n, "gl_dzl"), 0.9, 1e-8);
   EXPECT_NEAR(stock("kc_zcb"), 45, 1e-8);
-  DocHeader s;
-  s.date = kDay;
-  const QString sale = storeSale(s, {{kG, 10, 20}});
-  expectPosted(checkSale(sale));
-  EXPECT_NEAR(ledger(sale, "gl_zcb"), 45, 1e-8);
-  EXPECT_NEAR(stock("kc_zsl"), 0, 1e-8);
-  EXPECT_NEAR(stock("kc_zcb"), 0, 1e-8);
-  expectSoundBooks();
+  EXPECT_NEAR(ledger(sell(10), "gl_zcb"), 45, 1e-8);
+  expectSoldOut();
 }
 
 // A cancel gives back exactly what its pieces took, whatever pieces stand after them: a batch
@@ -299,24 +304,15 @@ TEST_P(FifoValue, ACancelOutOfOrderGivesBackWhatItsPieceTook) {
   QStringList sales;
   const std::vector<double> quantities{3, 1, 1}, costs{4.25, 1.41, 1.42};
   for (size_t i = 0; i < quantities.size(); ++i) {
-    DocHeader h;
-    h.date = kDay;
-    sales << storeSale(h, {{kG, quantities[i], 20}});
-    expectPosted(checkSale(sales.last()));
+    sales << sell(quantities[i]);
     EXPECT_NEAR(ledger(sales.last(), "gl_zcb"), costs[i], 1e-8);
   }
   EXPECT_TRUE(cancelConfirmed(docs::kind("XS"), sales[1]));
   EXPECT_NEAR(stock("kc_zsl"), 1, 1e-8);
   EXPECT_NEAR(stock("kc_zcb"), 1.41, 1e-8);
   expectSoundBooks();
-  DocHeader h;
-  h.date = kDay;
-  const QString again = storeSale(h, {{kG, 1, 20}});
-  expectPosted(checkSale(again));
-  EXPECT_NEAR(ledger(again, "gl_zcb"), 1.41, 1e-8);
-  EXPECT_NEAR(stock("kc_zsl"), 0, 1e-8);
-  EXPECT_NEAR(stock("kc_zcb"), 0, 1e-8);
-  expectSoundBooks();
+  EXPECT_NEAR(ledger(sell(1), "gl_zcb"), 1.41, 1e-8);
+  expectSoldOut();
 }
 
 // A stocktake moves the ledger by exactly what its batches gained or lost: 1 received at 10/3
@@ -343,14 +339,9 @@ TEST_P(FifoValue, AStocktakeMovesTheLedgerByWhatItsBatchesGainedOrLost) {
     EXPECT_NEAR(ledger(n, "gl_je"), c.change, 1e-8);
     EXPECT_NEAR(num("select fy_je from jxc_yyfy where gl_djh=?", {n}), c.change, 1e-8);
     expectSoundBooks();
-    DocHeader h;
-    h.date = "2023-05-09";
-    const QString sale = storeSale(h, {{kG, c.counted, 20}});
-    expectPosted(checkSale(sale));
+    const QString sale = sell(c.counted, QStringLiteral("2023-05-09"));
     EXPECT_NEAR(ledger(sale, "gl_zcb"), c.after, 1e-8);
-    EXPECT_NEAR(stock("kc_zsl"), 0, 1e-8);
-    EXPECT_NEAR(stock("kc_zcb"), 0, 1e-8);
-    expectSoundBooks();
+    expectSoldOut();
     // The next case starts from nothing.
     EXPECT_TRUE(cancelConfirmed(docs::kind("XS"), sale));
     EXPECT_TRUE(cancelConfirmed(docs::kind("PD"), n, QStringLiteral("您的操作将取消当前的单据，确认吗？")));
