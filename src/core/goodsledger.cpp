@@ -94,6 +94,11 @@ const MovementRule& movementRule(const QString& code) {
   return it == rules().constEnd() ? none : it.value();
 }
 
+QString rowValueSql(const QString& alias) {
+  const QString x = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
+  return QStringLiteral("coalesce(") + x + QStringLiteral("gl_zcb,") + x + QStringLiteral("gl_je)");
+}
+
 namespace {
 
 // What a walk needs of a row's movement code, looked up once per code rather than per row.
@@ -290,7 +295,8 @@ WalkEnd walkLedger(const QString& goods, const QString& warehouse, const QString
   thread_local std::vector<WalkRow> rows;
   rows.clear();
   const QString walkRows =
-      QStringLiteral("select id,gl_flag,gl_sl,gl_je,gl_dj,coalesce(gl_zcb,gl_je),gl_kdrq from jxc_goodslist where g_sn=? and ck_sn=? and ");
+      QStringLiteral("select id,gl_flag,gl_sl,gl_je,gl_dj,") + rowValueSql() +
+      QStringLiteral(",gl_kdrq from jxc_goodslist where g_sn=? and ck_sn=? and ");
   const QString excluded = excludedId != 0 ? QStringLiteral(" and id<>?") : QString();
   QString walkSql;
   if (fromId > 0 && direct)
@@ -377,7 +383,8 @@ QString walksSql(const QString& v, bool startColumns) {
          QStringLiteral(
              " from v left join jxc_goodslist a on a.id=(select b.id from jxc_goodslist b where b.g_sn=v.g and "
              "b.ck_sn=v.w and (b.gl_kdrq,b.id)<(v.d,v.i) order by b.gl_kdrq desc,b.id desc limit 1) union all select "
-             "v.k,1,a.id,a.gl_flag,a.gl_sl,a.gl_je,a.gl_dj,coalesce(a.gl_zcb,a.gl_je),a.n") +
+             "v.k,1,a.id,a.gl_flag,a.gl_sl,a.gl_je,a.gl_dj,") +
+         rowValueSql(QStringLiteral("a")) + QStringLiteral(",a.n") +
          (startColumns ? QStringLiteral(",null,null,null,null") : QString()) +
          QStringLiteral(
              " from v cross join lateral (select b.id,b.gl_flag,b.gl_sl,b.gl_je,b.gl_dj,b.gl_zcb,row_number() over "
@@ -490,7 +497,7 @@ std::vector<WalkEnd> walkLedgers(const std::vector<LedgerWalk>& walks, WalkWrite
     // starts copied into a table of SQLite's own, the rows sorted again.
     const QString ledger = QStringLiteral(" from jxc_goodslist where g_sn=? and ck_sn=? and ");
     const QString openingColumns = QStringLiteral("select id,gl_kc,gl_pjjj,gl_kczje");
-    const QString rowColumns = QStringLiteral("select id,gl_flag,gl_sl,gl_je,gl_dj,coalesce(gl_zcb,gl_je)");
+    const QString rowColumns = QStringLiteral("select id,gl_flag,gl_sl,gl_je,gl_dj,") + rowValueSql();
     DirectStatement sameDayOpening(openingColumns + ledger + QStringLiteral("gl_kdrq=? and id<? order by id desc limit 1"));
     DirectStatement earlierOpening(openingColumns + ledger +
                                    QStringLiteral("gl_kdrq<? order by gl_kdrq desc,id desc limit 1"));

@@ -26,6 +26,10 @@ struct MovementRule {
 // The rule of a movement code (cj, ct, xs, xt, pd, db, …); an unknown code walks nothing.
 const MovementRule& movementRule(const QString& code);
 
+// What a ledger row is worth to the stock, as SQL: its cost gl_zcb, or its amount gl_je where
+// it has no cost (rows that move stock at their own amount).  `alias` names the ledger row.
+QString rowValueSql(const QString& alias = QString());
+
 // The running state of a walk: quantity Q, value V and average cost P.
 struct WalkState {
   double q = 0;

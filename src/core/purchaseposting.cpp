@@ -84,8 +84,9 @@ stock::LineCosts returnCostsAtTheAverage(const QString& number, const QString& w
 // removes it by its note.
 void bookReturnCostDifference(const QString& number, const QString& date, const QString& handler) {
   const double difference =
-      round8(scalarNum(QStringLiteral("select coalesce(sum(coalesce(gl_zcb,gl_je)-gl_je),0) from jxc_goodslist where "
-                                      "gl_djh=? and gl_flag='ct' and g_sn<>'00000000'"),
+      round8(scalarNum(QStringLiteral("select coalesce(sum(") + rowValueSql() +
+                           QStringLiteral("-gl_je),0) from jxc_goodslist where gl_djh=? and gl_flag='ct' and "
+                                          "g_sn<>'00000000'"),
                        {number}));
   writeIncomeOrExpense({.number = number,
                         .date = date,

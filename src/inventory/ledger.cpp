@@ -1,6 +1,7 @@
 #include "inventory/ledger.h"
 
 #include "core/documentkinds.h"
+#include "core/goodsledger.h"
 #include "core/loginstate.h"
 #include "core/numbering.h"
 #include "core/oplog.h"
@@ -123,10 +124,11 @@ const std::vector<LedgerMember>& ledgerMembers() {
   // value their pieces had, which is what the stock lost; otherwise their amount).  xs, ly, dh and jh rows store the issued
   // quantity as a positive number and xt and lt rows a negative one; every other code stores
   // the signed change of stock, so its outbound members negate it.
+  static const QByteArray returnedValue = (QStringLiteral("-") + books::rowValueSql(QStringLiteral("x"))).toLatin1();
   static const std::vector<LedgerMember> members = {
       {"qc", "x.gl_sl<>0", "期初数", true, "x.gl_dj", "x.gl_sl", "x.gl_zje"},
       {"cj", nullptr, "采购入库单", true, "x.gl_dj", "x.gl_sl", "x.gl_je"},
-      {"ct", nullptr, "采购退货单", false, "coalesce(x.gl_cbj,x.gl_dj)", "-x.gl_sl", "-coalesce(x.gl_zcb,x.gl_je)"},
+      {"ct", nullptr, "采购退货单", false, "coalesce(x.gl_cbj,x.gl_dj)", "-x.gl_sl", returnedValue.constData()},
       {"xs", "x.gl_sl>=0", "商品销售单", false, "x.gl_cbj", "x.gl_sl", "x.gl_zcb"},
       {"xt", nullptr, "销售退货单", true, "x.gl_cbj", "-x.gl_sl", "abs(x.gl_zcb)"},
       {"xs", "x.gl_sl<0", "销售退货单", true, "x.gl_cbj", "-x.gl_sl", "abs(x.gl_zcb)"},

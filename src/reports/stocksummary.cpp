@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/goodsledger.h"
 #include "core/lastledger.h"
 #include "core/oplog.h"
 #include "core/rights.h"
@@ -165,13 +166,13 @@ Statement movements(const SummarySearch& s) {
     sums << movementSum(c.side, c.amount, s.atCost, used) + QStringLiteral(" as ") + QLatin1String(c.name);
   const bool perRule = dm().ADOConn.isSqlite();
   QString groupSums;
-  for (const auto& [name, value] : {std::pair{"aq", "abs(x.gl_sl)"}, std::pair{"sq", "x.gl_sl"},
-                                    std::pair{"aj", "abs(x.gl_je)"}, std::pair{"sj", "x.gl_je"},
-                                    std::pair{"az", "abs(x.gl_zcb)"}, std::pair{"sz", "x.gl_zcb"},
-                                    std::pair{"ac", "abs(coalesce(x.gl_zcb,x.gl_je))"},
-                                    std::pair{"sc", "coalesce(x.gl_zcb,x.gl_je)"}})
+  const QString rowValue = books::rowValueSql(QStringLiteral("x"));
+  for (const auto& [name, column] :
+       {std::pair{"aq", QStringLiteral("abs(x.gl_sl)")}, std::pair{"sq", QStringLiteral("x.gl_sl")},
+        std::pair{"aj", QStringLiteral("abs(x.gl_je)")}, std::pair{"sj", QStringLiteral("x.gl_je")},
+        std::pair{"az", QStringLiteral("abs(x.gl_zcb)")}, std::pair{"sz", QStringLiteral("x.gl_zcb")},
+        std::pair{"ac", QString(QStringLiteral("abs(") + rowValue + QLatin1Char(')'))}, std::pair{"sc", rowValue}})
     if (used.contains(QLatin1String(name))) {
-      const QString column = QLatin1String(value);
       groupSums += QLatin1Char(',') + (perRule ? QStringLiteral("sum(") + column + QLatin1Char(')') : column) +
                    QStringLiteral(" as ") + QLatin1String(name);
     }
