@@ -46,6 +46,18 @@ struct Candidate {
 
 QString day(const QString& date) { return date.left(10); }
 
+// What a batch row's gl_ckzcb becomes by `change` (its sign first): kept to 8
+// decimals, and null when they took nothing worth anything, as a batch no piece took from has
+// it, so that a cancel leaves the row exactly as it found it.
+QString batchTookSql(const QString& change) {
+  return QStringLiteral("nullif(") + sqlRound(QStringLiteral("coalesce(gl_ckzcb,0)") + change, 8) +
+         QStringLiteral(",0)");
+}
+
+// The unit cost of `value` over `quantity`, to 8 decimals (0 for no quantity): what a batch,
+// a return's layer or a material line carries per base piece.
+double unitCostOf(double value, double quantity) { return isZero(quantity) ? 0.0 : round8(value / quantity); }
+
 qlonglong linkValue(const QString& link, bool* ok = nullptr) {
   bool good = false;
   const qlonglong v = link.trimmed().isEmpty() ? 0 : link.trimmed().toLongLong(&good);
@@ -64,7 +76,7 @@ std::vector<Candidate> loadCandidates(const QString& sql, const QVariantList& pa
 
 void keepPiece(LotRun::State& run, QVariantList piece);
 void keepSaleLine(LotRun::State& run, QVariantList line);
-void keepRemaining(LotRun::State& run, qlonglong layer, double remaining, double value);
+void keepRemaining(LotRun::State& run, qlonglong layer, double remaining, double value, double taken);
 std::vector<Candidate> runLayers(const LotRun::State& run, const QString& goods, const QString* warehouse,
                                  const QString* layerNumber, qlonglong link, const char* flag = nullptr);
 
@@ -114,7 +126,11 @@ void takePieces(Call& c, const std::vector<Candidate>& candidates, const char* t
     const double value = pieceValue(from.value, from.sysl, piece, from.cost);
     c.running = round8(c.running + value);
     if (c.run)
-      keepRemaining(*c.run, from.id, rest, round8(from.value - value));
+      keepRemaining(*c.run, from.id, rest, round8(from.value - value), value);
+    else if (QLatin1String(table) == QLatin1String("jxc_rklist"))
+      books::write(QStringLiteral("update jxc_rklist set gl_sysl=?,gl_ckzcb=") +
+                       batchTookSql(QStringLiteral("+?")) + QStringLiteral(" where id=?"),
+                   {rest, value, from.id});
     else
       books::write(QStringLiteral("update ") + QLatin1String(table) + QStringLiteral(" set gl_sysl=? where id=?"),
                    {rest, from.id});
@@ -228,9 +244,8 @@ double pieceValue(double value, double remaining, double piece, double unitCost)
 double valueAtCost(double quantity, double unitCost) { return roundTo(round8(quantity) * unitCost, totalDecimals()); }
 
 QString batchValueSql(const QString& batch) {
-  return QStringLiteral("round(") + batch + QStringLiteral(".gl_zje-coalesce((select sum(k.gl_zcb) from jxc_cklist k where k.rkid=") + batch +
-         QStringLiteral(".id2 and k.rkid<>0 and coalesce(k.gl_djh2,'')=coalesce(") + batch +
-         QStringLiteral(".gl_djh,'')),0),8)");
+  return QStringLiteral("round(") + batch + QStringLiteral(".gl_zje-coalesce(") + batch +
+         QStringLiteral(".gl_ckzcb,0),8)");
 }
 
 QString pieceValueLeftSql(const QString& piece) {
@@ -331,7 +346,7 @@ void returnSaleLots(const QString& returnNumber, const QString& goods, const QSt
   double total = c.running;
   if (c.q > 0) total += valueAtCost(c.q, uncoveredCost ? *uncoveredCost : goodsPurchasePrice(goods));
   total = roundTo(total, totalDecimals());
-  const double unit = round8(total / round8(quantity));
+  const double unit = unitCostOf(total, round8(quantity));
   // The return's layer is named by the return line's own id, not by the link it carries:
   // two lines giving back the same sale piece still make two layers, and each is found
   // again exactly when the return is cancelled or a later document draws on it.
@@ -422,7 +437,7 @@ double returnDeptIssueLots(const QString& returnNumber, const QString& goods, co
   books::write(
       QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,gl_sysl,gl_dqkc,ck_sn,"
                      "id2) values ('lt',?,?,?,?,?,?,?,0,?,?)"),
-      {returnNumber, day(date), goods, round8(total / round8(quantity)), round8(quantity), total, round8(quantity),
+      {returnNumber, day(date), goods, unitCostOf(total, round8(quantity)), round8(quantity), total, round8(quantity),
        warehouse, lineId.toLongLong()});
   return total;
 }
@@ -479,11 +494,11 @@ void consumeMaterialLots(const QString& orderNumber, const QString& product, con
                          const QString& warehouse, const QString& date, const QString& mode, double perUnit,
                          double quantity) {
   const double total = materialLotCost(orderNumber, material, warehouse, date, mode == QLatin1String("1"), quantity);
-  const double unit = isZero(quantity) ? 0.0 : total / quantity;
+  const double unit = unitCostOf(total, quantity);
   books::write(
       QStringLiteral("insert into jxc_scjgdwshpl (g_sn,pl_gsn,pl_dj,pl_cb,pl_zcb,pl_zsl,a_name) values "
                      "(?,?,?,?,?,?,?)"),
-      {product, material, round8(unit), round8(unit * perUnit), round8(total), round8(quantity), operatorName()});
+      {product, material, unit, round8(unit * perUnit), round8(total), round8(quantity), operatorName()});
 }
 
 OrderMaterialCosts consumeOrderMaterials(const QString& number, const QString& lines, const QString& date) {
@@ -494,7 +509,7 @@ OrderMaterialCosts consumeOrderMaterials(const QString& number, const QString& l
   for (int i = 0; i < m.size(); ++i) {
     const double perUnit = m.num(i, 4), quantity = m.num(i, 5);
     const double total = round8(materialLotCost(number, m.str(i, 2), m.str(i, 3), date, true, quantity));
-    const double unit = isZero(quantity) ? 0.0 : round8(total / quantity);
+    const double unit = unitCostOf(total, quantity);
     const MaterialLineCost line{.id = m.integer(i, 0), .unit = unit, .perProduct = round8(unit * perUnit), .total = total};
     out.lines.push_back(line);
     ProductMaterialCost& p = products[m.str(i, 1)];
@@ -536,6 +551,7 @@ struct LotRun::State {
     double remaining = 0;  // gl_sysl as stored (the open test reads it unrounded, as the select does)
     double cost = 0;
     double value = 0;      // what the batch is worth now
+    double took = 0;       // what the run's pieces took from it, to be added to gl_ckzcb
     qlonglong id2 = 0;
     QString number, goods, warehouse, flag;
     bool hasWarehouse = false;
@@ -547,6 +563,7 @@ struct LotRun::State {
   std::vector<qlonglong> changed;  // layers taken from, in the order first taken
   std::vector<QVariantList> pieces;
   std::vector<QVariantList> saleLines;  // a sale's lines: id, cost per base unit, total cost
+  bool piecesById = false;  // pieces written together carry their own id as id2
 };
 
 namespace {
@@ -554,10 +571,11 @@ namespace {
 void keepPiece(LotRun::State& run, QVariantList piece) { run.pieces.push_back(std::move(piece)); }
 void keepSaleLine(LotRun::State& run, QVariantList line) { run.saleLines.push_back(std::move(line)); }
 
-void keepRemaining(LotRun::State& run, qlonglong layer, double remaining, double value) {
+void keepRemaining(LotRun::State& run, qlonglong layer, double remaining, double value, double taken) {
   LotRun::State::Layer& l = run.layers[run.byId.at(layer)];
   l.remaining = remaining;
   l.value = value;
+  l.took = round8(l.took + taken);
   if (!l.taken) run.changed.push_back(layer);
   l.taken = true;
 }
@@ -615,6 +633,8 @@ LotRun::LotRun(const QString& lineTable, const QString& number, const QString& w
 
 LotRun::~LotRun() = default;
 
+void LotRun::namePiecesByTheirIds() { state_->piecesById = true; }
+
 LotRun::State* LotRun::stateOf(LotRun* run, const QString& warehouse) {
   if (!run) return nullptr;
   if (warehouse != run->state_->warehouse) throw std::logic_error("a run of consumptions serves one warehouse");
@@ -663,7 +683,10 @@ void LotRun::write() {
     writeBound();
   }
   writeSaleLines();
-  for (qlonglong id : s.changed) s.layers[s.byId.at(id)].taken = false;
+  for (qlonglong id : s.changed) {
+    s.layers[s.byId.at(id)].taken = false;
+    s.layers[s.byId.at(id)].took = 0;
+  }
   s.changed.clear();
   s.pieces.clear();
   s.saleLines.clear();
@@ -699,18 +722,25 @@ void LotRun::writeSaleLines() {
 void LotRun::writeValues() {
   State& s = *state_;
   if (s.changed.size() < 4 || s.changed.size() > static_cast<size_t>(kMaxValueRows)) {
-    for (qlonglong id : s.changed)
-      books::write(QStringLiteral("update jxc_rklist set gl_sysl=? where id=?"),
-                   {s.layers[s.byId.at(id)].remaining, id});
+    for (qlonglong id : s.changed) {
+      const State::Layer& l = s.layers[s.byId.at(id)];
+      books::write(QStringLiteral("update jxc_rklist set gl_sysl=?,gl_ckzcb=") +
+                       batchTookSql(QStringLiteral("+?")) + QStringLiteral(" where id=?"),
+                   {l.remaining, l.took, id});
+    }
   } else {
     std::vector<QVariantList> rows;
     rows.reserve(s.changed.size());
-    for (qlonglong id : s.changed) rows.push_back({id, s.layers[s.byId.at(id)].remaining});
+    for (qlonglong id : s.changed) {
+      const State::Layer& l = s.layers[s.byId.at(id)];
+      rows.push_back({id, l.remaining, l.took});
+    }
     QVariantList params;
-    const QString v = valuesTable(rows, {QStringLiteral("i"), QStringLiteral("s")}, params);
-    books::write(
-        QStringLiteral("update jxc_rklist set gl_sysl=v.s from ") + v + QStringLiteral(" where jxc_rklist.id=v.i"),
-        params);
+    const QString v = valuesTable(rows, {QStringLiteral("i"), QStringLiteral("s"), QStringLiteral("t")}, params);
+    books::write(QStringLiteral("update jxc_rklist set gl_sysl=v.s,gl_ckzcb=") +
+                     batchTookSql(QStringLiteral("+v.t")) + QStringLiteral(" from ") + v +
+                     QStringLiteral(" where jxc_rklist.id=v.i"),
+                 params);
   }
   const QString columns = QStringLiteral("gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_cbj,gl_zcb,gl_sysl,gl_djh2,ck_sn,rkid,ckid");
   if (s.pieces.size() < 4 || s.pieces.size() > static_cast<size_t>(kMaxValueRows)) {
@@ -722,9 +752,21 @@ void LotRun::writeValues() {
     // In the order they were taken: their ids keep that order.
     QVariantList params;
     const QString v = valuesTable(s.pieces, columns.split(QLatin1Char(',')), params);
-    books::write(QStringLiteral("insert into jxc_cklist (") + columns + QStringLiteral(",id2) select ") + columns +
-                     QStringLiteral(",0 from ") + v + QStringLiteral(" order by v.k"),
-                 params);
+    if (s.piecesById) {
+      // The ids the table would give them, one after the highest it ever gave, written as
+      // their id2 in the same pass rather than by a second one over the new rows.
+      const QString id = QStringLiteral("b.n+v.k+1");
+      books::write(QStringLiteral("insert into jxc_cklist (id,") + columns + QStringLiteral(",id2) select ") + id +
+                       QLatin1Char(',') + columns + QLatin1Char(',') + id + QStringLiteral(" from ") + v +
+                       QStringLiteral(" cross join (select max(coalesce((select seq from sqlite_sequence where "
+                                      "name='jxc_cklist'),0),coalesce((select max(id) from jxc_cklist),0)) as n) b "
+                                      "order by v.k"),
+                   params);
+    } else {
+      books::write(QStringLiteral("insert into jxc_cklist (") + columns + QStringLiteral(",id2) select ") + columns +
+                       QStringLiteral(",0 from ") + v + QStringLiteral(" order by v.k"),
+                   params);
+    }
   }
 }
 
@@ -732,13 +774,18 @@ void LotRun::writeBound() {
   State& s = *state_;
   if (!s.changed.empty()) {
     std::vector<QVariantList> rows;
-    for (qlonglong id : s.changed) rows.push_back({id, s.layers[s.byId.at(id)].remaining});
+    for (qlonglong id : s.changed) {
+      const State::Layer& l = s.layers[s.byId.at(id)];
+      rows.push_back({id, l.remaining, l.took});
+    }
     QVariantList params;
-    const QString v = boundColumns(rows, {QStringLiteral("i"), QStringLiteral("s")},
-                                   {QStringLiteral("bigint"), QStringLiteral("numeric")}, params);
-    books::write(
-        QStringLiteral("update jxc_rklist set gl_sysl=v.s from ") + v + QStringLiteral(" where jxc_rklist.id=v.i"),
-        params);
+    const QString v =
+        boundColumns(rows, {QStringLiteral("i"), QStringLiteral("s"), QStringLiteral("t")},
+                     {QStringLiteral("bigint"), QStringLiteral("numeric"), QStringLiteral("numeric")}, params);
+    books::write(QStringLiteral("update jxc_rklist set gl_sysl=v.s,gl_ckzcb=") +
+                     batchTookSql(QStringLiteral("+v.t")) + QStringLiteral(" from ") + v +
+                     QStringLiteral(" where jxc_rklist.id=v.i"),
+                 params);
   }
   if (!s.pieces.empty()) {
     // In the order they were taken: their ids keep that order.
@@ -752,11 +799,21 @@ void LotRun::writeBound() {
          QStringLiteral("numeric"), QStringLiteral("numeric"), QStringLiteral("numeric"), QStringLiteral("numeric"),
          QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("bigint"), QStringLiteral("bigint")},
         params);
-    books::write(
-        QStringLiteral("insert into jxc_cklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_cbj,gl_zcb,gl_sysl,gl_djh2,ck_sn,"
-                       "rkid,ckid,id2) select v.f,v.n,v.d,v.g,v.q,v.c,v.z,v.r,v.l,v.w,v.rk,v.ck,0 from ") +
-            v + QStringLiteral(" order by v.k"),
-        params);
+    const QString columns = QStringLiteral("gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_cbj,gl_zcb,gl_sysl,gl_djh2,ck_sn,rkid,ckid");
+    const QString values = QStringLiteral("v.f,v.n,v.d,v.g,v.q,v.c,v.z,v.r,v.l,v.w,v.rk,v.ck");
+    if (s.piecesById) {
+      // Each piece's id drawn from the table's own sequence, in the order taken, and written
+      // as its id2 too.
+      books::write(QStringLiteral("insert into jxc_cklist (id,") + columns + QStringLiteral(",id2) select v.i,") +
+                       values + QStringLiteral(",v.i from (select nextval(pg_get_serial_sequence('jxc_cklist','id')) "
+                                               "as i,v.* from ") +
+                       v + QStringLiteral(" order by v.k) v order by v.k"),
+                   params);
+    } else {
+      books::write(QStringLiteral("insert into jxc_cklist (") + columns + QStringLiteral(",id2) select ") + values +
+                       QStringLiteral(",0 from ") + v + QStringLiteral(" order by v.k"),
+                   params);
+    }
   }
 }
 
@@ -785,8 +842,12 @@ struct GiveBack {
   QString (*missing)(const QString& number, int touched);
   // A key of 0 names nothing: a shortfall piece came from no layer.
   bool zeroKeyNamesNothing = false;
+  // The target is a batch, which keeps what its standing pieces took (gl_ckzcb): a piece
+  // given back takes its value off it.
+  bool keepsTook = false;
 };
-const GiveBack kBackToLayers{"jxc_rklist", "rkid", "coalesce(gl_djh,'')=? and id2=?", missingLayerMessage, true};
+const GiveBack kBackToLayers{"jxc_rklist", "rkid", "coalesce(gl_djh,'')=? and id2=?", missingLayerMessage, true,
+                             true};
 const GiveBack kBackToPieces{"jxc_cklist", "id2", "gl_djh=? and id2=?", missingPieceMessage};
 
 // Adds the quantity of each row of jxc_cklist chosen by `where` (bound by `params`) back to
@@ -796,15 +857,19 @@ const GiveBack kBackToPieces{"jxc_cklist", "id2", "gl_djh=? and id2=?", missingP
 void giveBack(const GiveBack& to, const QString& where, const QVariantList& params) {
   const QString table = QLatin1String(to.table), target = QLatin1String(to.target);
   const Rows r = select(QStringLiteral("select gl_djh2,gl_sl,") + QLatin1String(to.keyColumn) +
-                            QStringLiteral(" from jxc_cklist where ") + where + QStringLiteral(" order by id"),
+                            QStringLiteral(",gl_zcb from jxc_cklist where ") + where + QStringLiteral(" order by id"),
                         params);
+  QString set = QStringLiteral(" set gl_sysl=") + sqlRound(QStringLiteral("gl_sysl+?"), 8);
+  if (to.keepsTook) set += QStringLiteral(",gl_ckzcb=") + batchTookSql(QStringLiteral("-?"));
   for (int i = 0; i < r.size(); ++i) {
     const QString number = r.str(i, 0);
     const qlonglong key = r.integer(i, 2);
     if (key == 0 && to.zeroKeyNamesNothing) continue;
-    const int touched = exec(QStringLiteral("update ") + table + QStringLiteral(" set gl_sysl=") +
-                                 sqlRound(QStringLiteral("gl_sysl+?"), 8) + QStringLiteral(" where ") + target,
-                             {r.num(i, 1), number, key});
+    QVariantList bound{r.num(i, 1)};
+    if (to.keepsTook) bound << r.num(i, 3);
+    bound << number << key;
+    const int touched =
+        exec(QStringLiteral("update ") + table + set + QStringLiteral(" where ") + target, bound);
     if (touched != 1) throw CoreError(to.missing(number, touched));
     books::write(QStringLiteral("update ") + table + QStringLiteral(" set gl_sysl=gl_sl where gl_sysl>gl_sl and ") + target,
                  {number, key});

@@ -29,7 +29,9 @@ double pieceValue(double value, double remaining, double piece, double unitCost)
 // A quantity at a unit cost rounded to the set's total decimals: a shortfall piece (no batch)
 // and the part of a return no piece takes back.
 double valueAtCost(double quantity, double unitCost);
-// The SQL of what the batch row `batch` (a table name or alias of jxc_rklist) is worth now.
+// The SQL of what the batch row `batch` (a table name or alias of jxc_rklist) is worth now:
+// gl_zje less gl_ckzcb, the sum of its standing pieces' values that every take, give-back
+// and settlement keeps on the row.
 QString batchValueSql(const QString& batch);
 // The SQL of what the consumption row `piece` (of jxc_cklist) still holds to give back.
 QString pieceValueLeftSql(const QString& piece);
@@ -59,6 +61,9 @@ class LotRun {
   LotRun(const LotRun&) = delete;
   LotRun& operator=(const LotRun&) = delete;
   void write();
+  // write() gives each piece it writes together its own id as id2 (as a sale's check names
+  // its pieces), rather than 0; pieces written one by one still carry 0.
+  void namePiecesByTheirIds();
 
   struct State;
   static State* stateOf(LotRun* run, const QString& warehouse);

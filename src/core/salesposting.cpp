@@ -84,16 +84,17 @@ void postSale(const QString& number) {
   // freight and packing paid by us.
   postTradingMoney(d);
 
-  // 7.
+  // 7. Under FIFO a line that names no batch is linked to its pieces by its own id, negated:
+  // in the same pass over the lines.
+  const bool fifo = fifoCosting();
   books::write(
-      QStringLiteral("update jxc_lsxssp set id2=id,ls_dhbz=case when ls_cksl=ls_sl then 1 else 0 end,ls_qxsl=0 "
-                     "where gl_djh=?"),
+      QStringLiteral("update jxc_lsxssp set id2=id,ls_dhbz=case when ls_cksl=ls_sl then 1 else 0 end,ls_qxsl=0") +
+          (fifo ? QStringLiteral(",idck=case when idck=0 or idck is null then -1*id else idck end") : QString()) +
+          QStringLiteral(" where gl_djh=?"),
       {number});
 
   // 8. FIFO: the cost of every line from the layers it takes.
-  if (fifoCosting()) {
-    books::write(QStringLiteral("update jxc_lsxssp set idck=-1*id where (idck=0 or idck is null) and gl_djh=?"),
-                 {number});
+  if (fifo) {
     books::write(QStringLiteral("delete from jxc_cklist where gl_djh=?"), {number});
     Rows lines = select(QStringLiteral("select id,idck,g_sn,ls_zsl,gl_djh3,ls_dj from jxc_lsxssp where gl_djh=? "
                                        "order by id"),
@@ -105,7 +106,10 @@ void postSale(const QString& number) {
     for (int i = 0; i < lines.size(); ++i)
       if (lines.str(i, 4).isEmpty() && lines.integer(i, 1) > 0) together = false;
     std::optional<LotRun> run;
-    if (together) run.emplace(QStringLiteral("jxc_lsxssp"), number, d.warehouse, QStringLiteral("gl_djh3"));
+    if (together) {
+      run.emplace(QStringLiteral("jxc_lsxssp"), number, d.warehouse, QStringLiteral("gl_djh3"));
+      run->namePiecesByTheirIds();
+    }
     for (int i = 0; i < lines.size(); ++i) {
       const double qty = lines.num(i, 3);
       if (isZero(qty) || lines.str(i, 2) == kBalancingGoods) continue;
@@ -113,7 +117,8 @@ void postSale(const QString& number) {
                       lines.str(i, 0), qty, run ? &*run : nullptr);
     }
     if (run) run->write();
-    books::write(QStringLiteral("update jxc_cklist set id2=id where gl_djh=?"), {number});
+    // Every piece is named by its own id; those the run wrote together already are.
+    books::write(QStringLiteral("update jxc_cklist set id2=id where gl_djh=? and (id2 is null or id2<>id)"), {number});
   }
 
   // 9. Profit.

@@ -266,6 +266,14 @@ void upgradeSchema() {
     // The floors of the numbers a settlement removed (made whole when missing).
     addColumnIfMissing(QStringLiteral("jxc_djh_floor"), QStringLiteral("gl_djh"));
   }
+  if (stamp.compare(QStringLiteral("2023-05-25")) < 0) {
+    // A batch keeps what its standing pieces took on its own row, so that what it is worth is
+    // read from the row alone rather than summed over its pieces on every take.
+    addColumnIfMissing(QStringLiteral("jxc_rklist"), QStringLiteral("gl_ckzcb"));
+    data.execSql(QStringLiteral("update jxc_rklist set gl_ckzcb=(select nullif(round(sum(k.gl_zcb),8),0) from jxc_cklist k where "
+                                "k.rkid=jxc_rklist.id2 and k.rkid<>0 and coalesce(k.gl_djh2,'')="
+                                "coalesce(jxc_rklist.gl_djh,''))"));
+  }
   // The level is written last: a failure above leaves the old stamp, to be tried again.
   data.execSql(QStringLiteral("update jxc_xtcs set cs_employdate=?"), {level});
   tx.commit();

@@ -50,8 +50,9 @@ const QStringList& clearedTables();
 // "2023-05-21" the counter's sale, staged sale and return lines by number; "2023-05-22" the
 // opening rows counted in their month's stock summary (jxc_qcjs), marked until then by the
 // remark "计入月结"; "2023-05-23" the open FIFO layers with their remaining quantity, and the
-// layers below zero; "2023-05-24" the settled numbers' floors jxc_djh_floor.
-inline constexpr const char* kSchemaLevel = "2023-05-24";
+// layers below zero; "2023-05-24" the settled numbers' floors jxc_djh_floor; "2023-05-25" what
+// the standing pieces took from each FIFO batch, kept on the batch (gl_ckzcb).
+inline constexpr const char* kSchemaLevel = "2023-05-25";
 
 // Brings an account set made by an earlier release up to the current level: adds the
 // columns it lacks, re-creates the staging tables that lack them, and writes the level

@@ -22,10 +22,10 @@ const std::vector<TableDef>& ledgerTables() {
       {"jxc_kcsp", {Num("kc_sl"), Num("kc_cbj"), Num("kc_zsl"), Num("kc_xssl"), Num("kc_jgsl"),
         Num("kc_scsl"), Num("kc_sccb"), Num("kc_zcb"), Var("g_sn", 32), Var("ck_sn", 8)}},
       // FIFO inbound layers: one row per layer that a posting brought in; a layer is named by its gl_djh
-      // and id2
+      // and id2.  gl_ckzcb is what the standing pieces taken from it are worth (null: nothing).
       {"jxc_rklist", {Var("gl_flag", 8), Var("gl_djh", 16), Var("gl_kdrq", 32), Var("g_sn", 32),
         Num("gl_dj"), Num("gl_sl"), Num("gl_zje"), Num("gl_sysl"), Num("gl_dqkc"), Var("ck_sn", 8),
-        Int("id2")}},
+        Int("id2"), Num("gl_ckzcb")}},
       // FIFO consumptions and give-backs: one row per piece of a layer that a posting took or gave back
       {"jxc_cklist", {Var("gl_flag", 8), Var("gl_djh", 16), Var("gl_kdrq", 32), Var("g_sn", 32),
         Num("gl_sl"), Num("gl_cbj"), Num("gl_zcb"), Var("gl_djh2", 16), Num("gl_sysl"), Var("ck_sn", 8),

@@ -394,15 +394,18 @@ void settle(const QString& date, const QString& runDay) {
     // A FIFO batch is worth what came in less what its standing pieces took: the pieces that
     // go first take their value out of what their batch came in with, so that a batch that
     // stays keeps the value it has.
-    if (QLatin1String(d.header) == QLatin1String("jxc_cklist"))
-      exec(QStringLiteral("update jxc_rklist set gl_zje=") +
-               books::sqlRound(QStringLiteral("gl_zje-coalesce((select sum(k.gl_zcb) from jxc_cklist k where "
-                                              "k.rkid=jxc_rklist.id2 and k.rkid<>0 and coalesce(k.gl_djh2,'')="
-                                              "coalesce(jxc_rklist.gl_djh,'') and k.id in (select id from jxc_cklist "
-                                              "where gl_kdrq<=? and (") +
-                                   QLatin1String(d.filter) + QStringLiteral("))),0)"),
-                               8),
-           QVariantList{moment} + filterParams);
+    if (QLatin1String(d.header) == QLatin1String("jxc_cklist")) {
+      // What the batch keeps as taken by its standing pieces falls by the same figure.
+      const QString gone = QStringLiteral("coalesce((select sum(k.gl_zcb) from jxc_cklist k where "
+                                          "k.rkid=jxc_rklist.id2 and k.rkid<>0 and coalesce(k.gl_djh2,'')="
+                                          "coalesce(jxc_rklist.gl_djh,'') and k.id in (select id from jxc_cklist "
+                                          "where gl_kdrq<=? and (") +
+                           QLatin1String(d.filter) + QStringLiteral("))),0)");
+      exec(QStringLiteral("update jxc_rklist set gl_zje=") + books::sqlRound(QStringLiteral("gl_zje-") + gone, 8) +
+               QStringLiteral(",gl_ckzcb=nullif(") +
+               books::sqlRound(QStringLiteral("coalesce(gl_ckzcb,0)-") + gone, 8) + QStringLiteral(",0)"),
+           QVariantList{moment} + filterParams + QVariantList{moment} + filterParams);
+    }
     for (const char* lines : d.lines) exec(lineDeletion(lines, d.header, d.dateColumn, d.filter), QVariantList{moment} + filterParams);
     exec(QStringLiteral("delete from ") + QLatin1String(d.header) + QStringLiteral(" where ") + QLatin1String(d.dateColumn) +
              QStringLiteral("<=?") + (*d.filter ? QString(QStringLiteral(" and (") + QLatin1String(d.filter) + QLatin1Char(')')) : QString()),

@@ -398,7 +398,7 @@ TEST_P(Fifo, RunTakesWhatTheCallsTakeOneByOne) {
   const QStringList afterAlone = lotBook();
   ASSERT_GE(afterAlone.size(), 12);
   dm().execSql("delete from jxc_cklist");
-  dm().execSql("update jxc_rklist set gl_sysl=gl_sl");
+  dm().execSql("update jxc_rklist set gl_sysl=gl_sl,gl_ckzcb=null");
   std::vector<double> together;
   {
     LotRun run("jxc_dbsp", "DB9", "100001");
@@ -451,7 +451,7 @@ TEST_P(Fifo, ProductionReturnRunTakesWhatTheLinesTakeOneByOne) {
   ASSERT_EQ(alone.size(), 7 + 12);
   EXPECT_TRUE(alone.last().startsWith("st|ST9|2023-05-08|20000001|0.50000000|7.50000000|3.75000000|")) << alone.last().toStdString();
   dm().execSql("delete from jxc_cklist");
-  dm().execSql("update jxc_rklist set gl_sysl=gl_sl");
+  dm().execSql("update jxc_rklist set gl_sysl=gl_sl,gl_ckzcb=null");
   {
     LotRun run("jxc_scrksp", "ST9", "100001");
     takeAll(&run);

@@ -241,6 +241,7 @@ void makeOld(const QString& oldStamp) {
   dm().execSql("drop table jxc_online");
   dm().execSql("drop table jxc_qcjs");
   dm().execSql("drop table jxc_djh_floor");
+  dm().execSql("alter table jxc_rklist drop column gl_ckzcb");
   setStamp(oldStamp);
 }
 
@@ -281,27 +282,29 @@ TEST_P(DboTest, UpgradeAddsWhatTheStampCallsFor) {
     bool addsPresence;
     const char* stampAfter;
     bool addsFloors = true;
+    bool addsBatchTook = true;
   };
   const Case cases[] = {
-      {"", true, true, true, true, "2023-05-24"},           {"1900-01-01", true, true, true, true, "2023-05-24"},
-      {"2023-04-29", true, true, true, true, "2023-05-24"}, {"2023-04-30", false, true, true, true, "2023-05-24"},
-      {"2023-05-04", false, true, true, true, "2023-05-24"}, {"2023-05-05", false, false, true, true, "2023-05-24"},
-      {"2023-05-07", false, false, false, true, "2023-05-24"}, {"2023-05-08", false, false, false, true, "2023-05-24"},
-      {"2023-05-09", false, false, false, true, "2023-05-24"}, {"2023-05-10", false, false, false, true, "2023-05-24"},
-      {"2023-05-11", false, false, false, true, "2023-05-24"}, {"2023-05-12", false, false, false, true, "2023-05-24"},
-      {"2023-05-13", false, false, false, true, "2023-05-24"},
-      {"2023-05-14", false, false, false, false, "2023-05-24"},
-      {"2023-05-15", false, false, false, false, "2023-05-24"},
-      {"2023-05-16", false, false, false, false, "2023-05-24"},
-      {"2023-05-17", false, false, false, false, "2023-05-24"},
-      {"2023-05-18", false, false, false, false, "2023-05-24"},
-      {"2023-05-19", false, false, false, false, "2023-05-24"},
-      {"2023-05-20", false, false, false, false, "2023-05-24"},
-      {"2023-05-21", false, false, false, false, "2023-05-24"},
-      {"2023-05-22", false, false, false, false, "2023-05-24"},
-      {"2023-05-23", false, false, false, false, "2023-05-24"},
-      {"2023-05-24", false, false, false, false, "2023-05-24", false},
-      {"2024-01-01", false, false, false, false, "2024-01-01", false},
+      {"", true, true, true, true, "2023-05-25"},           {"1900-01-01", true, true, true, true, "2023-05-25"},
+      {"2023-04-29", true, true, true, true, "2023-05-25"}, {"2023-04-30", false, true, true, true, "2023-05-25"},
+      {"2023-05-04", false, true, true, true, "2023-05-25"}, {"2023-05-05", false, false, true, true, "2023-05-25"},
+      {"2023-05-07", false, false, false, true, "2023-05-25"}, {"2023-05-08", false, false, false, true, "2023-05-25"},
+      {"2023-05-09", false, false, false, true, "2023-05-25"}, {"2023-05-10", false, false, false, true, "2023-05-25"},
+      {"2023-05-11", false, false, false, true, "2023-05-25"}, {"2023-05-12", false, false, false, true, "2023-05-25"},
+      {"2023-05-13", false, false, false, true, "2023-05-25"},
+      {"2023-05-14", false, false, false, false, "2023-05-25"},
+      {"2023-05-15", false, false, false, false, "2023-05-25"},
+      {"2023-05-16", false, false, false, false, "2023-05-25"},
+      {"2023-05-17", false, false, false, false, "2023-05-25"},
+      {"2023-05-18", false, false, false, false, "2023-05-25"},
+      {"2023-05-19", false, false, false, false, "2023-05-25"},
+      {"2023-05-20", false, false, false, false, "2023-05-25"},
+      {"2023-05-21", false, false, false, false, "2023-05-25"},
+      {"2023-05-22", false, false, false, false, "2023-05-25"},
+      {"2023-05-23", false, false, false, false, "2023-05-25"},
+      {"2023-05-24", false, false, false, false, "2023-05-25", false},
+      {"2023-05-25", false, false, false, false, "2023-05-25", false, false},
+      {"2024-01-01", false, false, false, false, "2024-01-01", false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("stamp ") + c.stamp);
@@ -317,6 +320,7 @@ TEST_P(DboTest, UpgradeAddsWhatTheStampCallsFor) {
     EXPECT_EQ(hasColumn("jxc_djh_moves", "gl_newdjh"), c.addsMoves);
     EXPECT_EQ(hasColumn("jxc_online", "on_key"), c.addsPresence);
     EXPECT_EQ(hasColumn("jxc_djh_floor", "gl_djh"), c.addsFloors);
+    EXPECT_EQ(hasColumn("jxc_rklist", "gl_ckzcb"), c.addsBatchTook);
     EXPECT_EQ(stamp(), c.stampAfter);
     EXPECT_EQ(dm().queryScalar("select count(*) from jxc_plxx"), "1");  // master rows stay
     // a staging table made anew has lost its scratch rows
@@ -356,6 +360,31 @@ TEST_P(DboTest, UpgradeMovesTheOpeningMarkOutOfTheRemark) {
   setStamp("2023-05-21");
   DBO::upgradeSchema();
   EXPECT_EQ(dm().queryScalar("select count(*) from jxc_qcjs"), "1");
+}
+
+// A batch of an earlier set comes to keep what its standing pieces took: the pieces naming
+// it by its number and link, an opening batch's (no number) included; a batch no piece took
+// from, or whose pieces took nothing, keeps none.
+TEST_P(DboTest, UpgradeKeepsOnEachBatchWhatItsPiecesTook) {
+  makeOld("2023-05-24");
+  const char* batches[][2] = {{"CJ1", "7"}, {"", "8"}, {"CJ2", "9"}, {"CJ3", "7"}};
+  for (const auto& b : batches)
+    dm().execSql("insert into jxc_rklist (gl_flag,gl_djh,g_sn,gl_sl,gl_zje,gl_sysl,id2) values ('cj',?,'G1',10,100,5,?)",
+                 {QString::fromLatin1(b[0]), QString::fromLatin1(b[1])});
+  // rkid 0: a give-back or a shortfall, which names no batch.
+  const char* pieces[][3] = {{"CJ1", "7", "12.5"}, {"CJ1", "7", "7.25"}, {"", "8", "3"}, {"CJ3", "7", "0"},
+                             {"CJ2", "0", "4"}};
+  for (const auto& p : pieces)
+    dm().execSql("insert into jxc_cklist (gl_flag,gl_djh,g_sn,gl_djh2,rkid,gl_zcb,gl_sl) values ('xs','XS1','G1',?,?,?,1)",
+                 {QString::fromLatin1(p[0]), QString::fromLatin1(p[1]), QString::fromLatin1(p[2])});
+  DBO::upgradeSchema();
+  EXPECT_EQ(stamp(), QString::fromLatin1(DBO::kSchemaLevel));
+  const char* expected[] = {"19.75", "3", "", ""};
+  for (int id = 1; id <= 4; ++id)
+    EXPECT_EQ(dm().queryScalar("select gl_ckzcb from jxc_rklist where id=?", {id}).toDouble(),
+              QString::fromLatin1(expected[id - 1]).toDouble())
+        << id;
+  EXPECT_TRUE(dm().queryScalar("select count(*) from jxc_rklist where gl_ckzcb is null and id>=3") == "2");
 }
 
 TEST_P(DboTest, UpgradeTwiceChangesNothingTheSecondTime) {

@@ -68,7 +68,8 @@ TEST(SchemaDescription, ColumnCountsPerDeclaredType) {
   EXPECT_EQ(counts.value("int"), 239);
   EXPECT_EQ(counts.value("integer"), 1);
   EXPECT_EQ(counts.value("bit"), 147);
-  EXPECT_EQ(counts.value("numeric(28,8)"), 715);
+  // what the standing pieces took from each FIFO batch (jxc_rklist: one numeric)
+  EXPECT_EQ(counts.value("numeric(28,8)"), 716);
   // with the record of renumbered documents (jxc_djh_moves: three varchar, one nvarchar)
   // and the sign-in presence rows (jxc_online: three varchar, two nvarchar) and the settled
   // numbers' floors (jxc_djh_floor: one varchar)

@@ -370,11 +370,17 @@ QStringList booksViolations() {
     Rows tk = select(QStringLiteral("select coalesce(gl_djh2,''),rkid,sum(gl_zcb) from jxc_cklist where rkid<>0 "
                                     "group by coalesce(gl_djh2,''),rkid"));
     for (int i = 0; i < tk.size(); ++i) taken.insert({tk.str(i, 0), tk.integer(i, 1)}, tk.num(i, 2));
-    Rows l = select(QStringLiteral("select g_sn,ck_sn,gl_sysl,gl_sl,coalesce(gl_djh,''),id2,gl_dj,gl_zje from jxc_rklist"));
+    Rows l = select(
+        QStringLiteral("select g_sn,ck_sn,gl_sysl,gl_sl,coalesce(gl_djh,''),id2,gl_dj,gl_zje,gl_ckzcb from jxc_rklist"));
     QHash<QPair<QString, qlonglong>, double> batchCost;  // by the batch's name (gl_djh, id2)
     for (int i = 0; i < l.size(); ++i) {
       Open& o = open[{l.str(i, 0), l.str(i, 1)}];
       const double value = l.num(i, 7) - taken.value({l.str(i, 4), l.integer(i, 5)});
+      // The batch keeps what its standing pieces took on its own row: the same figure.
+      if (std::fabs(l.num(i, 8) - taken.value({l.str(i, 4), l.integer(i, 5)})) > 5e-9)
+        out << QStringLiteral("批次%1/%2记下的出库金额%3不等于其出库批次之和%4")
+                   .arg(l.str(i, 4), l.str(i, 5), moneyText(l.num(i, 8)),
+                        moneyText(taken.value({l.str(i, 4), l.integer(i, 5)})));
       // A batch below zero (a receipt line of a negative quantity) is left out, as before.
       if (l.num(i, 2) > 0) {
         o.qty += l.num(i, 2);
