@@ -5,7 +5,6 @@
 #include "core/gridformats.h"
 #include "db/accountsets.h"
 #include "db/datamodule.h"
-#include "db/sqlitedirect.h"
 #include "inventory/ui/inventoryscreens.h"
 #include "masterdata/ui/documenthooks.h"
 #include "masterdata/ui/masterdatascreens.h"
@@ -27,7 +26,7 @@
 #include "shell/ui/screens.h"
 
 int main(int argc, char** argv) {
-  configureSqliteLibrary();
+  configureDatabaseLibraries();
   // One copy per user: a second one ends at once, silently, before any window appears.
   InstanceLock instance;
   if (!instance.tryLock()) return 0;

@@ -76,7 +76,7 @@ QString changeOf(const Ledger& l) {
 }
 
 // The change of a row about to be inserted, from its amounts (values of l.plus, then of l.minus,
-// kept to 8 decimals) bound as the columns store them: exact decimals on PostgreSQL, the same
+// kept to 8 decimals) bound as the columns store them: exact decimals on a server, the same
 // binary value on SQLite.  Summed in the order changeOf sums the stored columns.
 QString changeOfValues(const Ledger& l, const QList<double>& amounts, QVariantList& params) {
   QString change;
@@ -104,7 +104,7 @@ QString balanceOfAppended(const Ledger& l, const QVariantList& key, const QStrin
 // from the balance before the start plus the running sum of the amounts (a window over the
 // sequence, read in the order of its index), prepared once on the connection.  Only the rows
 // whose balance changes are written: a row rewritten with its own value would still leave a
-// dead copy behind on PostgreSQL, and a change that nets to nothing (a document paid in full
+// dead copy behind on a server, and a change that nets to nothing (a document paid in full
 // on its partner's ledger) touches no later row.
 // The start row is `fromId`, or with `newestOf` the newest row of that document (the row a
 // posting has just appended, whose id it then need not read back).
@@ -140,7 +140,7 @@ void recalc(const Ledger& l, const QVariantList& key, const QString& from, qint6
                           QStringLiteral(" as b from ") + l.table + where(l) + QStringLiteral(" and ") + position +
                           QStringLiteral(">=") + bound;
   // The rows rewritten are found again through the sequence's index, from the start on: joined
-  // by id alone, PostgreSQL's plan (kept from when the ledger was small) read the whole ledger
+  // by id alone, the server's plan (kept from when the ledger was small) read the whole ledger
   // at every posting.
   books::write(QStringLiteral("update ") + l.table + QStringLiteral(" set ") + l.balanceColumn +
                    QStringLiteral("=w.b from (select id,b from (") + running +
@@ -151,7 +151,7 @@ void recalc(const Ledger& l, const QVariantList& key, const QString& from, qint6
 
 // Brings the rows after a row just inserted at the end of its date (with balanceOfAppended; the
 // newest row of the document `newestOf`, whose change `amounts` are) to their new balances.  On
-// PostgreSQL the columns are exact decimals, so each later row's new balance is its stored
+// a server the columns are exact decimals, so each later row's new balance is its stored
 // balance plus the new row's change, which is what the recompute stores when the later rows
 // were right: one statement through the sequence's index that writes nothing when no row
 // follows or the change is 0.  On SQLite the columns are binary floating point, where such a
@@ -159,7 +159,7 @@ void recalc(const Ledger& l, const QVariantList& key, const QString& from, qint6
 // row on (the new row keeps the balance it went in with).
 void settleAppended(const Ledger& l, const QVariantList& key, const QString& date, const QString& newestOf,
                     const QList<double>& amounts) {
-  if (dm().ADOConn.isSqlite()) {
+  if (!dm().ADOConn.storesExactDecimals()) {
     recalc(l, key, date, 0, newestOf);
     return;
   }

@@ -1,183 +1,15 @@
 #pragma once
-#include "core/errors.h"
 #include <QString>
-#include <QStringList>
-#include <QVariant>
-#include <QVariantList>
-#include <functional>
-#include <memory>
-#include <stdexcept>
-#include <vector>
 
-class Connection;
-class QSqlQuery;
-class SqliteStatement;
+#include "core/errors.h"
+#include "db/bookstatements.h"
 
-// The statements of the books: the goods ledger, FIFO layers, stock checks and the
-// postings all run their SQL through these few calls.  Inside a StatementScope on SQLite a
-// statement is prepared once and kept by the connection for every later scope, which keeps
-// a posting of many lines, and the next posting, cheap; a scope also marks one unit of
-// posting work.
+// The books' own helpers over the statements they run (db/bookstatements.h).
 namespace books {
 
 // The built-in balancing goods that carries discounts and write-offs; it never moves
 // stock, is never costed and is never counted as goods.
 inline const QString kBalancingGoods = QStringLiteral("00000000");
-
-// Rows of a select, loaded completely before the caller writes anything.
-class Rows {
- public:
-  Rows() = default;
-  explicit Rows(QStringList names) : names_(std::move(names)) {}
-
-  const QStringList& names() const { return names_; }
-  int size() const { return static_cast<int>(data_.size()); }
-  bool empty() const { return data_.empty(); }
-  int column(const QString& name) const;  // index by (lower-case) name; raises when missing
-  const QVariant& value(int row, int col) const { return data_[row][col]; }
-  QString str(int row, const QString& name) const;
-  QString str(int row, int col) const;
-  double num(int row, const QString& name) const;
-  double num(int row, int col) const;
-  qlonglong integer(int row, const QString& name) const;
-  qlonglong integer(int row, int col) const;
-
-  // Building and trimming the rows: a row holds one value per name.
-  void reserve(int rows) { data_.reserve(static_cast<size_t>(rows)); }
-  void append(QVariantList row) { data_.push_back(std::move(row)); }
-  void keepFirst(int rows);  // the rows after the first `rows` go
-  void dropFirstColumn();    // its name and its value in every row
-
- private:
-  QStringList names_;
-  std::vector<QVariantList> data_;
-};
-
-// The account set's connection (the data module's ADOConn).
-Connection& conn();
-
-// Runs a statement without a result; answers the number of rows it changed.
-int exec(const QString& sql, const QVariantList& params = {});
-// Runs a write whose outcome the caller does not read.  On PostgreSQL inside a transaction it
-// goes to the server with the next statement or the commit (Connection::execDeferred), so a
-// failure surfaces there; on SQLite it runs at once.
-void write(const QString& sql, const QVariantList& params = {});
-// As write(), but on PostgreSQL it goes after the rows read ahead are taken
-// (Connection::execDeferredAfterReadAhead): the caller vouches that the read ahead reads
-// nothing it changes.
-void writeAfterReadAhead(const QString& sql, const QVariantList& params = {});
-// Runs the write once for each row of values.  On SQLite it stays prepared and each row is
-// bound straight into it: in-process that is cheaper than one statement over a list of
-// values, which SQLite first copies into a table of its own (twice for UPDATE … FROM).
-// Each run counts as a statement for the test hook.  With `unchanged` it collects the positions
-// of the rows whose run changed no row (an update that found nothing to update).
-void writeEach(const QString& sql, const std::vector<QVariantList>& rows, std::vector<size_t>* unchanged = nullptr);
-// First field of the first row as text; "" when no row or NULL.
-QString scalar(const QString& sql, const QVariantList& params = {});
-// First field of the first row as a number; 0 when no row or NULL.
-double scalarNum(const QString& sql, const QVariantList& params = {});
-// True when the select returns a row.
-bool exists(const QString& sql, const QVariantList& params = {});
-// Every row of the select.
-Rows select(const QString& sql, const QVariantList& params = {});
-// One row of a select being read.  NULL reads as 0 or "".
-class RowView {
- public:
-  virtual ~RowView() = default;
-  virtual QVariant value(int column) const = 0;
-  virtual double number(int column) const = 0;
-  virtual qlonglong integer(int column) const = 0;
-  virtual QString text(int column) const = 0;
-};
-
-// Calls `row` for each row of the select (for loading many rows into the caller's own
-// structures before it writes).
-void scan(const QString& sql, const QVariantList& params, const std::function<void(const RowView&)>& row);
-// As scan(), for a read of many rows of numbers (a walk over a long history): on PostgreSQL
-// the rows come whole in one round trip, after the writes that wait, and each value is read
-// from the server's text when the caller asks for it (value() gives that text).  Elsewhere it
-// is scan().
-void scanWhole(const QString& sql, const QVariantList& params, const std::function<void(const RowView&)>& row);
-// On PostgreSQL, the rows of the read sent ahead with this text (Connection::readAhead), once,
-// when they wait: `look` sees each of them, then, when `fits` says they answer what the caller
-// is about to read, `row` sees each of them as scanWhole() shows them.  False when no rows
-// wait or they do not fit (then none of them is taken twice: the caller reads as usual).
-bool scanAhead(const QString& sql, const std::function<void(const RowView&)>& look, const std::function<bool()>& fits,
-               const std::function<void(const RowView&)>& row);
-
-// One unit of posting work: on SQLite its statements run straight on SQLite's own interface
-// and stay prepared (by the connection, until it closes).  Nested scopes share the outermost
-// one.
-class StatementScope {
- public:
-  StatementScope();
-  ~StatementScope();
-  StatementScope(const StatementScope&) = delete;
-  StatementScope& operator=(const StatementScope&) = delete;
-
- private:
-  bool owner_ = false;
-};
-
-// One statement run many times in a loop (a walk that rewrites its rows), prepared once.
-class RepeatedStatement {
- public:
-  explicit RepeatedStatement(const QString& sql);
-  ~RepeatedStatement();
-  RepeatedStatement(const RepeatedStatement&) = delete;
-  RepeatedStatement& operator=(const RepeatedStatement&) = delete;
-  void bind(int index, const QVariant& value);
-  // Runs it with the values bound; answers the rows changed.
-  int exec();
-
- private:
-  QString sql_;
-  std::unique_ptr<QSqlQuery> q_;
-};
-
-// A statement on SQLite's own interface (SqliteStatement) for the loops over many rows,
-// kept prepared inside a scope; only on SQLite connections.  Each run counts for the test hook.
-class DirectStatement {
- public:
-  explicit DirectStatement(const QString& sql);
-  ~DirectStatement();
-  DirectStatement(const DirectStatement&) = delete;
-  DirectStatement& operator=(const DirectStatement&) = delete;
-  SqliteStatement& operator*() { return *stmt_; }
-  SqliteStatement* operator->() { return stmt_; }
-  // Counts one run of the statement for the test hook (and fails it when told to).
-  void noteRun();
-
- private:
-  QString sql_;
-  SqliteStatement* stmt_ = nullptr;
-  std::unique_ptr<SqliteStatement> own_;
-};
-
-// Binds the values by position into a statement on SQLite's own interface, as every
-// statement above binds its parameters.
-void bindAll(SqliteStatement& statement, const QVariantList& values);
-
-// Notes that a statement added (or removed) `rows` rows of a table whose rows the books find
-// through its indexes: the running-balance ledgers.  PostgreSQL plans by what it last learnt of
-// a table, and a ledger it last saw nearly empty (a new set, a server whose autovacuum has not
-// come round to it) is read whole, then sorted, where its index would give the few rows a
-// recompute needs.  Every 64 rows noted on a connection, the ledger is looked at: when it has
-// doubled since PostgreSQL last measured it, its statistics are refreshed (ANALYZE, inside the
-// caller's transaction; it holds no lock that a writer or a reader waits on).  Nothing on SQLite.
-void noteLedgerRows(const QString& table, int rows = 1);
-
-// Rows of values bound into one statement on SQLite and read back as the table v: the
-// column k (the row's position, from 0) and the columns `names`.  The values are bound one by
-// one in a VALUES list whose length is rounded up to a power of two (the table leaves the
-// filling rows out), so a few statement texts serve every count and stay prepared: cheaper
-// than a JSON list, whose every value is parsed again where the statement reads it.  Answers
-// "" when the rows are more than one list takes (kMaxValueRows): bind them otherwise.
-constexpr int kMaxValueRows = 256;
-QString valuesTable(const std::vector<QVariantList>& rows, const QStringList& names, QVariantList& params);
-// The select of valuesTable without its brackets and name (for a WITH clause that several
-// parts of one statement read).
-QString valuesSelect(const std::vector<QVariantList>& rows, const QStringList& names, QVariantList& params);
 
 // SQL text helpers.
 // The rounding rule in SQL: round(expr+0.000000001,n).
@@ -186,13 +18,5 @@ QString sqlRound(const QString& expr, int decimals);
 QString num(double value);
 // Numbers of the books are kept to 8 decimals; equal when they agree to 8 decimals.
 bool isZero(double value);
-
-// Hooks for the tests of atomicity: the n-th statement run from now (counting every
-// statement of this runner) raises an SqlError, as a failing database would.
-namespace testhooks {
-void failAtStatement(int n);  // 0 switches the hook off
-int statementsRun();          // statements run since resetStatementCount()
-void resetStatementCount();
-}  // namespace testhooks
 
 }  // namespace books

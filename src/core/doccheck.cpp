@@ -409,11 +409,11 @@ NumberHeaders headersFrom(const Rows& first, int count, bool looseLines) {
 // the stock or of the kind's own refusal); the header is then marked checked after it (see
 // DocumentKind::postingHeader).  Answers whether it was sent ahead.
 bool readPostingHeaderAhead(const DocumentKind& k, const QString& number, bool shortageAccepted, bool testsRefusal) {
-  const bool ahead = k.postingHeader != nullptr && !conn().isSqlite() && !shortageCanRefuse(k, shortageAccepted) &&
+  const bool ahead = k.postingHeader != nullptr && !conn().runsInProcess() && !shortageCanRefuse(k, shortageAccepted) &&
                      !(testsRefusal && k.checkRefusal);
   if (ahead) {
     const ::Statement header = k.postingHeader(number);
-    conn().readAhead(header.sql, header.params);
+    books::readAhead(header.sql, header.params);
   }
   return ahead;
 }

@@ -194,7 +194,7 @@ struct DocumentKind {
   void (*post)(const QString& number) = nullptr;
   // The posting's first read (its header, with the refusal of its lines), when the posting
   // reads nothing of it that the check's mark on the header changes (the status, the checker,
-  // the check date, the discount): on PostgreSQL the check sends it ahead with its own first
+  // the check date, the discount): on a server the check sends it ahead with its own first
   // read and marks the header after it, a round trip less while the writer lock is held.
   // nullptr where the kind's posting reads otherwise.
   ::Statement (*postingHeader)(const QString& number) = nullptr;

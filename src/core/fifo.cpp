@@ -643,7 +643,7 @@ LotRun::State* LotRun::stateOf(LotRun* run, const QString& warehouse) {
 
 namespace {
 
-// Columns of values bound as one PostgreSQL array parameter each (`types`: the element type,
+// Columns of values bound as one array parameter each (`types`: the element type,
 // text, numeric or bigint) and read back as the table v with columns `names` and k, their
 // position.
 QString boundColumns(const std::vector<QVariantList>& rows, const QStringList& names, const QStringList& types,
@@ -674,10 +674,10 @@ QString boundColumns(const std::vector<QVariantList>& rows, const QStringList& n
 
 void LotRun::write() {
   State& s = *state_;
-  if (conn().isSqlite()) {
+  if (!conn().bindsArrays()) {
     // A prepared statement runs inside the process: the rows bound into a VALUES list, a few
-    // rows each on their own (cheaper than building and reading back a JSON list).  On
-    // PostgreSQL every statement is a round trip: one for all the rows.
+    // rows each on their own (cheaper than building and reading back a JSON list).  Where
+    // arrays bind, every statement is a round trip to a server: one for all the rows.
     writeValues();
   } else {
     writeBound();
@@ -701,7 +701,7 @@ void LotRun::writeSaleLines() {
                       QStringLiteral(",ls_zcb=v.z from ");
   QVariantList params;
   QString v;
-  if (conn().isSqlite()) {
+  if (!conn().bindsArrays()) {
     v = valuesTable(s.saleLines, {QStringLiteral("i"), QStringLiteral("u"), QStringLiteral("z")}, params);
   } else {
     v = boundColumns(s.saleLines, {QStringLiteral("i"), QStringLiteral("u"), QStringLiteral("z")},

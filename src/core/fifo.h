@@ -46,7 +46,7 @@ struct LotTake {
 // they can take from are read in one statement when the run begins, each consumption given
 // the run takes its pieces in memory exactly as it would alone (same layers, order, pieces
 // and costs), and write() stores the layers' remaining quantities and the pieces (on
-// PostgreSQL in a statement each, on SQLite a prepared statement a row).  Until write()
+// a server in a statement each, in process a prepared statement a row).  Until write()
 // nothing is stored; a shortage refused throws as it does alone, and the caller's transaction
 // takes the rest back.  While a run is open, nothing else may take from or give back to the
 // layers of its goods.
@@ -69,9 +69,9 @@ class LotRun {
   static State* stateOf(LotRun* run, const QString& warehouse);
 
  private:
-  // write() on PostgreSQL: the remaining quantities in one bound statement, the pieces in another.
+  // write() where arrays bind: the remaining quantities in one bound statement, the pieces in another.
   void writeBound();
-  // write() on SQLite: the same as VALUES lists.
+  // write() elsewhere: the same as VALUES lists.
   void writeValues();
   // write(): the costs of a sale's lines that took their pieces in the run, in one statement.
   void writeSaleLines();

@@ -14,7 +14,6 @@
 #include "core/bookssql.h"
 #include "core/rounding.h"
 #include "db/database.h"
-#include "db/sqlitedirect.h"
 
 namespace books {
 
@@ -287,9 +286,9 @@ WalkEnd walkLedger(const QString& goods, const QString& warehouse, const QString
   if (!opened)
     st.p = scalarNum(QStringLiteral("select g_pjjj from jxc_goods where g_sn=?"), {goods});
 
-  // The rows from the date on, loaded before any of them is rewritten.  On SQLite the walk
-  // reads through SQLite's own interface: a back-dated row can re-walk a long history.
-  const bool direct = conn().isSqlite();
+  // The rows from the date on, loaded before any of them is rewritten.  In-process the walk
+  // reads through the engine's own interface: a back-dated row can re-walk a long history.
+  const bool direct = conn().runsInProcess();
   // The rows' room is kept from one walk to the next: growing it anew for a long history
   // would copy every row read so far several times over.
   thread_local std::vector<WalkRow> rows;
@@ -314,15 +313,15 @@ WalkEnd walkLedger(const QString& goods, const QString& warehouse, const QString
     // The ledger's part (goods, warehouse, date and the start row), once per select of the union.
     int next = 0;
     for (int part = 0; part < (fromId > 0 ? 2 : 1); ++part) {
-      sel->bind(next++, goods);
-      sel->bind(next++, warehouse);
-      sel->bind(next++, date);
-      if (fromId > 0 && part == 0) sel->bind(next++, static_cast<qint64>(fromId));
-      if (excludedId != 0) sel->bind(next++, static_cast<qint64>(excludedId));
+      sel.bind(next++, goods);
+      sel.bind(next++, warehouse);
+      sel.bind(next++, date);
+      if (fromId > 0 && part == 0) sel.bind(next++, static_cast<qint64>(fromId));
+      if (excludedId != 0) sel.bind(next++, static_cast<qint64>(excludedId));
     }
-    while (sel->step())
-      rows.push_back(WalkRow{sel->integer(0), &codes.of(sel->bytes(1)), sel->number(2), sel->number(3),
-                             sel->number(4), sel->number(5)});
+    while (sel.step())
+      rows.push_back(WalkRow{sel.integer(0), &codes.of(sel.bytes(1)), sel.number(2), sel.number(3),
+                             sel.number(4), sel.number(5)});
   } else {
     QVariantList params{goods, warehouse, date};
     if (fromId > 0) params << fromId;
@@ -365,7 +364,7 @@ QString textArray(const QStringList& items, bool keepNulls) {
 
 namespace {
 
-// The PostgreSQL read of several walks over their starts `v` (g, w, d, i: goods, warehouse,
+// The server's read of several walks over their starts `v` (g, w, d, i: goods, warehouse,
 // date and start row; k: the walk, counted from 1): the openings (part 0) and the rows (part
 // 1) in one statement.  The fourth column is text in both parts: a row's flag, an opening's
 // quantity (read back as its number).  Each walk seeks its own rows through the walk's index
@@ -405,11 +404,10 @@ const QString& walksAheadSql() {
 }  // namespace
 
 void readWalksAhead(const QString& number, const QString& flag) {
-  if (conn().isSqlite()) return;
-  conn().readAhead(walksAheadSql(), {number, flag});
+  readAhead(walksAheadSql(), {number, flag});
 }
 
-bool walksReadAhead() { return !conn().isSqlite() && conn().readAheadWaits(walksAheadSql()); }
+bool walksReadAhead() { return rowsAheadWait(walksAheadSql()); }
 
 namespace {
 
@@ -472,7 +470,7 @@ std::vector<WalkEnd> walkLedgers(const std::vector<LedgerWalk>& walks, WalkWrite
     return WalkRow{r.integer(at), &codes.of(r.text(at + 1).toUtf8()), r.number(at + 2), r.number(at + 3),
                    r.number(at + 4), r.number(at + 5)};
   };
-  // A row of the PostgreSQL read (walksSql) of the walk `k`.
+  // A row of the server's read (walksSql) of the walk `k`.
   const auto take = [&](const RowView& r, size_t k) {
     if (r.integer(1) == 0) {
       open(opening[k], r, 2);
@@ -489,7 +487,7 @@ std::vector<WalkEnd> walkLedgers(const std::vector<LedgerWalk>& walks, WalkWrite
   const bool tookAhead = walksReadAhead() && takeWalksAhead(walks, take);
   noteLedgerRows(QStringLiteral("jxc_goodslist"), static_cast<int>(walks.size()));  // each walk follows a row moved
 
-  if (conn().isSqlite()) {
+  if (conn().runsInProcess()) {
     // In-process, each walk reads through statements kept prepared, each one seek of the
     // ledger's index in its order: the opening (the last row of the start date before the
     // start row, else the last row of an earlier date), then the start date's rows from the
@@ -507,17 +505,17 @@ std::vector<WalkEnd> walkLedgers(const std::vector<LedgerWalk>& walks, WalkWrite
     // Runs `st` for the walk's ledger and date (and start row): `row` for each row read.
     const auto run = [](DirectStatement& st, const LedgerWalk& w, bool withStart, const auto& row) {
       st.noteRun();
-      st->bind(0, w.goods);
-      st->bind(1, w.warehouse);
-      st->bind(2, w.date);
-      if (withStart) st->bind(3, static_cast<qint64>(w.fromId));
-      while (st->step()) row(*st);
-      st->reset();
+      st.bind(0, w.goods);
+      st.bind(1, w.warehouse);
+      st.bind(2, w.date);
+      if (withStart) st.bind(3, static_cast<qint64>(w.fromId));
+      while (st.step()) row(st);
+      st.reset();
     };
     for (size_t k = 0; k < walks.size(); ++k) {
       const LedgerWalk& w = walks[k];
       bool opened = false;
-      const auto openAt = [&](const SqliteStatement& r) {
+      const auto openAt = [&](const auto& r) {
         opening[k].q = r.number(1);
         opening[k].p = r.number(2);
         opening[k].v = r.number(3);
@@ -527,11 +525,11 @@ std::vector<WalkEnd> walkLedgers(const std::vector<LedgerWalk>& walks, WalkWrite
       if (!opened) run(earlierOpening, w, false, openAt);
       if (!opened) {
         average.noteRun();
-        average->bind(0, w.goods);
-        if (average->step()) opening[k].p = average->number(0);
-        average->reset();
+        average.bind(0, w.goods);
+        if (average.step()) opening[k].p = average.number(0);
+        average.reset();
       }
-      const auto add = [&](const SqliteStatement& r) {
+      const auto add = [&](const auto& r) {
         rows[k].push_back(WalkRow{r.integer(0), &codes.of(r.bytes(1)), r.number(2), r.number(3), r.number(4),
                                   r.number(5)});
       };
@@ -557,7 +555,7 @@ std::vector<WalkEnd> walkLedgers(const std::vector<LedgerWalk>& walks, WalkWrite
         false);
     scanWhole(sql, params, [&](const RowView& r) { take(r, static_cast<size_t>(r.integer(0) - 1)); });  // k from 1
   }
-  if (!conn().isSqlite())
+  if (!conn().runsInProcess())
     // Every place of a walk is taken: the places run from 1 without a gap.
     for (const std::vector<WalkRow>& walk : rows)
       for (const WalkRow& r : walk)
@@ -681,7 +679,7 @@ void WalkWrites::add(qlonglong id, const std::array<double, 5>& values) { rows_.
 // The rewritten rows: a few rows (a document of today, appended after its date's last row)
 // are updated one by one with a statement kept prepared; more (a back-dated document before
 // many later rows, or a posting's many walks) go in one statement, whatever their number:
-// the new values bound as arrays on PostgreSQL, as the rows of bound_rows(?) on SQLite, that
+// the new values bound as arrays on a server, as the rows of bound_rows(?) in process, that
 // the UPDATE joins by id.  Either way the statements stay within a bound that does not grow
 // with the rows.
 void WalkWrites::write(const QString& goods, const QString& warehouse) {
@@ -690,7 +688,7 @@ void WalkWrites::write(const QString& goods, const QString& warehouse) {
       books::write(
           QStringLiteral("update jxc_goodslist set gl_sqsl=?,gl_sqje=?,gl_pjjj=?,gl_kc=?,gl_kczje=? where id=?"),
           {row[0], row[1], row[2], row[3], row[4], id});
-  } else if (conn().isSqlite()) {
+  } else if (conn().runsInProcess()) {
     BoundRows bound;
     bound.ids.reserve(rows_.size());
     bound.values.reserve(rows_.size() * BoundRows::kWidth);
@@ -699,8 +697,8 @@ void WalkWrites::write(const QString& goods, const QString& warehouse) {
         QStringLiteral("update jxc_goodslist set gl_sqsl=v.a,gl_sqje=v.b,gl_pjjj=v.c,gl_kc=v.d,gl_kczje=v.e from "
                        "bound_rows(?) v where jxc_goodslist.id=v.id"));
     update.noteRun();
-    update->bind(0, bound);
-    update->step();
+    update.bind(0, bound);
+    update.step();
   } else {
     QByteArray ids, values[5];
     ids.reserve(static_cast<qsizetype>(rows_.size()) * 8);

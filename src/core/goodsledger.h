@@ -87,7 +87,7 @@ struct WalkEnd {
 WalkEnd walkLedger(const QString& goods, const QString& warehouse, const QString& date, const QString& startFlag,
                    qlonglong excludedId, qlonglong fromId, WalkWrites& writes);
 
-// A PostgreSQL array literal of texts (each quoted), for a list bound as one parameter.  With
+// An array literal of texts (a server's) (each quoted), for a list bound as one parameter.  With
 // `keepNulls` a null text is a null element rather than an empty text.
 QString textArray(const QStringList& items, bool keepNulls = false);
 
@@ -99,7 +99,7 @@ struct LedgerWalk {
   qlonglong fromId = 0;
 };
 std::vector<WalkEnd> walkLedgers(const std::vector<LedgerWalk>& walks, WalkWrites& writes);
-// On PostgreSQL, inside a posting's transaction, after its ledger rows of `flag` under
+// On a server, inside a posting's transaction, after its ledger rows of `flag` under
 // `number` are written: the walks those rows start (each ledger, balancing goods left out,
 // from its earliest row of them) are read ahead, with the posting's next read, so that
 // walkLedgers() over exactly those walks costs no round trip of its own.  A posting calls it

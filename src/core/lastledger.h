@@ -47,7 +47,7 @@ struct LastLedgerProbe {
   QString rowCondition = {};
   QVariantList rowParams = {};
   // The columns the probe answers: its id as a scalar; several (such as "x.gl_kc,x.gl_kczje")
-  // make it a derived table for a LATERAL join on PostgreSQL, which reads the row's figures in
+  // make it a derived table for a LATERAL join where the engine has one, which reads the row's figures in
   // the probe itself instead of joining the ledger again by id.
   QString columns = QStringLiteral("x.id");
 };

@@ -64,10 +64,10 @@ int largestSerial(const QString& table, const QString& column, const QString& da
 // when the day has none.  One statement: a document is saved while the writer lock is held.
 // The day's numbers lie between the day prefix and the day's last number in any collation:
 // the largest is the last entry of that stretch of the number's index, whatever the size of
-// the books.  (A LIKE is read along no index on PostgreSQL, nor on SQLite where it ignores
-// case, and tests of the number's length and parts hid the index from PostgreSQL's planner:
+// the books.  (A LIKE is read along no index on a server, nor on SQLite where it ignores
+// case, and tests of the number's length and parts hid the index from the server's planner:
 // every save read the whole line table.)  Each table's entry is asked for as the first one
-// of the stretch read backwards, not as its max(): PostgreSQL keeps the plan it made when
+// of the stretch read backwards, not as its max(): a server keeps the plan it made when
 // the table was nearly empty, and that plan summed up the whole stretch, every line of the
 // day, at every save.  A largest entry of any other shape sends the caller to the full
 // reading.

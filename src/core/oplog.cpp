@@ -39,7 +39,7 @@ QString apply(const QString& text, std::initializer_list<Replacement> table) {
   QString out;
   out.reserve(text.size());
   for (const QChar c : text) {
-    if (c.isNull()) continue;  // no engine stores NUL in text (PostgreSQL refuses it outright)
+    if (c.isNull()) continue;  // no engine stores NUL in text (a server refuses it outright)
     bool done = false;
     for (const Replacement& r : table) {
       if (c.unicode() == r.from) {

@@ -48,7 +48,7 @@ qint64 insertCashRow(const CashRow& r) { return insertReturningId(cashRowInsert(
 void postDocumentMoney(const DocumentMoney& m) {
   // Each row is the newest of its table, appended at the end of its date: inserted with its
   // running balance, then the later rows of its sequence settled.
-  // Written and settled without reading the rows' ids back: on PostgreSQL all four statements
+  // Written and settled without reading the rows' ids back: on a server all four statements
   // wait for the posting's next read.
   QVariantList cashBalance;
   const QString cashBalanceSql = appendedAccountBalance(m.account, m.date, m.cashAmount, cashBalance);

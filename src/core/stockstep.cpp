@@ -17,7 +17,6 @@
 #include "core/rounding.h"
 #include "core/smallroutines.h"
 #include "db/database.h"
-#include "db/sqlitedirect.h"
 #include "platform/clock.h"
 #include "platform/numbers.h"
 
@@ -67,14 +66,42 @@ QVariantList ledgerRowsParams(const QString& flag, const QVariantList& params) {
   return bound;
 }
 
-// The ledger columns a row's cost goes to, and which of the cost's figures each takes: its
-// value (with the row quantity's sign) or its value per piece.
-struct CostColumn {
-  const char* name;
-  bool value;
+// What a ledger column takes of a priced row's cost: the value (with the row quantity's sign)
+// or the value per piece, as its cost column, or as its price column when the rows are valued
+// at cost (and the kind does not keep its own price there); nothing otherwise.
+enum class CostTake { Own, CostValue, CostUnit, PriceValue, PriceUnit };
+CostTake costTake(const QString& column, const RowCosts& costs) {
+  if (column == QLatin1String("gl_zcb")) return CostTake::CostValue;
+  if (column == QLatin1String("gl_cbj")) return CostTake::CostUnit;
+  if (!costs.atCost || costs.ownPrices.contains(column)) return CostTake::Own;
+  if (column == QLatin1String("gl_je") || column == QLatin1String("gl_zje")) return CostTake::PriceValue;
+  if (column == QLatin1String("gl_dj") || column == QLatin1String("gl_taxdj")) return CostTake::PriceUnit;
+  return CostTake::Own;
+}
+
+// Rows that carry costs need the columns the costs go to.
+void requireCostColumns(const QStringList& names) {
+  if (!names.contains(QStringLiteral("gl_sl")) || !names.contains(QStringLiteral("gl_zcb")) ||
+      !names.contains(QStringLiteral("gl_cbj")))
+    throw CoreError(QStringLiteral("成本列缺失，不能审核！"));
+}
+
+// The kind's ledger rows as the table s of a WITH clause: the line's id k, then the values c0,
+// c1, … of the columns `names` in their order.
+struct LedgerRowsText {
+  QStringList names;
+  QString with;
+  int at(const char* column) const { return static_cast<int>(names.indexOf(QLatin1String(column))); }
+  // The value of the column at `c` in s; NULL for a column the kind leaves out (-1).
+  QString column(int c) const { return c < 0 ? QStringLiteral("null") : QStringLiteral("s.c") + QString::number(c); }
 };
-constexpr CostColumn kCostColumns[] = {{"gl_zcb", true}, {"gl_cbj", false}};
-constexpr CostColumn kPriceColumns[] = {{"gl_je", true}, {"gl_zje", true}, {"gl_dj", false}, {"gl_taxdj", false}};
+LedgerRowsText ledgerRowsText(const QString& columns, const QString& values, const QString& averageCost) {
+  LedgerRowsText s{.names = QString(kLedgerRowColumns + columns).split(QLatin1Char(',')),
+                   .with = QStringLiteral("with s(k")};
+  for (int c = 0; c < s.names.size(); ++c) s.with += QStringLiteral(",c") + QString::number(c);
+  s.with += QStringLiteral(") as (select b.id,") + ledgerRowsValues(values, averageCost) + QStringLiteral(") ");
+  return s;
+}
 
 // A row of the line with no cost where it moves stock: refused, its pieces' value would be lost.
 [[noreturn]] void missingCost(const QString& number, const QString& goods) {
@@ -87,7 +114,7 @@ constexpr CostColumn kPriceColumns[] = {{"gl_je", true}, {"gl_zje", true}, {"gl_
 QString lineCostsTable(const LineCosts& costs, QVariantList& params) {
   std::vector<qlonglong> ids(costs.keyBegin(), costs.keyEnd());
   std::sort(ids.begin(), ids.end());
-  if (conn().isSqlite()) {
+  if (!conn().bindsArrays()) {
     std::vector<QVariantList> rows;
     rows.reserve(ids.size());
     for (qlonglong id : ids) rows.push_back({id, costs.value(id).value, costs.value(id).unit});
@@ -116,7 +143,7 @@ void showLinesAtCost(const QString& lineTable, const QString& priceColumn, const
                         platform::kQuantityToleranceSql + QStringLiteral(" then ") +
                         sqlRound(QStringLiteral("abs(%1*1.0/") + qtyColumn + QLatin1Char(')'), 8) +
                         QStringLiteral(" else ") + priceColumn + QStringLiteral(" end");
-  if (conn().isSqlite()) {
+  if (!conn().bindsArrays()) {
     // The document's lines in one statement over a VALUES list (a statement a line where the
     // lines are more than one list takes).
     std::vector<qlonglong> ids(costs.keyBegin(), costs.keyEnd());
@@ -165,38 +192,33 @@ void writeLedgerRows(const QString& flag, const QString& columns, const QString&
                  ledgerRowsParams(flag, params));
     return;
   }
-  // The rows as s (the line's id k, then the values c0, c1, … of the columns), each joined to
-  // its line's cost p.
-  const QStringList names = QString(kLedgerRowColumns + columns).split(QLatin1Char(','));
-  const int quantity = static_cast<int>(names.indexOf(QStringLiteral("gl_sl")));
-  if (quantity < 0 || !names.contains(QStringLiteral("gl_zcb")) || !names.contains(QStringLiteral("gl_cbj")))
-    throw CoreError(QStringLiteral("成本列缺失，不能审核！"));
-  QString rows = QStringLiteral("with s(k");
-  for (int c = 0; c < names.size(); ++c) rows += QStringLiteral(",c") + QString::number(c);
-  rows += QStringLiteral(") as (select b.id,") + ledgerRowsValues(values, averageCost) + QStringLiteral(") ");
-  const QString sl = QStringLiteral("s.c") + QString::number(quantity);
-  const QString signedValue = QStringLiteral("case when ") + sl + QStringLiteral("<0 then -p.z else p.z end");
+  // The rows as s, each joined to its line's cost p.
+  const LedgerRowsText s = ledgerRowsText(columns, values, averageCost);
+  requireCostColumns(s.names);
+  const QString signedValue =
+      QStringLiteral("case when ") + s.column(s.at("gl_sl")) + QStringLiteral("<0 then -p.z else p.z end");
   QString chosen;
-  for (int c = 0; c < names.size(); ++c) {
-    const QString own = QStringLiteral("s.c") + QString::number(c);
+  for (int c = 0; c < s.names.size(); ++c) {
+    const QString own = s.column(c);
     QString value = own;
-    // The cost column of a row without a cost stays empty: the test below finds it.
-    for (const CostColumn& k : kCostColumns)
-      if (names[c] == QLatin1String(k.name))
-        value = k.value ? QString(QStringLiteral("case when p.id is null then null else ") + signedValue +
-                                  QStringLiteral(" end"))
-                        : QString(QStringLiteral("coalesce(p.u,") + own + QLatin1Char(')'));
-    if (costs.atCost)
-      for (const CostColumn& k : kPriceColumns)
-        if (names[c] == QLatin1String(k.name) && !costs.ownPrices.contains(names[c]))
-          value = k.value ? QString(QStringLiteral("case when p.id is null then ") + own + QStringLiteral(" else ") +
-                                    signedValue + QStringLiteral(" end"))
-                          : QString(QStringLiteral("coalesce(p.u,") + own + QLatin1Char(')'));
+    switch (costTake(s.names[c], costs)) {
+      case CostTake::Own: break;
+      // The cost column of a row without a cost stays empty: the test below finds it.
+      case CostTake::CostValue:
+        value = QStringLiteral("case when p.id is null then null else ") + signedValue + QStringLiteral(" end");
+        break;
+      case CostTake::PriceValue:
+        value = QStringLiteral("case when p.id is null then ") + own + QStringLiteral(" else ") + signedValue +
+                QStringLiteral(" end");
+        break;
+      case CostTake::CostUnit:
+      case CostTake::PriceUnit: value = QStringLiteral("coalesce(p.u,") + own + QLatin1Char(')'); break;
+    }
     chosen += (c == 0 ? QString() : QStringLiteral(",")) + value;
   }
   QVariantList bound = ledgerRowsParams(flag, params);
   const QString p = lineCostsTable(*costs.lines, bound);
-  books::write(rows + QStringLiteral("insert into jxc_goodslist (") + kLedgerRowColumns + columns +
+  books::write(s.with + QStringLiteral("insert into jxc_goodslist (") + kLedgerRowColumns + columns +
                    QStringLiteral(") select ") + chosen + QStringLiteral(" from s left join ") + p +
                    QStringLiteral(" on p.id=s.k order by s.k"),
                bound);
@@ -217,16 +239,132 @@ void Step::carryCosts(const QString& number, LineCosts costs, bool atCost, const
   carrying_ = true;
 }
 
+namespace {
+
+// What the walk reads of a ledger row about to be written (a column the kind leaves out is
+// NULL in the row, which the walk reads as 0), with its ledger's last row (or, for a ledger
+// without rows, the goods' average price) that the walk opens from.  The number is kept for
+// ledgerRows().
+struct RowToWrite {
+  qlonglong line;
+  QString goods, warehouse, date;
+  double sl, je, dj, zcb;
+  QString number;
+  std::optional<AppendWalk::LastRow> last;
+  double average;
+};
+
+// 1. The rows, in the order they are written (their lines'), each with its ledger's last row:
+// read here rather than by a statement of its own for every ledger.
+std::vector<RowToWrite> readRowsToWrite(const LedgerRowsText& s, const QVariantList& bound) {
+  const QString goods = s.column(s.at("g_sn")), warehouse = s.column(s.at("ck_sn"));
+  std::vector<RowToWrite> read;
+  scan(s.with + QStringLiteral("select s.k,") + goods + QLatin1Char(',') + warehouse + QLatin1Char(',') +
+           s.column(s.at("gl_kdrq")) + QLatin1Char(',') + s.column(s.at("gl_sl")) + QLatin1Char(',') +
+           s.column(s.at("gl_je")) + QLatin1Char(',') + s.column(s.at("gl_dj")) + QStringLiteral(",coalesce(") +
+           s.column(s.at("gl_zcb")) + QLatin1Char(',') + s.column(s.at("gl_je")) + QStringLiteral("),") +
+           s.column(s.at("gl_djh")) +
+           QStringLiteral(",l.id,l.gl_kdrq,l.gl_kc,l.gl_pjjj,l.gl_kczje,case when l.id is null then (select g_pjjj from "
+                          "jxc_goods where g_sn=") +
+           goods +
+           QStringLiteral(") end from s left join jxc_goodslist l on l.id=(select x.id from jxc_goodslist x where "
+                          "x.g_sn=") +
+           goods + QStringLiteral(" and x.ck_sn=") + warehouse +
+           QStringLiteral(" order by x.gl_kdrq desc,x.id desc limit 1)"),
+       bound, [&read](const RowView& r) {
+         std::optional<AppendWalk::LastRow> last;
+         if (r.integer(9) > 0) last = AppendWalk::LastRow{r.text(10), r.number(11), r.number(12), r.number(13)};
+         read.push_back(RowToWrite{r.integer(0), r.text(1), r.text(2), r.text(3), r.number(4), r.number(5),
+                                   r.number(6), r.number(7), r.text(8), std::move(last), r.number(14)});
+       });
+  std::stable_sort(read.begin(), read.end(), [](const RowToWrite& a, const RowToWrite& b) { return a.line < b.line; });
+  return read;
+}
+
+// 2. The rows that took pieces carry their lines' costs, found by the line, into the figures
+// the walk reads; answers them by the line's id: the value (the row's sign), the value per piece.
+::BoundRows priceRowsToWrite(std::vector<RowToWrite>& rows, const RowCosts& costs) {
+  ::BoundRows priced;
+  if (!costs.lines) return priced;
+  for (RowToWrite& r : rows) {
+    const auto found = costs.lines->constFind(r.line);
+    if (found == costs.lines->constEnd()) {
+      if (r.goods != kBalancingGoods && !isZero(r.sl)) missingCost(r.number, r.goods);
+      continue;
+    }
+    const double value = r.sl < 0 ? -found->value : found->value;
+    r.zcb = value;
+    if (costs.atCost) {
+      r.je = value;
+      r.dj = found->unit;
+    }
+    priced.add(r.line, {value, found->unit, 0, 0, 0});
+  }
+  return priced;
+}
+
+// 3. Each row walked on from its ledger's last row; answers the running columns of the rows
+// the walk gives them to, by the line's id.
+::BoundRows walkRowsToWrite(const std::vector<RowToWrite>& rows, const QString& flag, AppendWalk& walk) {
+  ::BoundRows walked;
+  for (const RowToWrite& r : rows) {
+    if (r.goods == kBalancingGoods) continue;
+    walk.knowLast(r.goods, r.warehouse, r.date, r.last, r.average);
+    if (const auto running = walk.next(r.goods, r.warehouse, r.date, flag, r.sl, r.je, r.dj, r.zcb))
+      walked.add(r.line, *running);
+  }
+  return walked;
+}
+
+// 4. The rows in one statement, each with the running columns of its walk where it has one
+// (v) and, priced, its value and value per piece (p.a, p.b) in its cost columns and, valued
+// at cost, its price columns.  Answers the rows written and the id of the last.
+std::pair<int, qlonglong> insertRowsToWrite(const LedgerRowsText& s, const QString& columns, const QVariantList& bound,
+                                            const ::BoundRows& walked, const ::BoundRows& priced,
+                                            const RowCosts& costs) {
+  const char* const running[][2] = {
+      {"gl_sqsl", "a"}, {"gl_sqje", "b"}, {"gl_pjjj", "c"}, {"gl_kc", "d"}, {"gl_kczje", "e"}};
+  const bool anyPriced = !priced.ids.empty();
+  QString select;
+  for (int c = 0; c < s.names.size(); ++c) {
+    QString value = s.column(c);
+    for (const auto& [name, walkedValue] : running)
+      if (s.names[c] == QLatin1String(name))
+        value = QStringLiteral("coalesce(v.") + QLatin1String(walkedValue) + QLatin1Char(',') + value + QLatin1Char(')');
+    if (anyPriced) switch (costTake(s.names[c], costs)) {
+        case CostTake::Own: break;
+        case CostTake::CostValue:
+        case CostTake::PriceValue: value = QStringLiteral("coalesce(p.a,") + value + QLatin1Char(')'); break;
+        case CostTake::CostUnit:
+        case CostTake::PriceUnit: value = QStringLiteral("coalesce(p.b,") + value + QLatin1Char(')'); break;
+      }
+    select += (c == 0 ? QString() : QStringLiteral(",")) + value;
+  }
+  DirectStatement insert(s.with + QStringLiteral("insert into jxc_goodslist (") + kLedgerRowColumns + columns +
+                         QStringLiteral(") select ") + select +
+                         QStringLiteral(" from s left join bound_rows(?) v on v.id=s.k") +
+                         (anyPriced ? QStringLiteral(" left join bound_rows(?) p on p.id=s.k") : QString()) +
+                         QStringLiteral(" order by s.k"));
+  insert.noteRun();
+  insert.bindAll(bound);
+  insert.bind(static_cast<int>(bound.size()), walked);
+  if (anyPriced) insert.bind(static_cast<int>(bound.size()) + 1, priced);
+  insert.step();
+  return {insert.changes(), insert.lastInsertRowid()};
+}
+
+}  // namespace
+
 void Step::writeLedgerRows(const QString& flag, const QString& columns, const QString& values,
                            const QVariantList& params, const QString& averageCost) {
-  const QStringList names = QString(kLedgerRowColumns + columns).split(QLatin1Char(','));
-  const auto at = [&names](const char* column) { return static_cast<int>(names.indexOf(QLatin1String(column))); };
-  const int goods = at("g_sn"), warehouse = at("ck_sn"), date = at("gl_kdrq"), quantity = at("gl_sl");
+  const LedgerRowsText s = ledgerRowsText(columns, values, averageCost);
   const RowCosts costs{.lines = carrying_ ? &costs_ : nullptr,
                        .atCost = atCost_,
                        .ownPrices = ownPrices_,
                        .number = costsNumber_};
-  if (!conn().isSqlite() || warehouse < 0 || date < 0 || quantity < 0) {
+  // Rows are walked as they are written only where a statement stepped in process hands them
+  // their running columns, and only when they name their ledger, date and quantity.
+  if (!conn().runsInProcess() || s.at("ck_sn") < 0 || s.at("gl_kdrq") < 0 || s.at("gl_sl") < 0) {
     writtenWhole_ = false;
     stock::writeLedgerRows(flag, columns, values, params, averageCost, costs);
     return;
@@ -235,125 +373,30 @@ void Step::writeLedgerRows(const QString& flag, const QString& columns, const QS
   checkBoundValues(QStringLiteral("insert into jxc_goodslist (") + kLedgerRowColumns + columns +
                        QStringLiteral(") select ") + ledgerRowsValues(values, averageCost),
                    bound);
-  // The rows as s: the line's id k, then the values c0, c1, … in the order of `names`.
-  QString rows = QStringLiteral("with s(k");
-  for (int c = 0; c < names.size(); ++c) rows += QStringLiteral(",c") + QString::number(c);
-  rows += QStringLiteral(") as (select b.id,") + ledgerRowsValues(values, averageCost) + QStringLiteral(") ");
-  const auto column = [](int c) { return c < 0 ? QStringLiteral("null") : QStringLiteral("s.c") + QString::number(c); };
-
-  // 1. What the walk reads of each row (a column the kind leaves out is NULL in the row, which
-  // the walk reads as 0), walked in the order the rows are written.
-  // The number is read for ledgerRows().  With each row come its ledger's last row (or, for a
-  // ledger without rows, the goods' average price), which the walk opens from: read here
-  // rather than by a statement of its own for every ledger.
-  struct Row {
-    qlonglong line;
-    QString goods, warehouse, date;
-    double sl, je, dj, zcb;
-    QString number;
-    std::optional<AppendWalk::LastRow> last;
-    double average;
-  };
-  std::vector<Row> read;
-  scan(rows + QStringLiteral("select s.k,") + column(goods) + QLatin1Char(',') + column(warehouse) + QLatin1Char(',') +
-           column(date) + QLatin1Char(',') + column(quantity) + QLatin1Char(',') + column(at("gl_je")) +
-           QLatin1Char(',') + column(at("gl_dj")) + QStringLiteral(",coalesce(") + column(at("gl_zcb")) +
-           QLatin1Char(',') + column(at("gl_je")) + QStringLiteral("),") +
-           column(at("gl_djh")) +
-           QStringLiteral(",l.id,l.gl_kdrq,l.gl_kc,l.gl_pjjj,l.gl_kczje,case when l.id is null then (select g_pjjj from "
-                          "jxc_goods where g_sn=") +
-           column(goods) +
-           QStringLiteral(") end from s left join jxc_goodslist l on l.id=(select x.id from jxc_goodslist x where "
-                          "x.g_sn=") +
-           column(goods) + QStringLiteral(" and x.ck_sn=") + column(warehouse) +
-           QStringLiteral(" order by x.gl_kdrq desc,x.id desc limit 1)"),
-       bound, [&read](const RowView& r) {
-         std::optional<AppendWalk::LastRow> last;
-         if (r.integer(9) > 0) last = AppendWalk::LastRow{r.text(10), r.number(11), r.number(12), r.number(13)};
-         read.push_back(Row{r.integer(0), r.text(1), r.text(2), r.text(3), r.number(4), r.number(5), r.number(6),
-                            r.number(7), r.text(8), std::move(last), r.number(14)});
-       });
-  std::stable_sort(read.begin(), read.end(), [](const Row& a, const Row& b) { return a.line < b.line; });
+  std::vector<RowToWrite> rows = readRowsToWrite(s, bound);
   // A line that gives two rows (a number two headers share) is written as it always was: its
   // rows could not tell their walks apart, and postAll() walks their ledgers after writing.
-  if (std::adjacent_find(read.begin(), read.end(), [](const Row& a, const Row& b) { return a.line == b.line; }) !=
-      read.end()) {
+  if (std::adjacent_find(rows.begin(), rows.end(), [](const RowToWrite& a, const RowToWrite& b) {
+        return a.line == b.line;
+      }) != rows.end()) {
     writtenWhole_ = false;
     stock::writeLedgerRows(flag, columns, values, params, averageCost, costs);
     return;
   }
-  // Rows that took pieces are walked, and written, with their lines' costs, found by the line.
-  ::BoundRows priced;  // by the line's id: the value (the row's sign), the value per piece
-  if (costs.lines) {
-    if (at("gl_zcb") < 0 || at("gl_cbj") < 0) throw CoreError(QStringLiteral("成本列缺失，不能审核！"));
-    for (Row& r : read) {
-      const auto found = costs_.constFind(r.line);
-      if (found == costs_.constEnd()) {
-        if (r.goods != kBalancingGoods && !isZero(r.sl)) missingCost(r.number, r.goods);
-        continue;
-      }
-      const double value = r.sl < 0 ? -found->value : found->value;
-      r.zcb = value;
-      if (atCost_) {
-        r.je = value;
-        r.dj = found->unit;
-      }
-      priced.add(r.line, {value, found->unit, 0, 0, 0});
-    }
-  }
+  if (costs.lines) requireCostColumns(s.names);
+  const ::BoundRows priced = priceRowsToWrite(rows, costs);
   if (!appended_) appended_.emplace();
-  ::BoundRows walked;  // SQLite's bound rows, by the line's id
-  for (const Row& r : read) {
-    if (r.goods == kBalancingGoods) continue;
-    appended_->knowLast(r.goods, r.warehouse, r.date, r.last, r.average);
-    if (const auto running = appended_->next(r.goods, r.warehouse, r.date, flag, r.sl, r.je, r.dj, r.zcb))
-      walked.add(r.line, *running);
-  }
+  const ::BoundRows walked = walkRowsToWrite(rows, flag, *appended_);
+  const auto [inserted, lastId] = insertRowsToWrite(s, columns, bound, walked, priced, costs);
 
-  // 2. The rows, each with the running columns of its walk where it has one.
-  const char* const running[][2] = {
-      {"gl_sqsl", "a"}, {"gl_sqje", "b"}, {"gl_pjjj", "c"}, {"gl_kc", "d"}, {"gl_kczje", "e"}};
-  // With priced rows, their value and value per piece (p.a, p.b) in their cost columns and,
-  // valued at cost, their price columns.
-  const bool anyPriced = !priced.ids.empty();
-  QString select;
-  for (int c = 0; c < names.size(); ++c) {
-    QString value = column(c);
-    for (const auto& [name, walkedValue] : running)
-      if (names[c] == QLatin1String(name))
-        value = QStringLiteral("coalesce(v.") + QLatin1String(walkedValue) + QLatin1Char(',') + value + QLatin1Char(')');
-    if (anyPriced) {
-      for (const CostColumn& k : kCostColumns)
-        if (names[c] == QLatin1String(k.name))
-          value = QStringLiteral("coalesce(p.") + QLatin1String(k.value ? "a" : "b") + QLatin1Char(',') + value +
-                  QLatin1Char(')');
-      if (atCost_)
-        for (const CostColumn& k : kPriceColumns)
-          if (names[c] == QLatin1String(k.name) && !ownPrices_.contains(names[c]))
-            value = QStringLiteral("coalesce(p.") + QLatin1String(k.value ? "a" : "b") + QLatin1Char(',') + value +
-                    QLatin1Char(')');
-    }
-    select += (c == 0 ? QString() : QStringLiteral(",")) + value;
-  }
-  DirectStatement insert(rows + QStringLiteral("insert into jxc_goodslist (") + kLedgerRowColumns + columns +
-                         QStringLiteral(") select ") + select +
-                         QStringLiteral(" from s left join bound_rows(?) v on v.id=s.k") +
-                         (anyPriced ? QStringLiteral(" left join bound_rows(?) p on p.id=s.k") : QString()) +
-                         QStringLiteral(" order by s.k"));
-  insert.noteRun();
-  bindAll(*insert, bound);
-  insert->bind(static_cast<int>(bound.size()), walked);
-  if (anyPriced) insert->bind(static_cast<int>(bound.size()) + 1, priced);
-  insert->step();
-
-  // 3. The rows for ledgerRows(): the ledger's ids count up one by one (AUTOINCREMENT), so the
+  // The rows for ledgerRows(): the ledger's ids count up one by one (AUTOINCREMENT), so the
   // rows, written in the order read, took the ids up to the last one inserted.
-  if (insert->changes() != static_cast<int>(read.size())) {
+  if (inserted != static_cast<int>(rows.size())) {
     writtenWhole_ = false;
     return;
   }
-  qlonglong id = insert->lastInsertRowid() - static_cast<qlonglong>(read.size());
-  for (const Row& r : read)
+  qlonglong id = lastId - static_cast<qlonglong>(rows.size());
+  for (const RowToWrite& r : rows)
     written_.push_back(Written{++id, r.number, flag, r.goods, r.warehouse, r.date, r.sl, r.dj, r.je});
 }
 
@@ -436,13 +479,13 @@ bool before(const QString& date, qlonglong id, const LedgerStart& l) {
 
 // Rows of values bound and read back as the table v (v.k its position, v.g, v.w and the
 // numbers after them by `names`): a VALUES list on SQLite (a JSON list past its length), arrays
-// on PostgreSQL.
+// where they bind.
 struct BoundRows {
   QStringList goods, warehouses;
   std::vector<std::vector<double>> numbers;  // one list per row
 
   QString table(const QStringList& names, QVariantList& params) const {
-    if (conn().isSqlite()) {
+    if (!conn().bindsArrays()) {
       std::vector<QVariantList> values;
       values.reserve(goods.size());
       for (int i = 0; i < goods.size(); ++i) {
@@ -506,7 +549,7 @@ void makeMissingStockRows(const std::vector<const Movement*>& first) {
 // answers the positions of the movements whose stock row was missing (nothing was added).
 std::vector<size_t> addToStockRows(const std::vector<const Movement*>& moved, const std::vector<const WalkEnd*>& ends) {
   std::vector<size_t> missing;
-  if (conn().isSqlite()) {
+  if (conn().runsInProcess()) {
     // In-process each row is one step of a kept statement: cheaper than the join below.
     std::vector<QVariantList> rows;
     rows.reserve(moved.size());
@@ -622,7 +665,7 @@ void Step::postAll(const std::vector<Movement>& moved) {
     first.push_back(&moved[i]);
   }
   const bool madeWhenMissing =
-      conn().isSqlite() && std::all_of(ledgers.begin(), ledgers.end(), [](const LedgerStart& l) { return l.movements == 1; });
+      conn().runsInProcess() && std::all_of(ledgers.begin(), ledgers.end(), [](const LedgerStart& l) { return l.movements == 1; });
   if (!madeWhenMissing) makeMissingStockRows(first);
   std::vector<const Movement*> once;
   std::vector<const WalkEnd*> onceEnds;

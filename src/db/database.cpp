@@ -777,6 +777,13 @@ QString sqlQuote(const QString& text) {
   return QLatin1Char('\'') + t + QLatin1Char('\'');
 }
 
+void configureDatabaseLibraries() { configureSqliteLibrary(); }
+
+QString Connection::likeIgnoringCase(const QString& column) const {
+  const QString folded = runsInProcess() ? column : QStringLiteral("lower(") + column + QLatin1Char(')');
+  return folded + QStringLiteral(" like ? escape '\\'");
+}
+
 QString likeContaining(const QString& text) {
   QString t;
   t.reserve(text.size() + 2);

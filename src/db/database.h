@@ -80,6 +80,30 @@ class Connection {
   bool isOpen() const;
   Engine engine() const { return engine_; }
   bool isSqlite() const { return engine_ == Engine::SQLite; }
+
+  // What the engine does well, for the rules that shape their statements by it (they never
+  // ask which engine it is).
+  // Statements run inside this process (SQLite): a statement kept prepared and stepped once a
+  // row costs less than one statement over a list of rows, and nothing is gained by holding
+  // writes back or sending reads ahead (each statement is no round trip).
+  bool runsInProcess() const { return engine_ == Engine::SQLite; }
+  // An array binds as one value and unnest() reads it back as rows (PostgreSQL): many rows go
+  // to one statement as one parameter a column, where a VALUES list binds every value.
+  bool bindsArrays() const { return engine_ == Engine::PostgreSQL; }
+  // Numbers are stored as exact decimals (PostgreSQL's numeric), so a stored balance plus a
+  // change is exactly what a running sum gives; SQLite keeps binary floating point.
+  bool storesExactDecimals() const { return engine_ == Engine::PostgreSQL; }
+  // A join may read a subquery once per row of its left side (LATERAL): PostgreSQL.
+  bool joinsLateral() const { return engine_ == Engine::PostgreSQL; }
+  // Groups are hashed in memory rather than sorted (PostgreSQL): a wide CASE under the sums
+  // costs less than sorting the rows by more keys.  SQLite sorts, where more, smaller groups
+  // first are cheaper.
+  bool groupsByHashing() const { return engine_ == Engine::PostgreSQL; }
+  // "column like ? escape '\'" that ignores the case of letters, for a pattern of lower-case
+  // text (likeContaining of it).  SQLite's LIKE already ignores the case of ASCII letters, the
+  // only ones its lower() folds, so lower() there would only cost time; PostgreSQL's LIKE
+  // compares the case, so the column is lower-cased first.
+  QString likeIgnoringCase(const QString& column) const;
   // The file path or locator this connection was opened on.
   const QString& target() const { return target_; }
   const QString& name() const { return name_; }
@@ -379,6 +403,11 @@ QString unstorableTextMessage();
 // (PostgreSQL would refuse it in its own words, SQLite would keep it).
 void checkBoundValues(const QString& sql, const QVariantList& params);
 QString columnTooLongMessage(const QString& column, int length);
+
+// Sets the database libraries up, once, before the program's first connection: an engine
+// library that takes its settings only before it is first used gets them here (see
+// configureSqliteLibrary).
+void configureDatabaseLibraries();
 
 // SQL text helpers for the places where SQL is composed as text.
 // A text literal with its quotes doubled ('O''Brien').

@@ -17,7 +17,7 @@ bool stockAllWarehouses(const QString& w) { return w.isEmpty() || w == QLatin1St
 
 // "(lower(c1) like ? escape '\' or lower(c2) like ? ...)" for the columns, one parameter each.
 QString stockTextCondition(const QStringList& columns, const QString& text, QVariantList& params) {
-  // Letter case is ignored on both engines (PostgreSQL's like would compare it).
+  // Letter case is ignored on both engines (a server's LIKE would compare it).
   const QString pattern = likeContaining(sanitizeInput(text.trimmed()).toLower());
   QStringList parts;
   for (const QString& c : columns) {

@@ -16,20 +16,17 @@ namespace {
 // A class code followed by anything: the class and every class below it.
 QString catalogueClassAndBelow(const QString& code) { return likeContaining(code).mid(1); }
 
-// The stock in the second unit; a goods without a factor has none (PostgreSQL refuses a
+// The stock in the second unit; a goods without a factor has none (a server refuses a
 // division by zero where SQLite gives NULL).
 const QString kCatalogueSecondUnitStock = QStringLiteral("case when coalesce(a.g_zhxs,0)=0 then null else a.g_kc/a.g_zhxs end");
 
-// "a.col like ? escape '\' or …" over the columns, each bound to the same pattern.
-// Letter case is ignored: SQLite's LIKE already ignores the case of ASCII letters (the only
-// ones its lower() folds, so lower() there would only cost time); PostgreSQL compares lower-cased.
+// "a.col like ? escape '\' or …" over the columns, each bound to the same pattern; the case
+// of letters is ignored.
 QString catalogueAnyContains(const QStringList& columns, const QString& text, QVariantList* params) {
   const QString pattern = likeContaining(text.toLower());
-  const bool likeFoldsCase = dm().ADOConn.isSqlite();
   QStringList terms;
   for (const QString& c : columns) {
-    const QString column = QStringLiteral("a.") + c;
-    terms << (likeFoldsCase ? column : QStringLiteral("lower(") + column + QStringLiteral(")")) + QStringLiteral(" like ? escape '\\'");
+    terms << dm().ADOConn.likeIgnoringCase(QStringLiteral("a.") + c);
     *params << pattern;
   }
   return QStringLiteral("(") + terms.join(QStringLiteral(" or ")) + QStringLiteral(")");
@@ -118,7 +115,7 @@ Statement listStatement(const ListRequest& r) {
       key = kCatalogueSecondUnitStock;
     else if (r.sortField == QStringLiteral("gc_name"))
       key = QStringLiteral("b.gc_name");
-    // Empty values sort below every other on both engines (SQLite's own order; PostgreSQL
+    // Empty values sort below every other on both engines (SQLite's own order; a server
     // would put them last).
     order = key + (r.descending ? QStringLiteral(" desc nulls last") : QStringLiteral(" nulls first"));
     // Equal values keep the code order.
@@ -177,7 +174,7 @@ bool changeClass(const QList<qint64>& ids, const QString& classCode) {
 }
 
 QString setMinimumStock(const QList<qint64>& ids, double minimum) {
-  // g_zdkc is a whole number: PostgreSQL would round a fraction and SQLite keep it, so both
+  // g_zdkc is a whole number: a server would round a fraction and SQLite keep it, so both
   // store it rounded.
   const qint64 whole = qint64(roundTo(minimum, 0));
   catalogueInChunks(ids, [&](const QList<qint64>& chunk) {

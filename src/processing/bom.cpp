@@ -30,7 +30,7 @@ QString candidateFilter(const QString& a) {
       .arg(a);
 }
 
-// Letter case is ignored on both engines (PostgreSQL's like would compare it).
+// Letter case is ignored on both engines (a server's LIKE would compare it).
 QString searchKey(const QString& key) { return likeContaining(sanitizeInput(key.trimmed()).toLower()); }
 
 QString cleanText(const QString& text) { return sanitizeInput(text.trimmed()); }

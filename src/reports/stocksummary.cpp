@@ -149,7 +149,7 @@ QString ruleNumber(bool atCost, QVariantList& params) {
 // The period's movements per goods: one pass over the period's rows, each numbered by the
 // rule it matches; then the rules' sides and columns pick from the rows' numbers.  One CASE a
 // row rather than one a column keeps the pass near a plain grouped read.  SQLite sums the
-// rows per goods and rule first.  PostgreSQL numbers each row once (the subquery is fenced
+// rows per goods and rule first.  A server numbers each row once (the subquery is fenced
 // by OFFSET 0, so that the number is not written into every sum) and sums per goods only: a
 // few thousand groups it hashes in memory, where sorting the period's rows by rule and goods
 // spilled to disk at the server's default working memory.
@@ -164,7 +164,7 @@ Statement movements(const SummarySearch& s) {
   } columns[] = {{Side::In, false, "rksl"}, {Side::In, true, "rkzje"}, {Side::Out, false, "cksl"}, {Side::Out, true, "ckzje"}};
   for (const auto& c : columns)
     sums << movementSum(c.side, c.amount, s.atCost, used) + QStringLiteral(" as ") + QLatin1String(c.name);
-  const bool perRule = dm().ADOConn.isSqlite();
+  const bool perRule = !dm().ADOConn.groupsByHashing();
   QString groupSums;
   const QString rowValue = books::rowValueSql(QStringLiteral("x"));
   for (const auto& [name, column] :
@@ -214,7 +214,7 @@ Statement movements(const SummarySearch& s) {
 // value), okc, oje (opening, NULL without a row); a pair without a closing row has no
 // figures, so 统计本期 drops the opening of pairs without rows in the period.
 //
-// SQLite probes the ids per pair and joins the rows by id.  PostgreSQL reads the figures
+// SQLite probes the ids per pair and joins the rows by id.  A server reads the figures
 // in the probes themselves (LATERAL): given the ids, its planner misjudges the probes, runs
 // each of them twice and hashes the whole ledger twice to join them.
 Statement lastRows(const SummarySearch& s) {
@@ -240,7 +240,7 @@ Statement lastRows(const SummarySearch& s) {
   pairs.sql += QStringLiteral(") p");
 
   Statement st;
-  if (dm().ADOConn.isSqlite()) {
+  if (!dm().ADOConn.joinsLateral()) {
     const Statement c = books::lastLedgerIdProbe(closing);
     const Statement o = books::lastLedgerIdProbe(opening);
     st.sql = QStringLiteral("select i.g_sn,cl.gl_kc as ckc,cl.gl_kczje as cje,op.gl_kc as okc,op.gl_kczje as oje from "

@@ -18,7 +18,7 @@ namespace documents::ui {
 // reads them back.
 void fillGrid(platform::grid::DataGrid* grid, const Statement& st);
 // The rows of a long list: the first ones at once, the rest read in the background (at once
-// on PostgreSQL, see DataGrid::adoptQuery).
+// on a server, see DataGrid::adoptQuery).
 void streamGrid(platform::grid::DataGrid* grid, const Statement& st);
 // A keyed combo from a statement's first two columns (text, key).
 void fillCombo(QComboBox* combo, const Statement& st);

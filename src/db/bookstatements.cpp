@@ -1,0 +1,577 @@
+#include "db/bookstatements.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <charconv>
+#include <cmath>
+#include <memory>
+#include <unordered_map>
+
+#include "db/database.h"
+#include "db/datamodule.h"
+#include "db/sqlitedirect.h"
+#include "platform/numbers.h"
+
+namespace books {
+
+namespace {
+
+// The current scope: whether its statements run on SQLite's own interface, kept prepared by
+// the connection.
+struct ScopeState {
+  bool sqlite = false;
+};
+
+thread_local ScopeState* activeCache = nullptr;
+
+class Statement;
+// The read of the connection that is giving its rows one by one (PostgreSQL), if any.
+thread_local Statement* streaming = nullptr;
+
+// The connection keeps every statement it was given; a scope that starts with more than
+// this many kept lets them go first (the texts come from code, so this is a safety net).
+constexpr int kMaxKeptStatements = 512;
+
+int failAt = 0;
+int statementCounter = 0;
+
+void countStatement(const QString& sql) {
+  ++statementCounter;
+  if (failAt > 0 && statementCounter == failAt)
+    throw SqlError(QStringLiteral("测试注入的数据库故障"), sql);
+}
+
+QSqlDatabase openDatabase(const QString& sql) {
+  QSqlDatabase d = conn().db();
+  if (!d.isOpen()) throw SqlError(QStringLiteral("数据库未连接"), sql);
+  return d;
+}
+
+void bindDirect(SqliteStatement& st, int i, const QVariant& v) {
+  if (!v.isValid() || v.isNull()) {
+    st.bindNull(i);
+    return;
+  }
+  switch (v.metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::Float: st.bind(i, v.toDouble()); break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Bool: st.bind(i, static_cast<qint64>(v.toLongLong())); break;
+    case QMetaType::QString: st.bind(i, v.toString()); break;
+    default: st.bind(i, v.toString()); break;
+  }
+}
+
+// A statement ready to run.  Inside a scope on SQLite it runs straight on SQLite's own
+// interface and stays prepared for the rest of the scope; otherwise through the SQL module
+// (prepared on the server for each use on PostgreSQL, so that nothing has to be released
+// while a failed transaction is still open).
+class Statement {
+ public:
+  Statement(const QString& sql, const QVariantList& params, bool forSelect) {
+    countStatement(sql);
+    // The server answers one statement at a time: a read still giving its rows one by one
+    // (a scan whose callback runs this statement) takes the rest of them first.
+    if (streaming) streaming->takeTheRest();
+    // A read after waiting writes goes to the server with them, in one round trip.
+    if (forSelect && !(activeCache && activeCache->sqlite) && conn().readAfterWrites(sql, params, read_)) {
+      inRead_ = true;
+      return;
+    }
+    conn().flushWrites();
+    checkBoundValues(sql, params);
+    if (activeCache && activeCache->sqlite) {
+      d_ = &conn().preparedStatement(sql);
+      conn().noteStatementsSent();
+      for (int i = 0; i < params.size(); ++i) bindDirect(*d_, i, params.at(i));
+      pending_ = d_->step();
+      return;
+    }
+    // On PostgreSQL a bound statement stays prepared on the connection.
+    if (!params.isEmpty()) kept_ = conn().takeKeptQuery(sql);
+    if (kept_) {
+      q_ = kept_;
+      conn().noteStatementsSent();
+    } else {
+      own_ = std::make_unique<QSqlQuery>(openDatabase(sql));
+      own_->setForwardOnly(true);
+      q_ = own_.get();
+      conn().noteStatementsSent(params.isEmpty() || conn().runsInProcess() ? 1 : 3);
+      if (!params.isEmpty() && !q_->prepare(sql)) throw sqlFailure(q_->lastError(), sql);
+    }
+    bool ok;
+    if (params.isEmpty()) {
+      ok = q_->exec(sql);
+    } else {
+      for (int i = 0; i < params.size(); ++i) q_->bindValue(i, params.at(i));
+      ok = q_->exec();
+    }
+    if (!ok) {
+      const SqlError error = sqlFailure(q_->lastError(), sql);
+      release();
+      throw error;
+    }
+    if (forSelect && !conn().runsInProcess()) streaming = this;
+  }
+  ~Statement() {
+    if (streaming == this) streaming = nullptr;
+    if (d_) d_->reset();
+    release();
+  }
+
+  bool next() {
+    if (inRead_) return ++at_ < read_.rows.size();
+    if (d_) {
+      if (first_) {
+        first_ = false;
+        return pending_;
+      }
+      return pending_ && (pending_ = d_->step());
+    }
+    onRow_ = q_->next();
+    if (!onRow_ && streaming == this) streaming = nullptr;
+    return onRow_;
+  }
+  // The result's column names, lower case (the driver builds its record anew for every call:
+  // read it once).
+  QStringList columnNames() const {
+    QStringList names;
+    if (inRead_) {
+      for (const QString& name : read_.names) names << name.toLower();
+    } else if (d_) {
+      for (int i = 0, n = d_->columnCount(); i < n; ++i) names << d_->columnName(i).toLower();
+    } else {
+      const QSqlRecord record = q_->record();
+      for (int i = 0, n = record.count(); i < n; ++i) names << record.fieldName(i).toLower();
+    }
+    return names;
+  }
+  QVariant value(int i) const {
+    if (inRead_) return read_.rows[at_].value(i);
+    return d_ ? d_->value(i) : q_->value(i);
+  }
+  int changes() const { return inRead_ ? 0 : d_ ? d_->changes() : q_->numRowsAffected(); }
+
+  // The row the read stands on and the rows after it, into memory; the read goes on from there.
+  void takeTheRest() {
+    streaming = nullptr;
+    if (inRead_ || d_ || !q_) return;
+    read_.names = columnNames();
+    const int n = static_cast<int>(read_.names.size());
+    const auto take = [this, n] {
+      QVariantList row;
+      row.reserve(n);
+      for (int i = 0; i < n; ++i) row << q_->value(i);
+      read_.rows.push_back(std::move(row));
+    };
+    if (onRow_) take();
+    while (q_->next()) take();
+    at_ = onRow_ ? 0 : size_t(-1);
+    inRead_ = true;
+    release();
+  }
+
+  // The current row, for the callers of scan().
+  class View : public RowView {
+   public:
+    explicit View(const Statement& s) : s_(s) {}
+    QVariant value(int i) const override { return s_.value(i); }
+    double number(int i) const override {
+      if (s_.d_) return s_.d_->number(i);
+      const QVariant v = s_.value(i);
+      return v.isNull() ? 0.0 : v.toDouble();
+    }
+    qlonglong integer(int i) const override {
+      if (s_.d_) return s_.d_->integer(i);
+      const QVariant v = s_.value(i);
+      return v.isNull() ? 0 : v.toLongLong();
+    }
+    QString text(int i) const override {
+      if (s_.d_) return s_.d_->text(i);
+      const QVariant v = s_.value(i);
+      return v.isNull() ? QString() : v.toString();
+    }
+
+   private:
+    const Statement& s_;
+  };
+
+ private:
+  void release() {
+    if (kept_)
+      conn().releaseKeptQuery(kept_);
+    else if (q_)
+      q_->finish();
+    kept_ = nullptr;
+    q_ = nullptr;
+  }
+
+  std::unique_ptr<QSqlQuery> own_;
+  QSqlQuery* q_ = nullptr;
+  QSqlQuery* kept_ = nullptr;
+  SqliteStatement* d_ = nullptr;
+  // A read sent with the waiting writes, or one that gave way to another statement: its rows,
+  // whole, and the current one.
+  Connection::ReadRows read_;
+  bool inRead_ = false;
+  size_t at_ = size_t(-1);
+  bool onRow_ = false;  // the driver's read stands on a row
+  bool pending_ = false;
+  bool first_ = true;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+int Rows::column(const QString& name) const {
+  const int i = names_.indexOf(name.toLower());
+  if (i < 0) throw SqlError(QStringLiteral("字段不存在：") + name);
+  return i;
+}
+QString Rows::str(int row, int col) const {
+  const QVariant& v = data_[row][col];
+  return v.isNull() ? QString() : v.toString();
+}
+QString Rows::str(int row, const QString& name) const { return str(row, column(name)); }
+double Rows::num(int row, int col) const {
+  const QVariant& v = data_[row][col];
+  return v.isNull() ? 0.0 : v.toDouble();
+}
+double Rows::num(int row, const QString& name) const { return num(row, column(name)); }
+qlonglong Rows::integer(int row, int col) const {
+  const QVariant& v = data_[row][col];
+  if (v.isNull()) return 0;
+  bool ok = false;
+  const qlonglong n = v.toLongLong(&ok);
+  return ok ? n : static_cast<qlonglong>(std::llround(v.toDouble()));
+}
+qlonglong Rows::integer(int row, const QString& name) const { return integer(row, column(name)); }
+void Rows::keepFirst(int rows) {
+  if (size() > rows) data_.resize(static_cast<size_t>(rows));
+}
+void Rows::dropFirstColumn() {
+  if (names_.isEmpty()) return;
+  names_.removeFirst();
+  for (QVariantList& row : data_) row.removeFirst();
+}
+
+Connection& conn() { return dm().ADOConn; }
+
+int exec(const QString& sql, const QVariantList& params) {
+  Statement s(sql, params, false);
+  return s.changes();
+}
+
+// write() and writeAfterReadAhead().
+static void writeWaiting(const QString& sql, const QVariantList& params, bool afterReadAhead) {
+  if (conn().runsInProcess() || conn().transactionDepth() == 0) {
+    exec(sql, params);
+    return;
+  }
+  countStatement(sql);
+  if (afterReadAhead)
+    conn().execDeferredAfterReadAhead(sql, params);
+  else
+    conn().execDeferred(sql, params);
+}
+
+void write(const QString& sql, const QVariantList& params) { writeWaiting(sql, params, false); }
+
+void writeAfterReadAhead(const QString& sql, const QVariantList& params) { writeWaiting(sql, params, true); }
+
+void writeEach(const QString& sql, const std::vector<QVariantList>& rows, std::vector<size_t>* unchanged) {
+  if (rows.empty()) return;
+  if (!conn().runsInProcess()) {
+    for (size_t r = 0; r < rows.size(); ++r) {
+      if (!unchanged)
+        write(sql, rows[r]);
+      else if (exec(sql, rows[r]) == 0)
+        unchanged->push_back(r);
+    }
+    return;
+  }
+  conn().flushWrites();
+  DirectStatement st(sql);
+  for (size_t r = 0; r < rows.size(); ++r) {
+    const QVariantList& row = rows[r];
+    checkBoundValues(sql, row);
+    st.noteRun();
+    st.bindAll(row);
+    st.step();
+    if (unchanged && st.changes() == 0) unchanged->push_back(r);
+    st.reset();
+  }
+}
+
+QString scalar(const QString& sql, const QVariantList& params) {
+  Statement s(sql, params, true);
+  if (!s.next()) return {};
+  const QVariant v = s.value(0);
+  return v.isNull() ? QString() : v.toString();
+}
+
+double scalarNum(const QString& sql, const QVariantList& params) {
+  Statement s(sql, params, true);
+  if (!s.next()) return 0.0;
+  const QVariant v = s.value(0);
+  return v.isNull() ? 0.0 : v.toDouble();
+}
+
+bool exists(const QString& sql, const QVariantList& params) {
+  Statement s(sql, params, true);
+  return s.next();
+}
+
+Rows select(const QString& sql, const QVariantList& params) {
+  Statement s(sql, params, true);
+  Rows rows(s.columnNames());
+  const int n = static_cast<int>(rows.names().size());
+  while (s.next()) {
+    QVariantList row;
+    row.reserve(n);
+    for (int i = 0; i < n; ++i) row << s.value(i);
+    rows.append(std::move(row));
+  }
+  return rows;
+}
+
+void scan(const QString& sql, const QVariantList& params, const std::function<void(const RowView&)>& row) {
+  Statement s(sql, params, true);
+  const Statement::View view(s);
+  while (s.next()) row(view);
+}
+
+namespace {
+
+// A row of a read taken whole as the server's text.
+class TextRow : public RowView {
+ public:
+  explicit TextRow(const Connection::TextCells& cells) : cells_(cells) {}
+  void at(int row) { row_ = row; }
+  QVariant value(int i) const override { return cells_.isNull(row_, i) ? QVariant() : QVariant(text(i)); }
+  double number(int i) const override {
+    const std::string_view c = cells_.cell(row_, i);
+    double d = 0;
+    if (cells_.isNull(row_, i) || std::from_chars(c.data(), c.data() + c.size(), d).ec != std::errc()) return 0.0;
+    return d;
+  }
+  qlonglong integer(int i) const override {
+    const std::string_view c = cells_.cell(row_, i);
+    qlonglong n = 0;
+    const auto [end, ec] = std::from_chars(c.data(), c.data() + c.size(), n);
+    if (ec == std::errc() && end == c.data() + c.size()) return n;
+    return static_cast<qlonglong>(std::llround(number(i)));
+  }
+  QString text(int i) const override {
+    const std::string_view c = cells_.cell(row_, i);
+    return QString::fromUtf8(c.data(), static_cast<qsizetype>(c.size()));
+  }
+
+ private:
+  const Connection::TextCells& cells_;
+  int row_ = 0;
+};
+
+}  // namespace
+
+void scanWhole(const QString& sql, const QVariantList& params, const std::function<void(const RowView&)>& row) {
+  if (conn().runsInProcess()) {
+    scan(sql, params, row);
+    return;
+  }
+  countStatement(sql);
+  if (streaming) streaming->takeTheRest();
+  conn().readText(sql, params, [&row](const Connection::TextCells& cells) {
+    TextRow view(cells);
+    for (int i = 0, n = cells.rows(); i < n; ++i) {
+      view.at(i);
+      row(view);
+    }
+  });
+}
+
+bool scanAhead(const QString& sql, const std::function<void(const RowView&)>& look, const std::function<bool()>& fits,
+               const std::function<void(const RowView&)>& row) {
+  if (!rowsAheadWait(sql)) return false;
+  bool taken = false;
+  conn().takeReadAhead(sql, [&](const Connection::TextCells& cells) {
+    TextRow view(cells);
+    const int n = cells.rows();
+    for (int i = 0; i < n; ++i) {
+      view.at(i);
+      look(view);
+    }
+    if (!fits()) return;
+    // Counted as the read it stands for.
+    countStatement(sql);
+    taken = true;
+    for (int i = 0; i < n; ++i) {
+      view.at(i);
+      row(view);
+    }
+  });
+  return taken;
+}
+
+RepeatedStatement::RepeatedStatement(const QString& sql) : sql_(sql) {
+  conn().flushWrites();
+  q_ = std::make_unique<QSqlQuery>(openDatabase(sql));
+  q_->setForwardOnly(true);
+  if (!q_->prepare(sql)) throw sqlFailure(q_->lastError(), sql);
+  if (!conn().runsInProcess()) conn().noteStatementsSent(2);  // PREPARE and DEALLOCATE
+}
+
+RepeatedStatement::~RepeatedStatement() = default;
+
+void RepeatedStatement::bind(int index, const QVariant& value) {
+  checkStorableValues({value});
+  q_->bindValue(index, value);
+}
+
+int RepeatedStatement::exec() {
+  countStatement(sql_);
+  conn().flushWrites();
+  conn().noteStatementsSent();
+  if (!q_->exec()) {
+    const SqlError error = sqlFailure(q_->lastError(), sql_);
+    q_->finish();
+    throw error;
+  }
+  const int n = q_->numRowsAffected();
+  q_->finish();
+  return n;
+}
+
+DirectStatement::DirectStatement(const QString& sql) : sql_(sql) {
+  if (activeCache && activeCache->sqlite) {
+    stmt_ = &conn().preparedStatement(sql);
+  } else {
+    own_ = std::make_unique<SqliteStatement>(conn(), sql);
+    stmt_ = own_.get();
+  }
+}
+
+DirectStatement::~DirectStatement() {
+  if (!stmt_) return;
+  stmt_->reset();
+  stmt_->clearBindings();  // a statement kept prepared holds nothing of its last run
+}
+
+void DirectStatement::noteRun() {
+  countStatement(sql_);
+  conn().noteStatementsSent();
+}
+
+void DirectStatement::bindAll(const QVariantList& values) {
+  for (int i = 0; i < values.size(); ++i) bindDirect(*stmt_, i, values.at(i));
+}
+void DirectStatement::bind(int index, qint64 value) { stmt_->bind(index, value); }
+void DirectStatement::bind(int index, const QString& value) { stmt_->bind(index, value); }
+void DirectStatement::bind(int index, const BoundRows& rows) { stmt_->bind(index, rows); }
+bool DirectStatement::step() { return stmt_->step(); }
+void DirectStatement::reset() { stmt_->reset(); }
+double DirectStatement::number(int column) const { return stmt_->number(column); }
+qint64 DirectStatement::integer(int column) const { return stmt_->integer(column); }
+QByteArrayView DirectStatement::bytes(int column) const { return stmt_->bytes(column); }
+int DirectStatement::changes() const { return stmt_->changes(); }
+qint64 DirectStatement::lastInsertRowid() const { return stmt_->lastInsertRowid(); }
+
+void readAhead(const QString& sql, const QVariantList& params) {
+  if (!conn().runsInProcess()) conn().readAhead(sql, params);
+}
+
+bool rowsAheadWait(const QString& sql) { return !conn().runsInProcess() && conn().readAheadWaits(sql); }
+
+StatementScope::StatementScope() {
+  if (activeCache) return;
+  owner_ = true;
+  activeCache = new ScopeState;
+  activeCache->sqlite = conn().isOpen() && conn().runsInProcess();
+  // No kept statement is running between scopes.
+  if (conn().preparedStatementCount() > kMaxKeptStatements) conn().dropPreparedStatements();
+}
+
+StatementScope::~StatementScope() {
+  if (!owner_) return;
+  delete activeCache;
+  activeCache = nullptr;
+}
+
+void noteLedgerRows(const QString& table, int rows) {
+  Connection& c = conn();
+  if (c.runsInProcess() || rows <= 0) return;
+  constexpr int kLookEvery = 64;
+  // By the connection's target (a connection opened anew on another set starts again) and by
+  // thread, as connections are.
+  thread_local QHash<QString, int> noted;
+  int& n = noted[c.target() + QLatin1Char('\n') + table];
+  const int before = n / kLookEvery;
+  n += rows;
+  if (n / kLookEvery == before) return;
+  // The pages PostgreSQL last counted against the table's size now.
+  const QString grown = c.scalar(
+      QStringLiteral("select count(*) from pg_class where oid=cast(? as regclass) and pg_relation_size(oid)>="
+                     "2*cast(current_setting('block_size') as bigint)*greatest(relpages,1)"),
+      {table});
+  if (grown == QLatin1String("1")) c.exec(QStringLiteral("analyze ") + table);
+}
+
+QString valuesTable(const std::vector<QVariantList>& rows, const QStringList& names, QVariantList& params) {
+  const QString select = valuesSelect(rows, names, params);
+  return select.isEmpty() ? select : QLatin1Char('(') + select + QStringLiteral(") v");
+}
+
+QString valuesSelect(const std::vector<QVariantList>& rows, const QStringList& names, QVariantList& params) {
+  const int n = static_cast<int>(rows.size());
+  if (n > kMaxValueRows) return {};
+  int listRows = 4;
+  while (listRows < n) listRows *= 2;
+  const int width = static_cast<int>(names.size()) + 1;
+  // The texts come from code: a few lists of a few lengths.
+  thread_local QHash<QString, QString> texts;
+  const QString key = names.join(QLatin1Char(',')) + QLatin1Char(':') + QString::number(listRows);
+  QString& sql = texts[key];
+  if (sql.isEmpty()) {
+    QString row = QStringLiteral("(?");
+    for (int c = 1; c < width; ++c) row += QStringLiteral(",?");
+    row += QLatin1Char(')');
+    sql = QStringLiteral("select column1 as k");
+    for (int c = 1; c < width; ++c)
+      sql += QStringLiteral(",column") + QString::number(c + 1) + QStringLiteral(" as ") + names[c - 1];
+    sql += QStringLiteral(" from (values ");
+    for (int i = 0; i < listRows; ++i) {
+      if (i > 0) sql += QLatin1Char(',');
+      sql += row;
+    }
+    sql += QStringLiteral(") where column1 is not null");
+  }
+  params.reserve(params.size() + listRows * width);
+  for (int i = 0; i < n; ++i) {
+    params << QVariant(static_cast<qlonglong>(i));
+    const QVariantList& r = rows[static_cast<size_t>(i)];
+    for (int c = 1; c < width; ++c) params << r.value(c - 1);
+  }
+  for (int i = n * width; i < listRows * width; ++i) params << QVariant();
+  return sql;
+}
+
+namespace testhooks {
+void failAtStatement(int n) {
+  failAt = n;
+  statementCounter = 0;
+}
+int statementsRun() { return statementCounter; }
+void resetStatementCount() { statementCounter = 0; }
+}  // namespace testhooks
+
+}  // namespace books
