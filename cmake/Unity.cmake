@@ -1,4 +1,4 @@
-# verinto_target_sources(<target> [PRECOMPILE <headers...>] FILES <files...>)
+# verinto_target_sources(<target> [BATCH <n>] [PRECOMPILE <headers...>] FILES <files...>)
 #
 # Adds the files to the target.  With VERINTO_UNITY (the default) the .cpp files are compiled
 # in batches: a generated unit in the build folder includes a few of them, so the Qt and
@@ -18,9 +18,24 @@
 # hundred megabytes or more in the compiler cache) for the second or so it saves per batch.
 option(VERINTO_UNITY "Compile the .cpp files of each library and test program in batches" ON)
 set(VERINTO_UNITY_BATCH 16 CACHE STRING "Mean number of .cpp files per batch")
+# A cold build (CI's, with an empty compiler cache) compiles every batch once and edits none:
+# there a test program's files make one or two batches, which parse the gtest, Qt and books
+# headers once per program instead of once per 16 files.  In a developer's tree an edit
+# recompiles its batch, so there the batches stay small.  (The libraries keep theirs: a
+# library's batches are the ones its files were written against.)
+if(DEFINED ENV{CI} AND NOT "$ENV{CI}" STREQUAL "" AND NOT "$ENV{CI}" STREQUAL "false")
+  set(_verinto_test_batch 64)
+else()
+  set(_verinto_test_batch ${VERINTO_UNITY_BATCH})
+endif()
+set(VERINTO_TEST_UNITY_BATCH ${_verinto_test_batch} CACHE STRING "Mean number of .cpp files per batch of a test program")
 
+# BATCH overrides VERINTO_UNITY_BATCH for the target.
 function(verinto_target_sources target)
-  cmake_parse_arguments(V "" "" "PRECOMPILE;FILES" ${ARGN})
+  cmake_parse_arguments(V "" "BATCH" "PRECOMPILE;FILES" ${ARGN})
+  if(NOT V_BATCH)
+    set(V_BATCH ${VERINTO_UNITY_BATCH})
+  endif()
   set(_cpp)
   foreach(f IN LISTS V_FILES)
     if(f MATCHES "\\.cpp$")
@@ -44,8 +59,8 @@ function(verinto_target_sources target)
   set(_dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_unity)
   # A batch holds at least half the mean and at most twice; between, a cut falls on one name
   # in (mean / 2).
-  math(EXPR _min "(${VERINTO_UNITY_BATCH} + 1) / 2")
-  math(EXPR _cap "2 * ${VERINTO_UNITY_BATCH}")
+  math(EXPR _min "(${V_BATCH} + 1) / 2")
+  math(EXPR _cap "2 * ${V_BATCH}")
   set(_units)
   set(_batch)
   set(_batch_name)

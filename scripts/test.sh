@@ -53,11 +53,13 @@ cd "${VERINTO_BUILD_DIR:-build}"
 # server's disk flushes: they run there, two at a time, beside the others, and their output
 # follows the others'.  Each test runs in one of the two runs, once.
 results="$(mktemp -d)"
+# The main run starts two tests per core: a PostgreSQL test waits on its server for about
+# half its time, which with one test per core left the cores idle for that half.
 VERINTO_TEST_PG="$VERINTO_TEST_PG_DURABLE" ctest -j 2 --output-on-failure --timeout 600 \
   -L '^durable$' --output-junit "$results/durable.xml" >"$results/durable.log" 2>&1 &
 durable_pid=$!
 status=0
-ctest -j "$(nproc)" --output-on-failure --timeout 600 -LE '^durable$' --output-junit "$results/main.xml" "$@" \
+ctest -j "$(( 2 * $(nproc) ))" --output-on-failure --timeout 600 -LE '^durable$' --output-junit "$results/main.xml" "$@" \
   2>&1 | tee "$results/main.log" || status=$?
 durable_status=0
 wait "$durable_pid" || durable_status=$?

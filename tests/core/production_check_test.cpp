@@ -18,7 +18,7 @@
 using namespace testing_support;
 using Status = docs::ActionResult::Status;
 
-namespace {
+namespace production_check_tests {
 
 const QString kBolt = QStringLiteral("31000001");
 const QString kNew = QStringLiteral("31000002");  // never received: no stock row anywhere
@@ -404,4 +404,4 @@ TEST_P(ProductionCheck, ReturnCheckThenCancelLeavesTheBooks) {
 
 VERINTO_ENGINES(ProductionCheck);
 
-}  // namespace
+}  // namespace production_check_tests

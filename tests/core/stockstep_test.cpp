@@ -16,7 +16,7 @@
 using namespace testing_support;
 using books::stock::Movement;
 
-namespace {
+namespace stockstep_tests {
 
 const QString kGoods = QStringLiteral("20000001");
 const QString kStore = QStringLiteral("100001");
@@ -278,4 +278,4 @@ TEST_P(StockStep, PostingManyMovementsAtOnceLeavesWhatOneByOneLeaves) {
 
 VERINTO_ENGINES(StockStep);
 
-}  // namespace
+}  // namespace stockstep_tests
