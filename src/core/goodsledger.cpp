@@ -346,22 +346,6 @@ WalkEnd walkLedger(const QString& goods, const QString& warehouse, const QString
   return WalkEnd{st, refreshAverage};
 }
 
-QString textArray(const QStringList& items, bool keepNulls) {
-  QString out = QStringLiteral("{");
-  for (const QString& item : items) {
-    if (out.size() > 1) out += QLatin1Char(',');
-    if (keepNulls && item.isNull()) {
-      out += QStringLiteral("NULL");
-      continue;
-    }
-    QString quoted = item;
-    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
-    out += QLatin1Char('"') + quoted + QLatin1Char('"');
-  }
-  return out + QLatin1Char('}');
-}
-
-
 namespace {
 
 // The server's read of several walks over their starts `v` (g, w, d, i: goods, warehouse,

@@ -87,10 +87,6 @@ struct WalkEnd {
 WalkEnd walkLedger(const QString& goods, const QString& warehouse, const QString& date, const QString& startFlag,
                    qlonglong excludedId, qlonglong fromId, WalkWrites& writes);
 
-// An array literal of texts (a server's) (each quoted), for a list bound as one parameter.  With
-// `keepNulls` a null text is a null element rather than an empty text.
-QString textArray(const QStringList& items, bool keepNulls = false);
-
 // The walks of several goods ledgers at once (a posting's), each from its own start: the row
 // `fromId` of `date`, or the date's first row when it is 0.  As walkLedger with no row left
 // out, but read in two statements for all; answers where each ended, in their order.

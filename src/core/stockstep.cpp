@@ -1,8 +1,6 @@
 #include "core/stockstep.h"
 
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QPair>
 #include <QSet>
 #include <algorithm>
@@ -114,26 +112,12 @@ LedgerRowsText ledgerRowsText(const QString& columns, const QString& values, con
 QString lineCostsTable(const LineCosts& costs, QVariantList& params) {
   std::vector<qlonglong> ids(costs.keyBegin(), costs.keyEnd());
   std::sort(ids.begin(), ids.end());
-  if (!conn().bindsArrays()) {
-    std::vector<QVariantList> rows;
-    rows.reserve(ids.size());
-    for (qlonglong id : ids) rows.push_back({id, costs.value(id).value, costs.value(id).unit});
-    const QString select = valuesSelect(rows, {QStringLiteral("id"), QStringLiteral("z"), QStringLiteral("u")}, params);
-    if (!select.isEmpty()) return QLatin1Char('(') + select + QStringLiteral(") p");
-    QJsonArray list;
-    for (qlonglong id : ids) list.append(QJsonArray{id, costs.value(id).value, costs.value(id).unit});
-    params << QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
-    return QStringLiteral("(select value->>0 as id,value->>1 as z,value->>2 as u from json_each(?)) p");
-  }
-  QString id = QStringLiteral("{"), z = QStringLiteral("{"), u = QStringLiteral("{");
-  for (size_t i = 0; i < ids.size(); ++i) {
-    const QString comma = i == 0 ? QString() : QStringLiteral(",");
-    id += comma + QString::number(ids[i]);
-    z += comma + sqlNum(costs.value(ids[i]).value);
-    u += comma + sqlNum(costs.value(ids[i]).unit);
-  }
-  params << QString(id + QLatin1Char('}')) << QString(z + QLatin1Char('}')) << QString(u + QLatin1Char('}'));
-  return QStringLiteral("unnest(cast(? as bigint[]),cast(? as numeric[]),cast(? as numeric[])) as p(id,z,u)");
+  std::vector<QVariantList> rows;
+  rows.reserve(ids.size());
+  for (qlonglong id : ids) rows.push_back({id, costs.value(id).value, costs.value(id).unit});
+  using T = RowsColumn::Type;
+  return rowsTable({{QStringLiteral("id"), T::Integer}, {QStringLiteral("z"), T::Number}, {QStringLiteral("u"), T::Number}},
+                   rows, QStringLiteral("p"), params);
 }
 
 void showLinesAtCost(const QString& lineTable, const QString& priceColumn, const QString& totalColumn,
@@ -143,31 +127,24 @@ void showLinesAtCost(const QString& lineTable, const QString& priceColumn, const
                         platform::kQuantityToleranceSql + QStringLiteral(" then ") +
                         sqlRound(QStringLiteral("abs(%1*1.0/") + qtyColumn + QLatin1Char(')'), 8) +
                         QStringLiteral(" else ") + priceColumn + QStringLiteral(" end");
-  if (!conn().bindsArrays()) {
-    // The document's lines in one statement over a VALUES list (a statement a line where the
-    // lines are more than one list takes).
-    std::vector<qlonglong> ids(costs.keyBegin(), costs.keyEnd());
-    std::sort(ids.begin(), ids.end());
-    std::vector<QVariantList> rows;
-    rows.reserve(ids.size());
-    for (qlonglong id : ids) rows.push_back({id, costs.value(id).value});
-    QVariantList params;
-    const QString v = valuesTable(rows, {QStringLiteral("i"), QStringLiteral("z")}, params);
-    if (!v.isEmpty()) {
-      books::write(QStringLiteral("update ") + lineTable + QStringLiteral(" set ") + priceColumn + QLatin1Char('=') +
-                       price.arg(QStringLiteral("v.z")) + QLatin1Char(',') + totalColumn + QStringLiteral("=v.z from ") +
-                       v + QStringLiteral(" where ") + lineTable + QStringLiteral(".id=v.i"),
-                   params);
-      return;
-    }
-    for (QVariantList& r : rows) r = {r[1], r[1], r[0]};
+  std::vector<qlonglong> ids(costs.keyBegin(), costs.keyEnd());
+  std::sort(ids.begin(), ids.end());
+  std::vector<QVariantList> rows;
+  rows.reserve(ids.size());
+  // In process, lines past what one VALUES list takes are a step each of a statement kept
+  // prepared (cheaper there than a JSON list); otherwise the lines go in one statement.
+  if (conn().runsInProcess() && ids.size() > static_cast<size_t>(kMaxValueRows)) {
+    for (qlonglong id : ids) rows.push_back({costs.value(id).value, costs.value(id).value, id});
     writeEach(QStringLiteral("update ") + lineTable + QStringLiteral(" set ") + priceColumn + QLatin1Char('=') +
                   price.arg(QStringLiteral("?")) + QLatin1Char(',') + totalColumn + QStringLiteral("=? where id=?"),
               rows);
     return;
   }
+  for (qlonglong id : ids) rows.push_back({id, costs.value(id).value});
   QVariantList params;
-  const QString p = lineCostsTable(costs, params);
+  using T = RowsColumn::Type;
+  const QString p =
+      rowsTable({{QStringLiteral("id"), T::Integer}, {QStringLiteral("z"), T::Number}}, rows, QStringLiteral("p"), params);
   books::write(QStringLiteral("update ") + lineTable + QStringLiteral(" set ") + priceColumn + QLatin1Char('=') +
                    price.arg(QStringLiteral("p.z")) + QLatin1Char(',') + totalColumn + QStringLiteral("=p.z from ") + p +
                    QStringLiteral(" where ") + lineTable + QStringLiteral(".id=p.id"),
@@ -477,49 +454,24 @@ bool before(const QString& date, qlonglong id, const LedgerStart& l) {
   return date < l.date || (date == l.date && id < l.fromId);
 }
 
-// Rows of values bound and read back as the table v (v.k its position, v.g, v.w and the
-// numbers after them by `names`): a VALUES list on SQLite (a JSON list past its length), arrays
-// where they bind.
+// Rows of values bound and read back as the table v (v.k their order, v.g, v.w and the
+// numbers after them by `names`), as rowsTable binds them.
 struct BoundRows {
   QStringList goods, warehouses;
   std::vector<std::vector<double>> numbers;  // one list per row
 
   QString table(const QStringList& names, QVariantList& params) const {
-    if (!conn().bindsArrays()) {
-      std::vector<QVariantList> values;
-      values.reserve(goods.size());
-      for (int i = 0; i < goods.size(); ++i) {
-        QVariantList row{goods[i], warehouses[i]};
-        for (double n : numbers[i]) row << n;
-        values.push_back(std::move(row));
-      }
-      QStringList named{QStringLiteral("g"), QStringLiteral("w")};
-      named << names;
-      const QString v = valuesTable(values, named, params);
-      if (!v.isEmpty()) return v;
-      QJsonArray list;
-      for (int i = 0; i < goods.size(); ++i) {
-        QJsonArray row{goods[i], warehouses[i]};
-        for (double n : numbers[i]) row.append(n);
-        list.append(row);
-      }
-      params << QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
-      QString columns = QStringLiteral("key as k,value->>0 as g,value->>1 as w");
-      for (int c = 0; c < names.size(); ++c)
-        columns += QStringLiteral(",value->>") + QString::number(c + 2) + QStringLiteral(" as ") + names[c];
-      return QStringLiteral("(select ") + columns + QStringLiteral(" from json_each(?)) v");
+    using T = RowsColumn::Type;
+    std::vector<RowsColumn> columns{{QStringLiteral("g"), T::Text}, {QStringLiteral("w"), T::Text}};
+    for (const QString& name : names) columns.push_back({name, T::Number});
+    std::vector<QVariantList> rows;
+    rows.reserve(goods.size());
+    for (int i = 0; i < goods.size(); ++i) {
+      QVariantList row{goods[i], warehouses[i]};
+      for (double n : numbers[i]) row << n;
+      rows.push_back(std::move(row));
     }
-    params << textArray(goods) << textArray(warehouses);
-    QString casts = QStringLiteral("cast(? as text[]),cast(? as text[])");
-    for (int c = 0; c < names.size(); ++c) {
-      QString array = QStringLiteral("{");
-      for (size_t i = 0; i < numbers.size(); ++i)
-        array += (i == 0 ? QString() : QStringLiteral(",")) + sqlNum(numbers[i][c]);
-      params << QString(array + QLatin1Char('}'));
-      casts += QStringLiteral(",cast(? as numeric[])");
-    }
-    return QStringLiteral("unnest(") + casts + QStringLiteral(") with ordinality as v(g,w,") + names.join(',') +
-           QStringLiteral(",k)");
+    return rowsTable(columns, rows, QStringLiteral("v"), params);
   }
 };
 

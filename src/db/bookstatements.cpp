@@ -1,6 +1,8 @@
 #include "db/bookstatements.h"
 
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -524,6 +526,65 @@ void noteLedgerRows(const QString& table, int rows) {
                      "2*cast(current_setting('block_size') as bigint)*greatest(relpages,1)"),
       {table});
   if (grown == QLatin1String("1")) c.exec(QStringLiteral("analyze ") + table);
+}
+
+QString rowsTable(const std::vector<RowsColumn>& columns, const std::vector<QVariantList>& rows, const QString& alias,
+                  QVariantList& params) {
+  QStringList names;
+  for (const RowsColumn& c : columns) names << c.name;
+  if (conn().bindsArrays()) {
+    QString casts;
+    for (size_t c = 0; c < columns.size(); ++c) {
+      const RowsColumn::Type type = columns[c].type;
+      if (type == RowsColumn::Type::Text) {
+        QStringList items;
+        for (const QVariantList& row : rows) items << row[static_cast<qsizetype>(c)].toString();
+        params << textArray(items);
+      } else {
+        QString array = QStringLiteral("{");
+        for (size_t i = 0; i < rows.size(); ++i) {
+          const QVariant& v = rows[i][static_cast<qsizetype>(c)];
+          array += (i == 0 ? QString() : QStringLiteral(",")) +
+                   (type == RowsColumn::Type::Integer ? QString::number(v.toLongLong()) : sqlNum(v.toDouble()));
+        }
+        params << QString(array + QLatin1Char('}'));
+      }
+      casts += (c == 0 ? QStringLiteral("cast(? as ") : QStringLiteral(",cast(? as ")) +
+               (type == RowsColumn::Type::Text      ? QStringLiteral("text[])")
+                : type == RowsColumn::Type::Integer ? QStringLiteral("bigint[])")
+                                                    : QStringLiteral("numeric[])"));
+    }
+    return QStringLiteral("unnest(") + casts + QStringLiteral(") with ordinality as ") + alias + QLatin1Char('(') +
+           names.join(QLatin1Char(',')) + QStringLiteral(",k)");
+  }
+  const QString select = valuesSelect(rows, names, params);
+  if (!select.isEmpty()) return QLatin1Char('(') + select + QStringLiteral(") ") + alias;
+  QJsonArray list;
+  for (const QVariantList& row : rows) {
+    QJsonArray values;
+    for (const QVariant& v : row) values.append(QJsonValue::fromVariant(v));
+    list.append(values);
+  }
+  params << QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
+  QString read = QStringLiteral("key as k");
+  for (qsizetype c = 0; c < names.size(); ++c)
+    read += QStringLiteral(",value->>") + QString::number(c) + QStringLiteral(" as ") + names[c];
+  return QStringLiteral("(select ") + read + QStringLiteral(" from json_each(?)) ") + alias;
+}
+
+QString textArray(const QStringList& items, bool keepNulls) {
+  QString out = QStringLiteral("{");
+  for (const QString& item : items) {
+    if (out.size() > 1) out += QLatin1Char(',');
+    if (keepNulls && item.isNull()) {
+      out += QStringLiteral("NULL");
+      continue;
+    }
+    QString quoted = item;
+    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    out += QLatin1Char('"') + quoted + QLatin1Char('"');
+  }
+  return out + QLatin1Char('}');
 }
 
 QString valuesTable(const std::vector<QVariantList>& rows, const QStringList& names, QVariantList& params) {

@@ -192,6 +192,23 @@ void noteLedgerRows(const QString& table, int rows = 1);
 // "" when the rows are more than one list takes (kMaxValueRows): bind them otherwise.
 constexpr int kMaxValueRows = 256;
 QString valuesTable(const std::vector<QVariantList>& rows, const QStringList& names, QVariantList& params);
+// A column of rows handed to one statement (rowsTable): its name and what its values are.
+struct RowsColumn {
+  enum class Type { Integer, Number, Text };
+  QString name;
+  Type type;
+};
+// The rows as the table `alias`: the columns `columns` and k, the rows' order (to sort by).
+// Where the connection binds arrays, one array parameter a column read back with unnest()
+// (one round trip, whatever the rows' number); elsewhere a VALUES list (valuesTable), or a
+// JSON list past its length.
+QString rowsTable(const std::vector<RowsColumn>& columns, const std::vector<QVariantList>& rows, const QString& alias,
+                  QVariantList& params);
+// An array literal of texts (each quoted), for a list bound as one parameter where the
+// connection binds arrays.  With `keepNulls` a null text is a null element rather than an
+// empty text.
+QString textArray(const QStringList& items, bool keepNulls = false);
+
 // The select of valuesTable without its brackets and name (for a WITH clause that several
 // parts of one statement read).
 QString valuesSelect(const std::vector<QVariantList>& rows, const QStringList& names, QVariantList& params);
