@@ -23,7 +23,7 @@ set(VERINTO_UNITY_BATCH 16 CACHE STRING "Mean number of .cpp files per batch")
 # headers once per program instead of once per 16 files.  In a developer's tree an edit
 # recompiles its batch, so there the batches stay small.  (The libraries keep theirs: a
 # library's batches are the ones its files were written against.)
-if(DEFINED ENV{CI} AND NOT "$ENV{CI}" STREQUAL "" AND NOT "$ENV{CI}" STREQUAL "false")
+if(VERINTO_CI)
   set(_verinto_test_batch 64)
 else()
   set(_verinto_test_batch ${VERINTO_UNITY_BATCH})
