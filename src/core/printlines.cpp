@@ -71,35 +71,33 @@ PrintLinesStatement compose(const QString& number, const QString& prefix) {
   st.printOrder = s.setting("cs_dysx");
   const QString order = orderClause(st.printOrder);
   const QString& p = prefix;
+  // The line's goods and its class, for the names printed beside the line's own columns.
+  const QString goodsAndClass =
+      QStringLiteral(" a left join jxc_goods b on a.g_sn=b.g_sn left join jxc_goodsclass c on b.gc_sn=c.gc_sn ");
   QString sql;
   if (p == "XS") {
     sql = "select a.*,coalesce(b.g_name,'')||coalesce(a.g_tmbz,'')||coalesce(a.t_zp,'') as g_name,b.gg_name,"
           "b.color_name,b.hj_name,a.ls_taxdj*a.ls_dzl as sj,b.g_bz,b.g_sccs,c.gc_name,b.dw_name2,b.g_zhxs "
           "from " + lines +
-          " a left join jxc_goods b on a.g_sn=b.g_sn left join jxc_goodsclass c on b.gc_sn=c.gc_sn "
-          "where a.ls_dzl>0 and a.gl_djh=?" +
+          goodsAndClass + "where a.ls_dzl>0 and a.gl_djh=?" +
           order;
     st.lineTable = lines;
     st.padTo = paddingRows(s.setting("cs_cs005"));
   } else if (p == "XT") {
     sql = "select a.*,b.g_name,b.gg_name,b.color_name,b.hj_name,b.g_bz,b.g_sccs,c.gc_name from " + lines +
-          " a left join jxc_goods b on a.g_sn=b.g_sn left join jxc_goodsclass c on b.gc_sn=c.gc_sn "
-          "where a.gl_djh=? order by a.id";
+          goodsAndClass + "where a.gl_djh=? order by a.id";
   } else if (p == "XH") {
     sql = "select a.*,b.g_name,b.gg_name,b.color_name,b.dw_name,b.g_bz,b.g_sccs,c.gc_name from " + lines +
-          " a left join jxc_goods b on a.g_sn=b.g_sn left join jxc_goodsclass c on b.gc_sn=c.gc_sn "
-          "where a.gl_djh=? order by a.id";
+          goodsAndClass + "where a.gl_djh=? order by a.id";
   } else if (p == "CJ") {
     sql = "select a.*,b.g_name,b.gg_name,b.color_name,b.hj_name,b.g_bz,b.g_sccs,c.gc_name from " + lines +
-          " a left join jxc_goods b on a.g_sn=b.g_sn left join jxc_goodsclass c on b.gc_sn=c.gc_sn "
-          "where a.g_sn<>'' and a.gl_djh=?" +
+          goodsAndClass + "where a.g_sn<>'' and a.gl_djh=?" +
           order;
     st.lineTable = lines;
     st.padTo = paddingRows(s.setting("cs_cs006"));
   } else if (p == "CT") {
     sql = "select a.*,b.g_name,b.gg_name,b.color_name,b.hj_name,b.g_bz,b.g_sccs,c.gc_name from " + lines +
-          " a left join jxc_goods b on a.g_sn=b.g_sn left join jxc_goodsclass c on b.gc_sn=c.gc_sn "
-          "where a.gl_djh=? order by a.id";
+          goodsAndClass + "where a.gl_djh=? order by a.id";
   } else if (p == "CD") {
     sql = "select a.*,b.g_name,b.gg_name,b.color_name,b.g_bz,b.g_sccs from " + lines +
           " a left join jxc_goods b on a.g_sn=b.g_sn where a.g_sn<>'' and a.gl_djh=?" +
@@ -131,12 +129,10 @@ PrintLinesStatement compose(const QString& number, const QString& prefix) {
     sql = productWithMaterials(lines, "jxc_scjgdpl", true);
   } else if (p == "SC" || p == "ST") {
     sql = "select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,b.g_sptm,c.gc_name from " + lines +
-          " a left join jxc_goods b on a.g_sn=b.g_sn left join jxc_goodsclass c on b.gc_sn=c.gc_sn "
-          "where a.gl_djh=? order by a.id";
+          goodsAndClass + "where a.gl_djh=? order by a.id";
   } else if (p == "LY" || p == "LT" || p == "LF") {
     sql = "select a.*,b.g_name,b.gg_name,b.color_name,b.hj_name,c.gc_name,b.g_bz from " + lines +
-          " a left join jxc_goods b on a.g_sn=b.g_sn left join jxc_goodsclass c on b.gc_sn=c.gc_sn "
-          "where a.gl_djh=? order by a.id";
+          goodsAndClass + "where a.gl_djh=? order by a.id";
   } else if (p == "WF") {
     sql = productWithMaterials(lines, "jxc_wfjgdpl", false);
   } else if (p == "WS") {

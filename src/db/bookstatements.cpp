@@ -57,21 +57,14 @@ void bindDirect(SqliteStatement& st, int i, const QVariant& v) {
     st.bindNull(i);
     return;
   }
-  switch (v.metaType().id()) {
-    case QMetaType::Double:
-    case QMetaType::Float: st.bind(i, v.toDouble()); break;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Bool: st.bind(i, static_cast<qint64>(v.toLongLong())); break;
-    case QMetaType::QString: st.bind(i, v.toString()); break;
-    default: st.bind(i, v.toString()); break;
-  }
+  const int type = v.metaType().id();
+  if (type == QMetaType::Double || type == QMetaType::Float)
+    st.bind(i, v.toDouble());
+  else if (platform::isNumericType(v) || type == QMetaType::Long || type == QMetaType::ULong ||
+           type == QMetaType::Bool)
+    st.bind(i, static_cast<qint64>(v.toLongLong()));
+  else
+    st.bind(i, v.toString());
 }
 
 // A statement ready to run.  Inside a scope on SQLite it runs straight on SQLite's own
