@@ -332,31 +332,36 @@ Statement goodsListStatement(const QString& warehouse, const QString& classSn) {
 namespace {
 const char* const kOpeningBusiness =
     " left join (select distinct g_sn as ggsn from jxc_goodslist where ck_sn=? and gl_djh<>'') e on a.g_sn=e.ggsn";
-}
 
-Statement openingListStatement(const QString& warehouse) {
+// A list of the warehouse's goods on sale but the balancing goods, by class: `selectFrom`
+// reads them (the goods a, their class c), `stocked` names the rows of the warehouse and
+// `ordered` the rows whose order the list keeps within a class.
+Statement openingGoodsStatement(const QString& selectFrom, const QString& stocked, const QString& ordered,
+                                const QString& warehouse) {
   Statement st;
-  st.sql = QStringLiteral(
-               "select b.id,a.gc_sn,a.g_sn,a.g_name,c.gc_name,a.dw_name,a.gg_name,a.color_name,b.kc_sl,b.kc_cbj,a.g_jm,"
-               "a.g_sptm,e.ggsn from jxc_kcsp b inner join jxc_goods a on a.g_sn=b.g_sn "
-               "left join jxc_goodsclass c on a.gc_sn=c.gc_sn") +
-           QString::fromLatin1(kOpeningBusiness) +
-           QStringLiteral(" where b.ck_sn=? and a.g_jy=0 and a.g_sn<>'00000000' order by a.gc_sn,a.id");
+  st.sql = selectFrom + QString::fromLatin1(kOpeningBusiness) + QStringLiteral(" where ") + stocked +
+           QStringLiteral(".ck_sn=? and a.g_jy=0 and a.g_sn<>'00000000' order by a.gc_sn,") + ordered +
+           QStringLiteral(".id");
   st.params << warehouse << warehouse;
   return st;
+}
+}  // namespace
+
+Statement openingListStatement(const QString& warehouse) {
+  return openingGoodsStatement(
+      QStringLiteral("select b.id,a.gc_sn,a.g_sn,a.g_name,c.gc_name,a.dw_name,a.gg_name,a.color_name,b.kc_sl,b.kc_cbj,"
+                     "a.g_jm,a.g_sptm,e.ggsn from jxc_kcsp b inner join jxc_goods a on a.g_sn=b.g_sn "
+                     "left join jxc_goodsclass c on a.gc_sn=c.gc_sn"),
+      QStringLiteral("b"), QStringLiteral("a"), warehouse);
 }
 
 Statement batchListStatement(const QString& warehouse) {
-  Statement st;
-  st.sql = QStringLiteral(
-               "select r.id,a.gc_sn,a.g_sn,a.g_name,c.gc_name,a.dw_name,a.gg_name,a.color_name,b.kc_sl,b.kc_cbj,a.g_jm,"
-               "a.g_sptm,a.g_sccs,a.g_jj,r.gl_kdrq,r.gl_sl,r.gl_dj,e.ggsn from jxc_rklist r "
-               "inner join jxc_goods a on a.g_sn=r.g_sn left join jxc_goodsclass c on a.gc_sn=c.gc_sn "
-               "left join jxc_kcsp b on b.g_sn=r.g_sn and b.ck_sn=r.ck_sn") +
-           QString::fromLatin1(kOpeningBusiness) +
-           QStringLiteral(" where r.ck_sn=? and a.g_jy=0 and a.g_sn<>'00000000' order by a.gc_sn,r.id");
-  st.params << warehouse << warehouse;
-  return st;
+  return openingGoodsStatement(
+      QStringLiteral("select r.id,a.gc_sn,a.g_sn,a.g_name,c.gc_name,a.dw_name,a.gg_name,a.color_name,b.kc_sl,b.kc_cbj,"
+                     "a.g_jm,a.g_sptm,a.g_sccs,a.g_jj,r.gl_kdrq,r.gl_sl,r.gl_dj,e.ggsn from jxc_rklist r "
+                     "inner join jxc_goods a on a.g_sn=r.g_sn left join jxc_goodsclass c on a.gc_sn=c.gc_sn "
+                     "left join jxc_kcsp b on b.g_sn=r.g_sn and b.ck_sn=r.ck_sn"),
+      QStringLiteral("r"), QStringLiteral("r"), warehouse);
 }
 
 GoodsClass classOfGoods(const QString& goods) {
