@@ -753,14 +753,11 @@ void LotRun::writeValues() {
     QVariantList params;
     const QString v = valuesTable(s.pieces, columns.split(QLatin1Char(',')), params);
     if (s.piecesById) {
-      // The ids the table would give them, one after the highest it ever gave, written as
-      // their id2 in the same pass rather than by a second one over the new rows.
-      const QString id = QStringLiteral("b.n+v.k+1");
-      books::write(QStringLiteral("insert into jxc_cklist (id,") + columns + QStringLiteral(",id2) select ") + id +
-                       QLatin1Char(',') + columns + QLatin1Char(',') + id + QStringLiteral(" from ") + v +
-                       QStringLiteral(" cross join (select max(coalesce((select seq from sqlite_sequence where "
-                                      "name='jxc_cklist'),0),coalesce((select max(id) from jxc_cklist),0)) as n) b "
-                                      "order by v.k"),
+      // The ids the table will give them, written as their id2 in the same pass rather than
+      // by a second one over the new rows.
+      books::write(QStringLiteral("insert into jxc_cklist (id,") + columns + QStringLiteral(",id2) select v.i,") +
+                       columns + QStringLiteral(",v.i from ") + rowsWithNewIds(QStringLiteral("jxc_cklist"), v) +
+                       QStringLiteral(" order by v.k"),
                    params);
     } else {
       books::write(QStringLiteral("insert into jxc_cklist (") + columns + QStringLiteral(",id2) select ") + columns +
@@ -802,12 +799,11 @@ void LotRun::writeBound() {
     const QString columns = QStringLiteral("gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_cbj,gl_zcb,gl_sysl,gl_djh2,ck_sn,rkid,ckid");
     const QString values = QStringLiteral("v.f,v.n,v.d,v.g,v.q,v.c,v.z,v.r,v.l,v.w,v.rk,v.ck");
     if (s.piecesById) {
-      // Each piece's id drawn from the table's own sequence, in the order taken, and written
-      // as its id2 too.
+      // Each piece's id as the table will give it, in the order taken, and written as its id2
+      // too.
       books::write(QStringLiteral("insert into jxc_cklist (id,") + columns + QStringLiteral(",id2) select v.i,") +
-                       values + QStringLiteral(",v.i from (select nextval(pg_get_serial_sequence('jxc_cklist','id')) "
-                                               "as i,v.* from ") +
-                       v + QStringLiteral(" order by v.k) v order by v.k"),
+                       values + QStringLiteral(",v.i from ") + rowsWithNewIds(QStringLiteral("jxc_cklist"), v) +
+                       QStringLiteral(" order by v.k"),
                    params);
     } else {
       books::write(QStringLiteral("insert into jxc_cklist (") + columns + QStringLiteral(",id2) select ") + values +

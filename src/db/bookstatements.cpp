@@ -565,6 +565,18 @@ QString rowsTable(const std::vector<RowsColumn>& columns, const std::vector<QVar
   return QStringLiteral("(select ") + read + QStringLiteral(" from json_each(?)) ") + alias;
 }
 
+QString rowsWithNewIds(const QString& table, const QString& rows) {
+  if (conn().bindsArrays())
+    // Drawn from the table's own sequence, one a row in the order of k.
+    return QStringLiteral("(select nextval(pg_get_serial_sequence('") + table + QStringLiteral("','id')) as i,v.* from ") +
+           rows + QStringLiteral(" order by v.k) v");
+  // One after the highest id the table ever gave (k counts from 0); the writer holds the
+  // database, so no other connection takes them in between.
+  return QStringLiteral("(select b.n+v.k+1 as i,v.* from ") + rows +
+         QStringLiteral(" cross join (select max(coalesce((select seq from sqlite_sequence where name='") + table +
+         QStringLiteral("'),0),coalesce((select max(id) from ") + table + QStringLiteral("),0)) as n) b) v");
+}
+
 QString textArray(const QStringList& items, bool keepNulls) {
   QString out = QStringLiteral("{");
   for (const QString& item : items) {

@@ -204,6 +204,10 @@ struct RowsColumn {
 // JSON list past its length.
 QString rowsTable(const std::vector<RowsColumn>& columns, const std::vector<QVariantList>& rows, const QString& alias,
                   QVariantList& params);
+// The rows table `rows` (as rowsTable or valuesTable make it, named v) again as v, with a
+// column i beside: the id each row will have in `table` when inserted in the order of k, as
+// the table hands its ids out.  Only inside the transaction that inserts them.
+QString rowsWithNewIds(const QString& table, const QString& rows);
 // An array literal of texts (each quoted), for a list bound as one parameter where the
 // connection binds arrays.  With `keepNulls` a null text is a null element rather than an
 // empty text.
