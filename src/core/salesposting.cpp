@@ -28,8 +28,7 @@ QString perBaseUnit(const QString& column) {
 // The stock of a sale's or a sales return's ledger rows: the sold quantity moves against the
 // stock, and every row counts one more sale of its goods.
 // A return's walk starts at the first row of its day.
-void postSalesStock(const Rows& rows, const QString& warehouse, bool isReturn) {
-  stock::Step step;
+void postSalesStock(stock::Step& step, const Rows& rows, const QString& warehouse, bool isReturn) {
   step.postRows(rows, {.warehouse = warehouse,
                        .counter = QStringLiteral("g_xspl"),
                        .counterStep = 1,
@@ -40,12 +39,14 @@ void postSalesStock(const Rows& rows, const QString& warehouse, bool isReturn) {
 // One ledger row per line of a sale, or of a sales return with its quantity, amounts and
 // cost negative.  A sale's row names the goods with the line's barcode note and gift mark,
 // carries the document's source, the line's link (id2), order number and closed flag.
-void writeSalesLedgerRows(const QString& number, bool isReturn) {
+// Written through the posting's step: a row dated after its ledger's last is walked as it is
+// written, and postSalesStock() with the same step does not walk that ledger again.
+void writeSalesLedgerRows(stock::Step& step, const QString& number, bool isReturn) {
   const QString x = isReturn ? QStringLiteral("th_") : QStringLiteral("ls_");
   const QString negative = isReturn ? QStringLiteral("-1*") : QString();
   auto column = [&](const char* name) -> QString { return QStringLiteral("b.") + x + QLatin1String(name); };
   auto perUnit = [&](const char* name) { return perBaseUnit(x + QLatin1String(name)); };
-  stock::writeLedgerRows(
+  step.writeLedgerRows(
       isReturn ? QStringLiteral("xt") : QStringLiteral("xs"),
       QStringLiteral("gl_kdrq,g_name,gl_dj,gl_sl,gl_zje,gl_lr,gl_dzl,ck_sn,ghs_sn,ghs_name,gl_sysl,gl_fdmc,g_xlh,t_ph,"
                      "gl_bz,gl_note,gl_tax,gl_taxdj,gl_taxje,gl_je,gl_lsj,gl_cbj,gl_zcb,gl_djh2,idck") +
@@ -131,7 +132,8 @@ void postSale(const QString& number) {
       {number, number});
 
   // 10-11. One ledger row per line; the balancing row's profit is its amount.
-  writeSalesLedgerRows(number, false);
+  stock::Step step;
+  writeSalesLedgerRows(step, number, false);
 
   // 12. Stock (the balancing goods moves nothing); the walks of the rows come with them.
   readWalksAhead(number, QStringLiteral("xs"));
@@ -140,7 +142,7 @@ void postSale(const QString& number) {
                                     "jxc_lsxssp c where c.id=a.id2 and a.gl_djh=c.gl_djh and a.id2=c.id2 and "
                                     "a.g_sn<>'00000000' and a.g_sn=c.g_sn and a.gl_flag='xs' and a.gl_djh=? order by a.id"),
                      {number});
-  postSalesStock(rows, d.warehouse, false);
+  postSalesStock(step, rows, d.warehouse, false);
 
   // 13.
   writeLog(QStringLiteral("销售单") + number + QStringLiteral("通过审核，共") + QString::number(rows.size()) +
@@ -278,13 +280,14 @@ void postSalesReturn(const QString& number) {
   books::write(QStringLiteral("update jxc_xsthd set th_lr=? where gl_djh=?"), {round8(profit), number});
 
   // 8. One ledger row per line, quantity, amounts and cost negative.
-  writeSalesLedgerRows(number, true);
+  stock::Step step;
+  writeSalesLedgerRows(step, number, true);
 
   // 9. Stock; the balancing goods is neither stock nor counted as goods.
   Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_cbj as gl_dj,gl_kdrq,gl_flag from jxc_goodslist where "
                                     "gl_djh=? and gl_flag='xt' and g_sn<>'00000000' order by id"),
                      {number});
-  postSalesStock(rows, d.warehouse, true);
+  postSalesStock(step, rows, d.warehouse, true);
 
   // 10.
   writeLog(QStringLiteral("审核销售退货单") + number + QStringLiteral("，共") + QString::number(rows.size()) +
