@@ -641,47 +641,10 @@ LotRun::State* LotRun::stateOf(LotRun* run, const QString& warehouse) {
   return run->state_.get();
 }
 
-namespace {
-
-// Columns of values bound as one array parameter each (`types`: the element type,
-// text, numeric or bigint) and read back as the table v with columns `names` and k, their
-// position.
-QString boundColumns(const std::vector<QVariantList>& rows, const QStringList& names, const QStringList& types,
-                     QVariantList& params) {
-  QString casts;
-  for (int c = 0; c < names.size(); ++c) {
-    if (types[c] == QLatin1String("text")) {
-      QStringList items;
-      for (const QVariantList& row : rows) items << row[c].toString();
-      // A piece of no layer keeps its missing number, as the same piece written alone does.
-      params << textArray(items, true);
-    } else {
-      QString array = QStringLiteral("{");
-      for (size_t i = 0; i < rows.size(); ++i)
-        array += (i == 0 ? QString() : QStringLiteral(",")) +
-                 (types[c] == QLatin1String("bigint") ? QString::number(rows[i][c].toLongLong())
-                                                      : sqlNum(rows[i][c].toDouble()));
-      params << QString(array + QLatin1Char('}'));
-    }
-    casts += (c == 0 ? QString() : QStringLiteral(",")) + QStringLiteral("cast(? as ") + types[c] +
-             QStringLiteral("[])");
-  }
-  return QStringLiteral("unnest(") + casts + QStringLiteral(") with ordinality as v(") + names.join(',') +
-         QStringLiteral(",k)");
-}
-
-}  // namespace
-
 void LotRun::write() {
   State& s = *state_;
-  if (!conn().bindsArrays()) {
-    // A prepared statement runs inside the process: the rows bound into a VALUES list, a few
-    // rows each on their own (cheaper than building and reading back a JSON list).  Where
-    // arrays bind, every statement is a round trip to a server: one for all the rows.
-    writeValues();
-  } else {
-    writeBound();
-  }
+  writeBatches();
+  writePieces();
   writeSaleLines();
   for (qlonglong id : s.changed) {
     s.layers[s.byId.at(id)].taken = false;
@@ -695,121 +658,65 @@ void LotRun::write() {
 void LotRun::writeSaleLines() {
   State& s = *state_;
   if (s.saleLines.empty()) return;
+  using T = RowsColumn::Type;
+  QVariantList params;
+  const QString v = rowsTable(
+      {{QStringLiteral("i"), T::Integer}, {QStringLiteral("u"), T::Number}, {QStringLiteral("z"), T::Number}},
+      s.saleLines, QStringLiteral("v"), params);
   // The sales screen keeps the unit cost per entered unit.
   const QString unit = sqlRound(QStringLiteral("coalesce(g_zhxs,1)*v.u"), moneyDecimals());
-  const QString set = QStringLiteral("update jxc_lsxssp set ls_cbj=") + unit + QStringLiteral(",ls_cbj2=") + unit +
-                      QStringLiteral(",ls_zcb=v.z from ");
+  books::write(QStringLiteral("update jxc_lsxssp set ls_cbj=") + unit + QStringLiteral(",ls_cbj2=") + unit +
+                   QStringLiteral(",ls_zcb=v.z from ") + v + QStringLiteral(" where jxc_lsxssp.id=v.i"),
+               params);
+}
+
+void LotRun::writeBatches() {
+  State& s = *state_;
+  if (s.changed.empty()) return;
+  std::vector<QVariantList> rows;
+  rows.reserve(s.changed.size());
+  for (qlonglong id : s.changed) {
+    const State::Layer& l = s.layers[s.byId.at(id)];
+    rows.push_back({id, l.remaining, l.took});
+  }
+  using T = RowsColumn::Type;
   QVariantList params;
-  QString v;
-  if (!conn().bindsArrays()) {
-    v = valuesTable(s.saleLines, {QStringLiteral("i"), QStringLiteral("u"), QStringLiteral("z")}, params);
-  } else {
-    v = boundColumns(s.saleLines, {QStringLiteral("i"), QStringLiteral("u"), QStringLiteral("z")},
-                     {QStringLiteral("bigint"), QStringLiteral("numeric"), QStringLiteral("numeric")}, params);
-  }
-  if (v.isEmpty()) {
-    for (const QVariantList& l : s.saleLines) {
-      const QString one = sqlRound(QStringLiteral("coalesce(g_zhxs,1)*?"), moneyDecimals());
-      books::write(QStringLiteral("update jxc_lsxssp set ls_cbj=") + one + QStringLiteral(",ls_cbj2=") + one +
-                       QStringLiteral(",ls_zcb=? where id=?"),
-                   {l[1], l[1], l[2], l[0]});
-    }
-    return;
-  }
-  books::write(set + v + QStringLiteral(" where jxc_lsxssp.id=v.i"), params);
+  const QString v = rowsTable(
+      {{QStringLiteral("i"), T::Integer}, {QStringLiteral("s"), T::Number}, {QStringLiteral("t"), T::Number}}, rows,
+      QStringLiteral("v"), params);
+  books::write(QStringLiteral("update jxc_rklist set gl_sysl=v.s,gl_ckzcb=") + batchTookSql(QStringLiteral("+v.t")) +
+                   QStringLiteral(" from ") + v + QStringLiteral(" where jxc_rklist.id=v.i"),
+               params);
 }
 
-void LotRun::writeValues() {
+void LotRun::writePieces() {
   State& s = *state_;
-  if (s.changed.size() < 4 || s.changed.size() > static_cast<size_t>(kMaxValueRows)) {
-    for (qlonglong id : s.changed) {
-      const State::Layer& l = s.layers[s.byId.at(id)];
-      books::write(QStringLiteral("update jxc_rklist set gl_sysl=?,gl_ckzcb=") +
-                       batchTookSql(QStringLiteral("+?")) + QStringLiteral(" where id=?"),
-                   {l.remaining, l.took, id});
-    }
-  } else {
-    std::vector<QVariantList> rows;
-    rows.reserve(s.changed.size());
-    for (qlonglong id : s.changed) {
-      const State::Layer& l = s.layers[s.byId.at(id)];
-      rows.push_back({id, l.remaining, l.took});
-    }
-    QVariantList params;
-    const QString v = valuesTable(rows, {QStringLiteral("i"), QStringLiteral("s"), QStringLiteral("t")}, params);
-    books::write(QStringLiteral("update jxc_rklist set gl_sysl=v.s,gl_ckzcb=") +
-                     batchTookSql(QStringLiteral("+v.t")) + QStringLiteral(" from ") + v +
-                     QStringLiteral(" where jxc_rklist.id=v.i"),
+  if (s.pieces.empty()) return;
+  // A piece's columns in the order insertPiece() gives them; a piece of no layer keeps its
+  // missing number (NULL), as the same piece written alone does.
+  using T = RowsColumn::Type;
+  static const std::vector<RowsColumn> columns{
+      {QStringLiteral("f"), T::Text},   {QStringLiteral("n"), T::Text},    {QStringLiteral("d"), T::Text},
+      {QStringLiteral("g"), T::Text},   {QStringLiteral("q"), T::Number},  {QStringLiteral("c"), T::Number},
+      {QStringLiteral("z"), T::Number}, {QStringLiteral("r"), T::Number},  {QStringLiteral("l"), T::Text},
+      {QStringLiteral("w"), T::Text},   {QStringLiteral("rk"), T::Integer}, {QStringLiteral("ck"), T::Integer}};
+  const QString names =
+      QStringLiteral("gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_cbj,gl_zcb,gl_sysl,gl_djh2,ck_sn,rkid,ckid");
+  const QString values = QStringLiteral("v.f,v.n,v.d,v.g,v.q,v.c,v.z,v.r,v.l,v.w,v.rk,v.ck");
+  QVariantList params;
+  const QString v = rowsTable(columns, s.pieces, QStringLiteral("v"), params);
+  // In the order they were taken: their ids keep that order.
+  if (s.piecesById) {
+    // The ids the table will give them, written as their id2 in the same pass rather than by
+    // a second one over the new rows.
+    books::write(QStringLiteral("insert into jxc_cklist (id,") + names + QStringLiteral(",id2) select v.i,") + values +
+                     QStringLiteral(",v.i from ") + rowsWithNewIds(QStringLiteral("jxc_cklist"), v) +
+                     QStringLiteral(" order by v.k"),
                  params);
-  }
-  const QString columns = QStringLiteral("gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_cbj,gl_zcb,gl_sysl,gl_djh2,ck_sn,rkid,ckid");
-  if (s.pieces.size() < 4 || s.pieces.size() > static_cast<size_t>(kMaxValueRows)) {
-    for (const QVariantList& piece : s.pieces)
-      books::write(QStringLiteral("insert into jxc_cklist (") + columns +
-                       QStringLiteral(",id2) values (?,?,?,?,?,?,?,?,?,?,?,?,0)"),
-                   piece);
   } else {
-    // In the order they were taken: their ids keep that order.
-    QVariantList params;
-    const QString v = valuesTable(s.pieces, columns.split(QLatin1Char(',')), params);
-    if (s.piecesById) {
-      // The ids the table will give them, written as their id2 in the same pass rather than
-      // by a second one over the new rows.
-      books::write(QStringLiteral("insert into jxc_cklist (id,") + columns + QStringLiteral(",id2) select v.i,") +
-                       columns + QStringLiteral(",v.i from ") + rowsWithNewIds(QStringLiteral("jxc_cklist"), v) +
-                       QStringLiteral(" order by v.k"),
-                   params);
-    } else {
-      books::write(QStringLiteral("insert into jxc_cklist (") + columns + QStringLiteral(",id2) select ") + columns +
-                       QStringLiteral(",0 from ") + v + QStringLiteral(" order by v.k"),
-                   params);
-    }
-  }
-}
-
-void LotRun::writeBound() {
-  State& s = *state_;
-  if (!s.changed.empty()) {
-    std::vector<QVariantList> rows;
-    for (qlonglong id : s.changed) {
-      const State::Layer& l = s.layers[s.byId.at(id)];
-      rows.push_back({id, l.remaining, l.took});
-    }
-    QVariantList params;
-    const QString v =
-        boundColumns(rows, {QStringLiteral("i"), QStringLiteral("s"), QStringLiteral("t")},
-                     {QStringLiteral("bigint"), QStringLiteral("numeric"), QStringLiteral("numeric")}, params);
-    books::write(QStringLiteral("update jxc_rklist set gl_sysl=v.s,gl_ckzcb=") +
-                     batchTookSql(QStringLiteral("+v.t")) + QStringLiteral(" from ") + v +
-                     QStringLiteral(" where jxc_rklist.id=v.i"),
+    books::write(QStringLiteral("insert into jxc_cklist (") + names + QStringLiteral(",id2) select ") + values +
+                     QStringLiteral(",0 from ") + v + QStringLiteral(" order by v.k"),
                  params);
-  }
-  if (!s.pieces.empty()) {
-    // In the order they were taken: their ids keep that order.
-    QVariantList params;
-    const QString v = boundColumns(
-        s.pieces,
-        {QStringLiteral("f"), QStringLiteral("n"), QStringLiteral("d"), QStringLiteral("g"), QStringLiteral("q"),
-         QStringLiteral("c"), QStringLiteral("z"), QStringLiteral("r"), QStringLiteral("l"), QStringLiteral("w"),
-         QStringLiteral("rk"), QStringLiteral("ck")},
-        {QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("text"),
-         QStringLiteral("numeric"), QStringLiteral("numeric"), QStringLiteral("numeric"), QStringLiteral("numeric"),
-         QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("bigint"), QStringLiteral("bigint")},
-        params);
-    const QString columns = QStringLiteral("gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_cbj,gl_zcb,gl_sysl,gl_djh2,ck_sn,rkid,ckid");
-    const QString values = QStringLiteral("v.f,v.n,v.d,v.g,v.q,v.c,v.z,v.r,v.l,v.w,v.rk,v.ck");
-    if (s.piecesById) {
-      // Each piece's id as the table will give it, in the order taken, and written as its id2
-      // too.
-      books::write(QStringLiteral("insert into jxc_cklist (id,") + columns + QStringLiteral(",id2) select v.i,") +
-                       values + QStringLiteral(",v.i from ") + rowsWithNewIds(QStringLiteral("jxc_cklist"), v) +
-                       QStringLiteral(" order by v.k"),
-                   params);
-    } else {
-      books::write(QStringLiteral("insert into jxc_cklist (") + columns + QStringLiteral(",id2) select ") + values +
-                       QStringLiteral(",0 from ") + v + QStringLiteral(" order by v.k"),
-                   params);
-    }
   }
 }
 

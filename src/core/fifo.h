@@ -61,19 +61,19 @@ class LotRun {
   LotRun(const LotRun&) = delete;
   LotRun& operator=(const LotRun&) = delete;
   void write();
-  // write() gives each piece it writes together its own id as id2 (as a sale's check names
-  // its pieces), rather than 0; pieces written one by one still carry 0.
+  // write() gives each piece it writes its own id as id2 (as a sale's check names its
+  // pieces), rather than 0; pieces written outside a run still carry 0.
   void namePiecesByTheirIds();
 
   struct State;
   static State* stateOf(LotRun* run, const QString& warehouse);
 
  private:
-  // write() where arrays bind: the remaining quantities in one bound statement, the pieces in another.
-  void writeBound();
-  // write() elsewhere: the same as VALUES lists.
-  void writeValues();
-  // write(): the costs of a sale's lines that took their pieces in the run, in one statement.
+  // write(), each in one statement over the rows handed to it (rowsTable): what the layers
+  // taken from hold and their pieces took, the pieces, and the costs of a sale's lines that
+  // took their pieces in the run.
+  void writeBatches();
+  void writePieces();
   void writeSaleLines();
   std::unique_ptr<State> state_;
 };

@@ -532,7 +532,8 @@ QString rowsTable(const std::vector<RowsColumn>& columns, const std::vector<QVar
       if (type == RowsColumn::Type::Text) {
         QStringList items;
         for (const QVariantList& row : rows) items << row[static_cast<qsizetype>(c)].toString();
-        params << textArray(items);
+        // A null text stays NULL, as it binds in a VALUES list.
+        params << textArray(items, true);
       } else {
         QString array = QStringLiteral("{");
         for (size_t i = 0; i < rows.size(); ++i) {
@@ -555,7 +556,8 @@ QString rowsTable(const std::vector<RowsColumn>& columns, const std::vector<QVar
   QJsonArray list;
   for (const QVariantList& row : rows) {
     QJsonArray values;
-    for (const QVariant& v : row) values.append(QJsonValue::fromVariant(v));
+    for (const QVariant& v : row)
+      values.append(v.typeId() == QMetaType::QString && v.toString().isNull() ? QJsonValue() : QJsonValue::fromVariant(v));
     list.append(values);
   }
   params << QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));

@@ -201,7 +201,7 @@ struct RowsColumn {
 // The rows as the table `alias`: the columns `columns` and k, the rows' order (to sort by).
 // Where the connection binds arrays, one array parameter a column read back with unnest()
 // (one round trip, whatever the rows' number); elsewhere a VALUES list (valuesTable), or a
-// JSON list past its length.
+// JSON list past its length.  A null text reads back as NULL either way.
 QString rowsTable(const std::vector<RowsColumn>& columns, const std::vector<QVariantList>& rows, const QString& alias,
                   QVariantList& params);
 // The rows table `rows` (as rowsTable or valuesTable make it, named v) again as v, with a

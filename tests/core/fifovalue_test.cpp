@@ -355,6 +355,47 @@ TEST_P(FifoValue, AStocktakeMovesTheLedgerByWhatItsBatchesGainedOrLost) {
   }
 }
 
+// A sale that takes more pieces than one list of values holds writes every one of them: 300
+// batches of one goods (one a receipt line, 1.01 to 4.00) and one piece beyond them, of no
+// batch, where stock may go below zero.  Each piece is named by its own id, the one of no
+// batch keeps no batch number, and the cancel gives every batch back what it held.
+TEST_P(FifoValue, ASaleOfMorePiecesThanOneListHoldsWritesThemAll) {
+  books(1);
+  setSetting(QStringLiteral("cs_kc"), 1);
+  std::vector<DocLine> lines;
+  double received = 0;
+  for (int i = 1; i <= 300; ++i) {
+    lines.push_back({kG, 1, 1 + i / 100.0});
+    received += 1 + i / 100.0;
+  }
+  DocHeader h;
+  h.date = "2023-05-05";
+  expectPosted(checkPurchaseReceipt(storePurchaseReceipt(h, lines)));
+  h.date = kDay;
+  const QString sale = storeSale(h, {{kG, 301, 20}});
+  // The one piece beyond the batches is asked for, as the screens ask.
+  const docs::Prepared asked = docs::prepareCheck(docs::kind("XS"), sale);
+  ASSERT_EQ(asked.questions.size(), 1);
+  expectPosted(docs::runCheck(docs::kind("XS"), sale, {.accepted = asked.questions, .prepared = true}));
+  EXPECT_EQ(count("select count(*) from jxc_cklist where gl_djh=?", {sale}), 301);
+  EXPECT_EQ(count("select count(*) from jxc_cklist where gl_djh=? and gl_djh2 is null and rkid=0", {sale}), 1);
+  EXPECT_EQ(count("select count(*) from jxc_cklist where gl_djh=? and id2<>id", {sale}), 0);
+  EXPECT_EQ(count("select count(*) from jxc_rklist where g_sn=? and gl_sysl<>0", {kG}), 0);
+  const double taken = num("select sum(gl_zcb) from jxc_cklist where gl_djh=? and rkid<>0", {sale});
+  EXPECT_NEAR(taken, received, 1e-6);
+  const double all = num("select sum(gl_zcb) from jxc_cklist where gl_djh=?", {sale});
+  EXPECT_NEAR(ledger(sale, "gl_zcb"), all, 1e-8);
+  EXPECT_NEAR(num("select ls_zcb from jxc_lsxssp where gl_djh=?", {sale}), ledger(sale, "gl_zcb"), 1e-8);
+  // Below zero the batches hold nothing while the stock row holds the piece beyond them (the
+  // books check compares the two only at or above zero): one piece at the goods' price of 6.
+  EXPECT_NEAR(stock("kc_zsl"), -1, 1e-8);
+  EXPECT_NEAR(stock("kc_zcb"), -6, 1e-8);
+  EXPECT_TRUE(cancelConfirmed(docs::kind("XS"), sale));
+  EXPECT_EQ(count("select count(*) from jxc_rklist where g_sn=? and gl_sysl<>1", {kG}), 0);
+  EXPECT_NEAR(stock("kc_zcb"), received, 1e-6);
+  expectSoundBooks();
+}
+
 // A transfer's rows carry the line's price per entered unit in gl_taxdj: a box of 12 at 30.
 TEST_P(FifoValue, TransferRowsCarryThePricePerEnteredUnit) {
   books(1);
