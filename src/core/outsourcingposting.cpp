@@ -81,9 +81,9 @@ void consumeOrderBatches(const QString& number, const OutsourcingHeader& h) {
 }
 
 // One "wp" row per material line, out of its own warehouse at its cost (under FIFO the cost
-// its pieces had), in its amount and its cost columns alike.
-void writeOutsourcingLedger(const QString& number, const OutsourcingHeader& h) {
-  stock::writeLedgerRows(
+// its pieces had), in its amount and its cost columns alike; walked as the step writes it.
+void writeOutsourcingLedger(stock::Step& step, const QString& number, const OutsourcingHeader& h) {
+  step.writeLedgerRows(
       QStringLiteral("wp"),
       QStringLiteral("gl_kdrq,g_name,gl_dj,gl_taxdj,gl_sl,gl_sysl,gl_zje,gl_je,gl_lr,gl_tax,gl_taxje,gl_lsj,gl_dzl,"
                      "gl_fdmc,g_xlh,ck_sn,ghs_sn,ghs_name,gl_note,gl_cbj,gl_zcb"),
@@ -105,14 +105,14 @@ void postOutsourcingOrder(const QString& number) {
                      "gl_djh=? and wf_status=1"),
       {platform::clock::todayText(), operatorName(), number});
   if (fifoCosting()) consumeOrderBatches(number, h);
-  writeOutsourcingLedger(number, h);
+  stock::Step step;
+  writeOutsourcingLedger(step, number, h);
   ensureDiscountGoodsStockRows(h.time.left(7));
   Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_dj,gl_zje,gl_kdrq,gl_flag,ck_sn from jxc_goodslist where "
                                     "gl_djh=? and gl_flag='wp' order by id"),
                      {number});
   // The materials' rows are no cost code: the goods row moves its total stock only, its
   // average stays.
-  stock::Step step;
   step.postAll(stock::movementsOf(rows, {.monthSummary = true}, 1));
   writeLog(QStringLiteral("增加已审核外发加工单") + number + QStringLiteral("，共") + QString::number(rows.size()) +
            QStringLiteral("种配料"));

@@ -107,25 +107,25 @@ ProductValue productValue() {
 }
 
 // The ledger rows: products in at the material cost (with labour when it counts), then the
-// materials out of their own warehouses.
-void writeOrderLedger(const QString& number, const OrderHeader& h) {
+// materials out of their own warehouses; walked as the step writes them.
+void writeOrderLedger(stock::Step& step, const QString& number, const OrderHeader& h) {
   const ProductValue v = productValue();
   const QString& unit = v.unit;
   const QString& value = v.total;
   const QString columns = QStringLiteral(
       "gl_kdrq,g_name,gl_dj,gl_taxdj,gl_sl,gl_sysl,gl_zje,gl_je,gl_lr,gl_tax,gl_taxje,gl_lsj,gl_dzl,gl_fdmc,g_xlh,t_ph,"
       "ck_sn,ghs_sn,ghs_name,gl_note");
-  stock::writeLedgerRows(QStringLiteral("jg"), columns,
-                         QStringLiteral("?,d.g_name,") + unit + QLatin1Char(',') + unit +
-                             QStringLiteral(",coalesce(b.jg_sl,0),coalesce(b.jg_sl,0),") + value + QLatin1Char(',') +
-                             value +
-                             QStringLiteral(",0,0,0,0,1,'','','',f.ck_sn,?,?,? from jxc_scjgdlb b,jxc_goods d,jxc_user e,"
-                                            "jxc_ckxx f where b.g_sn=d.g_sn and e.u_sn=? and f.ck_sn=? and b.gl_djh=? "
-                                            "order by b.id"),
-                         {h.time, h.department, h.departmentName, h.note, h.handler, h.warehouse, number});
+  step.writeLedgerRows(QStringLiteral("jg"), columns,
+                       QStringLiteral("?,d.g_name,") + unit + QLatin1Char(',') + unit +
+                           QStringLiteral(",coalesce(b.jg_sl,0),coalesce(b.jg_sl,0),") + value + QLatin1Char(',') +
+                           value +
+                           QStringLiteral(",0,0,0,0,1,'','','',f.ck_sn,?,?,? from jxc_scjgdlb b,jxc_goods d,jxc_user e,"
+                                          "jxc_ckxx f where b.g_sn=d.g_sn and e.u_sn=? and f.ck_sn=? and b.gl_djh=? "
+                                          "order by b.id"),
+                       {h.time, h.department, h.departmentName, h.note, h.handler, h.warehouse, number});
   // A material line takes the product line's operator; its goods are the material.
   // The materials' cost columns carry what they left at too (under FIFO what their pieces were worth).
-  stock::writeLedgerRows(
+  step.writeLedgerRows(
       QStringLiteral("pl"), columns + QStringLiteral(",gl_cbj,gl_zcb"),
       QStringLiteral("?,d.g_name,b.pl_dj,b.pl_dj,-1*b.pl_zsl,b.pl_zsl,-1*b.pl_zcb,-1*b.pl_zcb,0,0,0,0,1,'','','',f.ck_sn,"
                      "?,?,?,b.pl_dj,-1*b.pl_zcb from (select m.id,m.gl_djh,m.pl_gsn as g_sn,m.ck_sn,coalesce(m.pl_dj,0) as pl_dj,"
@@ -136,12 +136,11 @@ void writeOrderLedger(const QString& number, const OrderHeader& h) {
       {h.time, h.department, h.departmentName, h.note, number, h.handler});
 }
 
-// Every ledger row of the order through the stock step, products first.
-void moveStock(const QString& number) {
+// Every ledger row of the order through the stock step that wrote them, products first.
+void moveStock(stock::Step& step, const QString& number) {
   Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_dj,gl_zje,gl_kdrq,gl_flag,ck_sn from jxc_goodslist where "
                                     "gl_djh=? and gl_flag in ('jg','pl') order by id"),
                      {number});
-  stock::Step step;
   step.postAll(stock::movementsOf(rows,
                                   {.counter = QStringLiteral("g_cgpl"),
                                    .counterStep = 1,
@@ -183,9 +182,10 @@ void postProcessingOrder(const QString& number) {
   books::write(QStringLiteral("update jxc_scjgdpl set id2=id,jg_rksl=0 where gl_djh=?"), {number});
   const bool fifo = fifoCosting();
   if (fifo) consumeMaterials(number, h);
-  writeOrderLedger(number, h);
+  stock::Step step;
+  writeOrderLedger(step, number, h);
   books::write(QStringLiteral("update jxc_scjgdlb set jg_rksl=jg_sl where pl_flag='1' and gl_djh=?"), {number});
-  moveStock(number);
+  moveStock(step, number);
   if (fifo) makeProductBatches(number, h);
   writeLog(QStringLiteral("增加已审核生产加工单") + number);
 }
