@@ -231,6 +231,33 @@ TEST_P(OutsourcingCheck, FifoMaterialsLeaveAtTheValueTheirPiecesHad) {
   EXPECT_NEAR(stockOf(kSteel), -4, 1e-8);
 }
 
+// A material whose need runs past the first few batches its warehouse holds reads on to the
+// next ones, and a second line of it takes up after the first: 11 batches of 1 steel at 1 to
+// 11; 9 frames take the first nine (45), 2 stands the last two (21).  The cancel gives each
+// batch its piece back, and the books stand as before.
+TEST_P(OutsourcingCheck, MaterialsReadOnPastTheFirstBatches) {
+  setSetting("cs_cs032", 1);
+  for (int i = 1; i <= 11; ++i)
+    receive(kSteel, 1, i, kStore, QDate(2023, 4, 19).addDays(i).toString(QStringLiteral("yyyy-MM-dd")));
+  const QMap<QString, QString> before = booksTables();
+  const QString n = storeOrder({{kFrame, 9, 0}, {kStand, 2, 0}}, {{kFrame, kSteel, 1, 4}, {kStand, kSteel, 1, 4}});
+  ASSERT_EQ(check(n).status, Status::Posted);
+  EXPECT_NEAR(num("select wf_zcb from jxc_wfjgd where gl_djh=? and g_sn=?", {n, kFrame}), 45, 1e-8);
+  EXPECT_NEAR(num("select wf_zcb from jxc_wfjgd where gl_djh=? and g_sn=?", {n, kStand}), 21, 1e-8);
+  EXPECT_EQ(count("select count(*) from jxc_cklist where gl_djh=? and gl_sl=1", {n}), 11);
+  EXPECT_EQ(count("select count(*) from jxc_rklist where g_sn=? and gl_sysl<>0", {kSteel}), 0);
+  EXPECT_NEAR(stockOf(kSteel, kStore, "kc_zcb"), 0, 1e-8);
+  expectSoundBooks();
+  EXPECT_TRUE(cancelbooks::cancelConfirmed(docs::kind("WF"), n,
+                                           QStringLiteral("您的操作将取消该单据及\r\n\r\n物料调整信息与本单据有关的信"
+                                                          "息，\r\n\r\n确定取消审核吗？")));
+  QMap<QString, QString> after = booksTables(), kept = before;
+  after.remove(QStringLiteral("jxc_log"));
+  kept.remove(QStringLiteral("jxc_log"));
+  EXPECT_TRUE(after == kept) << "the books' tables (the log apart) are as before the check";
+  expectSoundBooks();
+}
+
 // The materials' rows are no cost code: the check moves each material's total stock and
 // leaves its average as it was, under either cost method.
 TEST_P(OutsourcingCheck, MaterialsKeepTheirGoodsAverage) {
