@@ -210,6 +210,14 @@ inline double msSinceStart(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// Folds SQLite's write-ahead log into the database, outside the timing.  SQLite folds it in
+// itself at the commit that takes it past a thousand pages: over a few iterations that commit
+// is the check's in one run and the floor's in another, and the median follows where it fell
+// rather than the work.  Nothing on PostgreSQL.
+inline void foldWriteAheadLog(bool postgres) {
+  if (!postgres) books::select(QStringLiteral("pragma wal_checkpoint(PASSIVE)"));
+}
+
 // The floor of a posting: `rows` ledger rows of the main warehouse inserted in one
 // transaction with one prepared statement, then taken away; the milliseconds of the insert.
 // The rows carry the warehouse's name, as every posted row does: the ledger's index files

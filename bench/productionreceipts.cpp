@@ -187,6 +187,7 @@ void benchOrderCheck(benchmark::State& state, const OrderBench& kind, int costMe
   for (auto _ : state) {
     const QString number = QString::fromLatin1(kind.prefix) + QStringLiteral("250630%1").arg(10001 + n++);
     kind.store(number, products);
+    foldWriteAheadLog(postgres);
     const std::chrono::steady_clock::time_point t0 = std::chrono::steady_clock::now();
     const docs::ActionResult r = docs::runCheck(docs::kind(kind.prefix), number);
     checks.push_back(elapsedMs(t0));
@@ -194,6 +195,7 @@ void benchOrderCheck(benchmark::State& state, const OrderBench& kind, int costMe
     const int rows = products * kind.ledgerRowsPerProduct;
     if (books::scalar(QStringLiteral("select count(*) from jxc_goodslist where gl_djh=?"), {number}).toInt() != rows)
       state.SkipWithError("a line posted no row");
+    foldWriteAheadLog(postgres);
     floors.push_back(benchLedgerFloor(rows));
   }
   state.SetLabel(std::string(costMethod == 1 ? "FIFO" : "moving average") + (postgres ? ", PostgreSQL" : ""));
