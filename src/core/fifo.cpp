@@ -501,14 +501,28 @@ void consumeMaterialLots(const QString& orderNumber, const QString& product, con
       {product, material, unit, round8(unit * perUnit), round8(total), round8(quantity), operatorName()});
 }
 
+namespace {
+std::vector<double> takeMaterialsInOneRun(const QString& number, const Rows& m, const QString& date);
+}  // namespace
+
 OrderMaterialCosts consumeOrderMaterials(const QString& number, const QString& lines, const QString& date) {
   OrderMaterialCosts out;
   const Rows m = select(lines, {number});
+  // In process each line reads and writes its batches with statements kept prepared, cheaper
+  // there than one statement over them all; on a server, where each statement is a round trip,
+  // the lines take them in one run.
+  std::vector<double> totals;
+  if (conn().runsInProcess()) {
+    for (int i = 0; i < m.size(); ++i)
+      totals.push_back(materialLotCost(number, m.str(i, 2), m.str(i, 3), date, true, m.num(i, 5)));
+  } else {
+    totals = takeMaterialsInOneRun(number, m, date);
+  }
   std::map<QString, ProductMaterialCost> products;
   out.lines.reserve(m.size());
   for (int i = 0; i < m.size(); ++i) {
     const double perUnit = m.num(i, 4), quantity = m.num(i, 5);
-    const double total = round8(materialLotCost(number, m.str(i, 2), m.str(i, 3), date, true, quantity));
+    const double total = round8(totals[static_cast<size_t>(i)]);
     const double unit = unitCostOf(total, quantity);
     const MaterialLineCost line{.id = m.integer(i, 0), .unit = unit, .perProduct = round8(unit * perUnit), .total = total};
     out.lines.push_back(line);
@@ -522,8 +536,25 @@ OrderMaterialCosts consumeOrderMaterials(const QString& number, const QString& l
 }
 
 void writeMaterialLineCosts(const QString& table, const std::vector<MaterialLineCost>& lines) {
-  const QString update = QStringLiteral("update ") + table + QStringLiteral(" set pl_dj=?,pl_cb=?,pl_zcb=? where id=?");
-  for (const MaterialLineCost& l : lines) books::write(update, {l.unit, l.perProduct, l.total, l.id});
+  if (conn().runsInProcess() || lines.size() < 2) {
+    const QString update = QStringLiteral("update ") + table + QStringLiteral(" set pl_dj=?,pl_cb=?,pl_zcb=? where id=?");
+    for (const MaterialLineCost& l : lines) books::write(update, {l.unit, l.perProduct, l.total, l.id});
+    return;
+  }
+  // On a server, one round trip for them all.
+  std::vector<QVariantList> rows;
+  rows.reserve(lines.size());
+  for (const MaterialLineCost& l : lines) rows.push_back({l.id, l.unit, l.perProduct, l.total});
+  using T = RowsColumn::Type;
+  QVariantList params;
+  const QString v = rowsTable({{QStringLiteral("i"), T::Integer},
+                               {QStringLiteral("u"), T::Number},
+                               {QStringLiteral("p"), T::Number},
+                               {QStringLiteral("z"), T::Number}},
+                              rows, QStringLiteral("v"), params);
+  books::write(QStringLiteral("update ") + table + QStringLiteral(" set pl_dj=v.u,pl_cb=v.p,pl_zcb=v.z from ") + v +
+                   QStringLiteral(" where ") + table + QStringLiteral(".id=v.i"),
+               params);
 }
 
 double consumeScrapLots(const QString& orderNumber, const QString& goods, const QString& warehouse,
@@ -596,6 +627,29 @@ std::vector<Candidate> runLayers(const LotRun::State& run, const QString& goods,
   return out;
 }
 
+// What a run reads of a layer, in the order keepLayers() takes it.
+const QString kRunLayerColumns = QStringLiteral("id,gl_sysl,gl_dj,id2,gl_djh,g_sn,ck_sn,gl_kdrq,gl_flag,") +
+                                 batchValueSql(QStringLiteral("jxc_rklist"));
+
+// The layers `r` read (kRunLayerColumns) added to the run, each once, in their order.
+void keepLayers(LotRun::State& run, const Rows& r) {
+  run.layers.reserve(run.layers.size() + static_cast<size_t>(r.size()));
+  for (int i = 0; i < r.size(); ++i) {
+    if (run.byId.count(r.integer(i, 0))) continue;
+    run.byId[r.integer(i, 0)] = run.layers.size();
+    run.layers.push_back(LotRun::State::Layer{.id = r.integer(i, 0),
+                                              .remaining = r.num(i, 1),
+                                              .cost = r.num(i, 2),
+                                              .value = r.num(i, 9),
+                                              .id2 = r.integer(i, 3),
+                                              .number = r.str(i, 4),
+                                              .goods = r.str(i, 5),
+                                              .warehouse = r.str(i, 6),
+                                              .flag = r.str(i, 8),
+                                              .hasWarehouse = !r.value(i, 6).isNull()});
+  }
+}
+
 }  // namespace
 
 LotRun::LotRun(const QString& lineTable, const QString& number, const QString& warehouse,
@@ -605,30 +659,15 @@ LotRun::LotRun(const QString& lineTable, const QString& number, const QString& w
   // The open layers of the lines' goods in the warehouse, and those of the source documents
   // the lines name in any warehouse: each part read along its index.
   const QString goods = QStringLiteral("g_sn in (select g_sn from ") + lineTable + QStringLiteral(" where gl_djh=?)");
-  const QString columns = QStringLiteral("select id,gl_sysl,gl_dj,id2,gl_djh,g_sn,ck_sn,gl_kdrq,gl_flag,") +
-                          batchValueSql(QStringLiteral("jxc_rklist")) +
-                          QStringLiteral(" from jxc_rklist where gl_sysl>0 and ");
+  const QString columns =
+      QStringLiteral("select ") + kRunLayerColumns + QStringLiteral(" from jxc_rklist where gl_sysl>0 and ");
   Rows r = select(columns + QStringLiteral("ck_sn=? and ") + goods + QStringLiteral(" union all ") + columns +
                       QStringLiteral("gl_djh in (select ") + sourceColumn + QStringLiteral(" from ") + lineTable +
                       QStringLiteral(" where gl_djh=? and ") + sourceColumn + QStringLiteral("<>'') and ") + goods +
                       QStringLiteral(" order by gl_kdrq,id"),
                   {warehouse, number, number, number});
-  state_->layers.reserve(r.size());
-  for (int i = 0; i < r.size(); ++i) {
-    // A layer of the warehouse that a line also names comes twice, side by side.
-    if (state_->byId.count(r.integer(i, 0))) continue;
-    state_->byId[r.integer(i, 0)] = state_->layers.size();
-    state_->layers.push_back(State::Layer{.id = r.integer(i, 0),
-                                          .remaining = r.num(i, 1),
-                                          .cost = r.num(i, 2),
-                                          .value = r.num(i, 9),
-                                          .id2 = r.integer(i, 3),
-                                          .number = r.str(i, 4),
-                                          .goods = r.str(i, 5),
-                                          .warehouse = r.str(i, 6),
-                                          .flag = r.str(i, 8),
-                                          .hasWarehouse = !r.value(i, 6).isNull()});
-  }
+  // A layer of the warehouse that a line also names comes twice, side by side.
+  keepLayers(*state_, r);
 }
 
 LotRun::~LotRun() = default;
@@ -641,22 +680,12 @@ LotRun::State* LotRun::stateOf(LotRun* run, const QString& warehouse) {
   return run->state_.get();
 }
 
-void LotRun::write() {
-  State& s = *state_;
-  writeBatches();
-  writePieces();
-  writeSaleLines();
-  for (qlonglong id : s.changed) {
-    s.layers[s.byId.at(id)].taken = false;
-    s.layers[s.byId.at(id)].took = 0;
-  }
-  s.changed.clear();
-  s.pieces.clear();
-  s.saleLines.clear();
-}
+namespace {
 
-void LotRun::writeSaleLines() {
-  State& s = *state_;
+// Each in one statement over the rows handed to it (rowsTable): what the layers taken from
+// hold and their pieces took, the pieces, and the costs of a sale's lines that took their
+// pieces in the run.
+void writeRunSaleLines(LotRun::State& s) {
   if (s.saleLines.empty()) return;
   using T = RowsColumn::Type;
   QVariantList params;
@@ -670,13 +699,12 @@ void LotRun::writeSaleLines() {
                params);
 }
 
-void LotRun::writeBatches() {
-  State& s = *state_;
+void writeRunBatches(LotRun::State& s) {
   if (s.changed.empty()) return;
   std::vector<QVariantList> rows;
   rows.reserve(s.changed.size());
   for (qlonglong id : s.changed) {
-    const State::Layer& l = s.layers[s.byId.at(id)];
+    const LotRun::State::Layer& l = s.layers[s.byId.at(id)];
     rows.push_back({id, l.remaining, l.took});
   }
   using T = RowsColumn::Type;
@@ -689,8 +717,7 @@ void LotRun::writeBatches() {
                params);
 }
 
-void LotRun::writePieces() {
-  State& s = *state_;
+void writeRunPieces(LotRun::State& s) {
   if (s.pieces.empty()) return;
   // A piece's columns in the order insertPiece() gives them; a piece of no layer keeps its
   // missing number (NULL), as the same piece written alone does.
@@ -720,6 +747,127 @@ void LotRun::writePieces() {
   }
 }
 
+// Writes what the run took, and starts it afresh over the layers as they are now.
+void writeRun(LotRun::State& s) {
+  writeRunBatches(s);
+  writeRunPieces(s);
+  writeRunSaleLines(s);
+  for (qlonglong id : s.changed) {
+    s.layers[s.byId.at(id)].taken = false;
+    s.layers[s.byId.at(id)].took = 0;
+  }
+  s.changed.clear();
+  s.pieces.clear();
+  s.saleLines.clear();
+}
+
+}  // namespace
+
+void LotRun::write() { writeRun(*state_); }
+
+namespace {
+
+// A goods in a warehouse whose batches a run reads a page at a time: how many it reads at once,
+// where the last page read ended, and whether it came back full (more may follow).
+constexpr int kLayerPage = 8;
+using GoodsInWarehouse = std::pair<QString, QString>;
+struct PageEnd {
+  QString date;
+  qlonglong id = 0;
+  bool full = false;
+};
+
+void notePages(const Rows& r, std::map<GoodsInWarehouse, PageEnd>& ends) {
+  std::map<GoodsInWarehouse, int> read;
+  for (int i = 0; i < r.size(); ++i) {
+    const GoodsInWarehouse key{r.str(i, 5), r.str(i, 6)};
+    PageEnd& e = ends[key];
+    e.date = r.str(i, 7);
+    e.id = r.integer(i, 0);
+    e.full = ++read[key] == kLayerPage;
+  }
+}
+
+// The oldest open batches of each goods in each warehouse, a page of each, in one statement.
+void readFirstPages(LotRun::State& run, const std::vector<GoodsInWarehouse>& ledgers,
+                    std::map<GoodsInWarehouse, PageEnd>& ends) {
+  if (ledgers.empty()) return;
+  std::vector<QVariantList> rows;
+  rows.reserve(ledgers.size());
+  for (const GoodsInWarehouse& l : ledgers) rows.push_back({l.first, l.second});
+  using T = RowsColumn::Type;
+  QVariantList params;
+  const QString v =
+      rowsTable({{QStringLiteral("g"), T::Text}, {QStringLiteral("w"), T::Text}}, rows, QStringLiteral("v"), params);
+  const QString page = QStringLiteral(" from jxc_rklist where g_sn=v.g and ck_sn=v.w and gl_sysl>0 order by gl_kdrq,id "
+                                      "limit ") +
+                       QString::number(kLayerPage);
+  // Each page one seek of the open batches' index.
+  QString sql;
+  if (conn().joinsLateral())
+    sql = QStringLiteral("select r.* from ") + v + QStringLiteral(" cross join lateral (select ") + kRunLayerColumns +
+          page + QStringLiteral(") r order by v.k,r.gl_kdrq,r.id");
+  else
+    sql = QStringLiteral("select ") + kRunLayerColumns + QStringLiteral(" from ") + v +
+          QStringLiteral(" cross join jxc_rklist where jxc_rklist.id in (select id") + page +
+          QStringLiteral(") order by v.k,jxc_rklist.gl_kdrq,jxc_rklist.id");
+  const Rows r = select(sql, params);
+  keepLayers(run, r);
+  notePages(r, ends);
+}
+
+// The next page of the goods' open batches in the warehouse, after the last one read: none of
+// them was taken from yet.  False when there is none.
+bool readNextPage(LotRun::State& run, const GoodsInWarehouse& l, std::map<GoodsInWarehouse, PageEnd>& ends) {
+  const PageEnd e = ends[l];
+  if (!e.full) return false;
+  const Rows r = select(QStringLiteral("select ") + kRunLayerColumns +
+                            QStringLiteral(" from jxc_rklist where gl_sysl>0 and g_sn=? and ck_sn=? and (gl_kdrq>? or "
+                                           "(gl_kdrq=? and id>?)) order by gl_kdrq,id limit ?"),
+                        {l.first, l.second, e.date, e.date, e.id, kLayerPage});
+  ends[l].full = false;
+  keepLayers(run, r);
+  notePages(r, ends);
+  return !r.empty();
+}
+
+// The material lines `m` (id, product, material, warehouse, per unit, quantity) take their
+// pieces as materialLotCost() does, line after line, in memory: from the oldest batches of
+// each material in its warehouse, read a page at a time, a need beyond them at the reference
+// purchase price; then written together.  Answers each line's cost.
+std::vector<double> takeMaterialsInOneRun(const QString& number, const Rows& m, const QString& date) {
+  LotRun::State run;
+  std::map<GoodsInWarehouse, PageEnd> ends;
+  std::vector<GoodsInWarehouse> ledgers;
+  for (int i = 0; i < m.size(); ++i) {
+    const GoodsInWarehouse key{m.str(i, 2), m.str(i, 3)};
+    if (!isZero(m.num(i, 5)) && ends.emplace(key, PageEnd{}).second) ledgers.push_back(key);
+  }
+  readFirstPages(run, ledgers, ends);
+  std::vector<double> totals;
+  totals.reserve(static_cast<size_t>(m.size()));
+  for (int i = 0; i < m.size(); ++i) {
+    const double quantity = m.num(i, 5);
+    const GoodsInWarehouse key{m.str(i, 2), m.str(i, 3)};
+    Call c = makeCall(number, key.first, key.second, date, QStringLiteral("pl"), 0, quantity, &run);
+    if (!isZero(quantity)) {
+      takeFromLayers(c, runLayers(run, c.goods, &c.warehouse, nullptr, 0), Id2::Zero);
+      while (c.q > 0 && readNextPage(run, key, ends))
+        takeFromLayers(c, runLayers(run, c.goods, &c.warehouse, nullptr, 0), Id2::Zero);
+    }
+    if (c.q > 0) {
+      const double price = goodsPurchasePrice(c.goods);
+      const double value = valueAtCost(c.q, price);
+      c.running = round8(c.running + value);
+      insertPiece(c, c.q, price, value, c.q, QString(), 0, Id2::Zero, 0);
+    }
+    totals.push_back(c.running);
+  }
+  writeRun(run);
+  return totals;
+}
+
+}  // namespace
 namespace {
 QString missingLayerMessage(const QString& layer, int touched) {
   const QString owner = layer.isEmpty() ? QStringLiteral("期初库存") : QStringLiteral("单据【") + layer + QStringLiteral("】");

@@ -69,12 +69,6 @@ class LotRun {
   static State* stateOf(LotRun* run, const QString& warehouse);
 
  private:
-  // write(), each in one statement over the rows handed to it (rowsTable): what the layers
-  // taken from hold and their pieces took, the pieces, and the costs of a sale's lines that
-  // took their pieces in the run.
-  void writeBatches();
-  void writePieces();
-  void writeSaleLines();
   std::unique_ptr<State> state_;
 };
 
