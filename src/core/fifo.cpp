@@ -444,6 +444,16 @@ double returnDeptIssueLots(const QString& returnNumber, const QString& goods, co
 
 namespace {
 
+// A material's need beyond its batches, taken as a piece of no batch at the reference purchase
+// price: the call's quantity is covered.
+void takeBeyondBatches(Call& c) {
+  const double price = goodsPurchasePrice(c.goods);
+  const double value = valueAtCost(c.q, price);
+  c.running = round8(c.running + value);
+  insertPiece(c, c.q, price, value, c.q, QString(), 0, Id2::Zero, 0);
+  c.q = 0;
+}
+
 // The cost of `quantity` of the material taken from its warehouse's batches, oldest first
 // (consumed, or only priced), a need beyond them at the reference purchase price.
 double materialLotCost(const QString& orderNumber, const QString& material, const QString& warehouse,
@@ -473,19 +483,9 @@ double materialLotCost(const QString& orderNumber, const QString& material, cons
       }
     }
   }
-  double total = c.running;
-  if (c.q > 0) {
-    const double price = goodsPurchasePrice(material);
-    if (consume) {
-      const double value = valueAtCost(c.q, price);
-      c.running = round8(c.running + value);
-      insertPiece(c, c.q, price, value, c.q, QString(), 0, Id2::Zero, 0);
-      total = c.running;
-    } else {
-      total = round8(total + valueAtCost(c.q, price));
-    }
-  }
-  return total;
+  if (c.q > 0 && consume) takeBeyondBatches(c);
+  if (c.q > 0 && !consume) return round8(c.running + valueAtCost(c.q, goodsPurchasePrice(material)));
+  return c.running;
 }
 
 }  // namespace
@@ -855,12 +855,7 @@ std::vector<double> takeMaterialsInOneRun(const QString& number, const Rows& m, 
       while (c.q > 0 && readNextPage(run, key, ends))
         takeFromLayers(c, runLayers(run, c.goods, &c.warehouse, nullptr, 0), Id2::Zero);
     }
-    if (c.q > 0) {
-      const double price = goodsPurchasePrice(c.goods);
-      const double value = valueAtCost(c.q, price);
-      c.running = round8(c.running + value);
-      insertPiece(c, c.q, price, value, c.q, QString(), 0, Id2::Zero, 0);
-    }
+    if (c.q > 0) takeBeyondBatches(c);
     totals.push_back(c.running);
   }
   writeRun(run);
