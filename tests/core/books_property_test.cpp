@@ -59,15 +59,16 @@ struct Paths {
 //  - processing orders: of a product on two lines a cent of the materials' value goes
 //    astray, and the order's cancel takes each line's stock at hand back by the first line's
 //    quantity;
-//  - outsourcing under the moving average: receipts of part of an order row, and the
-//    materials returned after part came, miss the row's material cost by a cent;
-//  - opening stock of several batches: the batches are worth a cent more or less than the
-//    stock row and the opening ledger row they add up to;
+//  - outsourcing under the moving average: what an order row's receipts bring in (each at
+//    the row's unit cost in the money decimals), with the materials returned after part
+//    came, misses the row's material cost by a cent;
+//  - opening stock of several FIFO batches: the batches are worth a cent more or less than
+//    the stock row and the opening ledger row they add up to;
 //  - spread settlements: a line's amount before tax is not its total less its tax, and a
 //    0 % line gets a tax (negative too).
 const Paths kFifoPaths{.processing = false, .outsourcing = true, .production = true, .opening = false,
                        .settlement = true, .spread = false};
-const Paths kAveragePaths{.processing = false, .outsourcing = false, .production = true, .opening = false,
+const Paths kAveragePaths{.processing = false, .outsourcing = false, .production = true, .opening = true,
                           .settlement = true, .spread = false};
 
 // A cost method the property runs under: its setting (cs_cs032) and what must hold after
@@ -454,8 +455,9 @@ class BooksProperty : public BooksTest {
     if (!books::fifoCosting()) have = held(g, w);
     if (have <= 0) return false;
     // The first batch counted above or below its book quantity, now and then at a price of
-    // its own.
-    const double counted = std::max(0.0, have + (chance(50) ? 1 : -1) * (1 + pick(3)));
+    // its own; with the further paths now and then as booked.
+    const bool asBooked = paths.any() && chance(15);
+    const double counted = asBooked ? have : std::max(0.0, have + (chance(50) ? 1 : -1) * (1 + pick(3)));
     const QString n = checkfix::storeStocktake(date, w, {{g, counted, 0}});
     if (chance(40))
       books::exec("update jxc_kcpdsp set pd_dj=? where id=(select min(id) from jxc_kcpdsp where gl_djh=?)", {price(), n});
@@ -584,7 +586,7 @@ class BooksProperty : public BooksTest {
       books::exec("insert into jxc_wfjgd (gl_djh,g_sn,ghs_sn,de_sn,ck_sn,wf_fdrq,wf_sl,wf_dj,wf_cb,wf_zcb,wf_yfje,"
                   "wf_sfje,wf_shsl,wf_thsl,wf_status,wf_flag,u_sn,a_name,wf_note) values (?,?,'100001','100001',?,?,?,?,"
                   "?,?,?,0,0,0,0,'0','100001',?,'')",
-                  {n, product, someWarehouse(), date, qty, fee, roundTo(unit, books::moneyDecimals()), round8(total),
+                  {n, product, someWarehouse(), date, qty, fee, roundTo(unit, books::moneyDecimals()), roundTo(total, books::totalDecimals()),
                    round8(qty * fee), books::operatorName()});
       ++rows;
     }
@@ -699,7 +701,9 @@ class BooksProperty : public BooksTest {
         if (!chance(75)) continue;
         const QString name = text("select ck_name from jxc_ckxx where ck_sn=?", {w});
         if (!books::fifoCosting()) {
-          opening::addOpening({.goods = g, .warehouse = w, .warehouseName = name, .qty = quantities[pick(8)], .cost = price()});
+          // A cost as the entry dialog takes it, in the money decimals.
+          opening::addOpening({.goods = g, .warehouse = w, .warehouseName = name, .qty = quantities[pick(8)],
+                               .cost = roundTo(price(), books::moneyDecimals())});
           continue;
         }
         for (int b = 0, batches = 1 + pick(4); b < batches; ++b)
