@@ -12,7 +12,8 @@ void postPurchaseReceipt(const QString& number);
 // Absorbs the difference between what was paid and the payable of a receipt stored under
 // `number` (settlement mode "按实付款结算"): a balancing line of the goods "00000000"
 // (setting cs_xsjgts "1") or spread over the lines ("0"), after which the lines total the
-// amount paid.
+// amount paid and each line's amount before tax and tax add up to its total (the rule of
+// settleDiscount, core/discountsettlement.h).
 void settleReceiptDiscount(const QString& number, double paid, double payable);
 
 void postPurchaseReturn(const QString& number);

@@ -303,7 +303,7 @@ TEST_P(PurchasePosting, SpreadLinesKeepTheirAmountAndTaxTrue) {
       {"1,000 pieces settled to 999.50", {{0, 1000, 1, 0, 999.5, 0}}, 999.5, 1},
       {"10.00 over 3 pieces", {{0, 3, 3.4, 0, 10, 0}}, 10, 3.33},
       {"a line at 13 % settled to 113.00", {{0, 3, 37, 13, 100, 13}}, 113, 33.34},
-      {"several lines", {{0, 10, 3.1, 13, 29.35, 3.82}, {1, 4, 2.5, 6, 8.25, 0.49}, {0, 5, 9.99, 0, 48.09, 0}}, 90, 2.94},
+      {"several lines", {{0, 10, 3.1, 13, 29.35, 3.82}, {1, 4, 2.5, 6, 8.25, 0.49}, {2, 5, 9.99, 0, 48.09, 0}}, 90, 2.94},
   };
   for (const int costing : {0, 1}) {
     if (costing == 1) {  // each cost method on books of its own
