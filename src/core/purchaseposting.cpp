@@ -83,17 +83,17 @@ stock::LineCosts returnCostsAtTheAverage(const QString& number, const QString& w
 // return's amount (gl_je): the difference is booked, as a stocktake's revaluation is, as the
 // return's income (taken back dearer than the pieces were worth) or expense.  Its cancel
 // removes it by its note.
-void bookReturnCostDifference(const QString& number, const QString& date, const QString& handler) {
+IncomeOrExpense returnCostDifference(const QString& number, const QString& date, const QString& handler) {
   const double difference =
       round8(scalarNum(QStringLiteral("select coalesce(sum(") + rowValueSql() +
                            QStringLiteral("-gl_je),0) from jxc_goodslist where gl_djh=? and gl_flag='ct' and "
                                           "g_sn<>'00000000'"),
                        {number}));
-  writeIncomeOrExpense({.number = number,
-                        .date = date,
-                        .handler = handler,
-                        .note = purchaseReturnDifference(),
-                        .amount = difference});
+  return {.number = number, .date = date, .handler = handler, .note = purchaseReturnDifference(), .amount = difference};
+}
+
+void bookReturnCostDifference(const QString& number, const QString& date, const QString& handler) {
+  writeIncomeOrExpense(returnCostDifference(number, date, handler));
 }
 
 }  // namespace
@@ -216,4 +216,11 @@ void postPurchaseReturn(const QString& number) {
   const QString month = day.left(7);
   ensureDiscountGoodsStockRows(month);
   monthStockHook(d.warehouse, month);
+}
+
+void rebookPurchaseReturnDifference(const QString& number) {
+  StatementScope scope;
+  const Rows header = select(QStringLiteral("select th_thrq,u_sn from jxc_thd where gl_djh=?"), {number});
+  if (header.empty()) return;
+  rewriteIncomeOrExpense(returnCostDifference(number, header.str(0, 0), header.str(0, 1)));
 }

@@ -17,3 +17,9 @@ void postPurchaseReceipt(const QString& number);
 void settleReceiptDiscount(const QString& number, double paid, double payable);
 
 void postPurchaseReturn(const QString& number);
+
+// A checked purchase return whose rows' cost columns were set again (under moving average the
+// outbound cost sync takes them to the average before each row): its income or expense row
+// says the new difference between what the stock lost and what the supplier takes the goods
+// back at, dated and handled as its check wrote it.  Inside the caller's transaction.
+void rebookPurchaseReturnDifference(const QString& number);
