@@ -314,6 +314,14 @@ TEST_P(ProcessingCheck, LinesOfOneProductShareTheirMaterialsInCents) {
   EXPECT_NEAR(num("select coalesce(sum(gl_zje-coalesce(gl_ckzcb,0)),0) from jxc_rklist where g_sn=?", {kFrame}), 0,
               1e-8);
   expectSoundBooks();
+
+  // The sale's cancel and the order's give the steel back its 10.00, exactly.
+  ASSERT_TRUE(cancelbooks::cancelConfirmed(docs::kind("XS"), sale));
+  ASSERT_TRUE(cancelbooks::cancelConfirmed(docs::kind("JG"), n));
+  EXPECT_NEAR(num("select sum(gl_zje-coalesce(gl_ckzcb,0)) from jxc_rklist where g_sn=?", {kSteel}), 10, 1e-8);
+  EXPECT_NEAR(stockOf(kSteel, kStore, "kc_zcb"), 10, 1e-8);
+  EXPECT_EQ(count("select count(*) from jxc_rklist where g_sn=?", {kFrame}), 0);
+  expectSoundBooks();
 }
 
 // A material beyond its warehouse's stock: refused without negative stock, asked with it; a
