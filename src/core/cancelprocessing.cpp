@@ -96,7 +96,10 @@ struct ReceiptClose {
 
 void closeReceipt(const QString& number, const ReceiptClose& c, const stock::Step& step) {
   monthStockHook(c.lastWarehouse, c.date.left(7));
-  books::write(QStringLiteral("update jxc_wfshd set ws_status=0,ws_chkrq='',ws_checker='' where gl_djh=?"), {number});
+  // The material values the check gave the lines go with it: they count only while checked.
+  books::write(QStringLiteral("update jxc_wfshd set ws_status=0,ws_chkrq='',ws_checker='',ws_cb=null,ws_zcb=null where "
+                              "gl_djh=?"),
+               {number});
   books::write(QStringLiteral("delete from jxc_goodslist where gl_djh=?"), {number});
   step.runQueued();
   deleteCashRows(number);

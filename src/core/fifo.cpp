@@ -535,6 +535,19 @@ OrderMaterialCosts consumeOrderMaterials(const QString& number, const QString& l
   return out;
 }
 
+void shareProductCost(const QString& number, const ProductMaterialCost& cost, const QString& lines,
+                      const QString& update) {
+  const Rows r = select(lines, {number, cost.product});
+  std::vector<double> quantities;
+  quantities.reserve(r.size());
+  for (int i = 0; i < r.size(); ++i) quantities.push_back(round8(r.num(i, 1)));
+  const std::vector<double> shares = shareOut(cost.total, quantities, totalDecimals());
+  for (int i = 0; i < r.size(); ++i) {
+    const double q = quantities[static_cast<size_t>(i)], share = shares[static_cast<size_t>(i)];
+    books::write(update, {isZero(q) ? cost.unit : unitCostOf(share, q), share, r.integer(i, 0)});
+  }
+}
+
 void writeMaterialLineCosts(const QString& table, const std::vector<MaterialLineCost>& lines) {
   if (conn().runsInProcess() || lines.size() < 2) {
     const QString update = QStringLiteral("update ") + table + QStringLiteral(" set pl_dj=?,pl_cb=?,pl_zcb=? where id=?");

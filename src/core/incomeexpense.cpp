@@ -45,6 +45,11 @@ bool writeIncomeOrExpense(const IncomeOrExpense& row) {
   return true;
 }
 
+bool rewriteIncomeOrExpense(const IncomeOrExpense& row) {
+  write(QStringLiteral("delete from jxc_yyfy where gl_djh=? and fy_note=?"), {row.number, row.note.text(row.number)});
+  return writeIncomeOrExpense(row);
+}
+
 void removeIncomeOrExpense(const QString& number, const std::initializer_list<IncomeExpenseNote>& notes) {
   QString sql = QStringLiteral("delete from jxc_yyfy where gl_djh=?");
   QVariantList params{number};

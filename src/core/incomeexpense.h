@@ -49,6 +49,11 @@ struct IncomeOrExpense {
 // rounds to 0 writes nothing.  Answers whether a row was written.
 bool writeIncomeOrExpense(const IncomeOrExpense& row);
 
+// The row of one cause written anew, as when its document's figures changed after its check:
+// the row the document wrote with that note goes (any other row under its number stays) and
+// `row` is written by the rules above.  Answers whether a row was written.
+bool rewriteIncomeOrExpense(const IncomeOrExpense& row);
+
 // A cancel's removal: every income or expense row under the document's number and those whose
 // note is one of `notes` for that number.
 void removeIncomeOrExpense(const QString& number, const std::initializer_list<IncomeExpenseNote>& notes = {});

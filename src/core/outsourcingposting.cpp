@@ -76,8 +76,10 @@ void consumeOrderBatches(const QString& number, const OutsourcingHeader& h) {
                             h.time);
   writeMaterialLineCosts(QStringLiteral("jxc_wfjgdpl"), costs.lines);
   for (const ProductMaterialCost& c : costs.products)
-    books::write(QStringLiteral("update jxc_wfjgd set wf_cb=?,wf_zcb=? where gl_djh=? and g_sn=? and wf_status=1"),
-                 {c.unit, c.total, number, c.product});
+    shareProductCost(number, c,
+                     QStringLiteral("select id,coalesce(wf_sl,0) from jxc_wfjgd where gl_djh=? and g_sn=? and "
+                                    "wf_status=1 order by id"),
+                     QStringLiteral("update jxc_wfjgd set wf_cb=?,wf_zcb=? where id=?"));
 }
 
 // One "wp" row per material line, out of its own warehouse at its cost (under FIFO the cost

@@ -1,9 +1,13 @@
 #include "core/outsourcingreceipt.h"
 
+#include <map>
+#include <tuple>
+
 #include "core/balances.h"
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
 #include "core/errors.h"
+#include "core/fifo.h"
 #include "core/oplog.h"
 #include "core/postingrows.h"
 #include "core/rounding.h"
@@ -120,12 +124,49 @@ void postMoney(const QString& number, const Receipt& r) {
                       scalar(QStringLiteral("select max(id) from jxc_ysyfk where gl_djh=?"), {number}).toLongLong());
 }
 
-// One "ws" row per line at the material cost (with the processing price when it counts),
+// Each line's material value and its cost per piece (see the header), written on the line.
+void valueReceiptLines(const QString& number) {
+  const Rows lines = select(
+      QStringLiteral("select w.id,w.gl_djh2,w.g_sn,coalesce(w.id2,0),coalesce(w.ws_sl,0),coalesce(o.wf_cb,0),"
+                     "coalesce(o.wf_sl,0),coalesce(o.wf_shsl,0)+coalesce(o.wf_thsl,0) from jxc_wfshd w join jxc_wfjgd o "
+                     "on o.gl_djh=w.gl_djh2 and o.g_sn=w.g_sn and o.id2=w.id2 where w.gl_djh=? and w.ws_status=1 "
+                     "order by w.id"),
+      {number});
+  // What the receipt's earlier lines took of each order row.
+  struct Taken {
+    double quantity = 0, value = 0;
+  };
+  std::map<std::tuple<QString, QString, qlonglong>, Taken> taken;
+  for (int i = 0; i < lines.size(); ++i) {
+    const QString order = lines.str(i, 1), product = lines.str(i, 2);
+    const qlonglong link = lines.integer(i, 3);
+    Taken& t = taken[{order, product, link}];
+    const double q = round8(lines.num(i, 4)), unitCost = lines.num(i, 5), ordered = round8(lines.num(i, 6));
+    const double done = round8(lines.num(i, 7) + t.quantity + q);
+    const bool completes = ordered > 0 && (done > ordered || isZero(done - ordered));
+    const double value =
+        completes ? roundTo(outsourcedRowValue(order, product, link) -
+                                outsourcedRowValueBack(order, product, link, number) - t.value,
+                            totalDecimals())
+                  : valueAtCost(q, unitCost);
+    t.quantity = round8(t.quantity + q);
+    t.value = roundTo(t.value + value, totalDecimals());
+    books::write(QStringLiteral("update jxc_wfshd set ws_cb=?,ws_zcb=? where id=?"),
+                 {isZero(q) ? round8(unitCost) : round8(value / q), value, lines.integer(i, 0)});
+  }
+}
+
+// One "ws" row per line at its material value (with the processing amount when it counts),
 // the order's operator on it.
 void writeReceiptLedger(const QString& number, const Receipt& r) {
-  const QString unit = settingOn(QStringLiteral("cs_cs024")) ? QStringLiteral("(b.wf_cb+b.ws_dj)")
-                                                             : QStringLiteral("b.wf_cb");
-  const QString value = sqlRound(QStringLiteral("b.ws_sl*") + unit, 8);
+  const bool fee = settingOn(QStringLiteral("cs_cs024"));
+  const QString value =
+      fee ? QStringLiteral("(b.ws_zcb+") + sqlRound(QStringLiteral("b.ws_sl*b.ws_dj"), totalDecimals()) +
+                QLatin1Char(')')
+          : QStringLiteral("b.ws_zcb");
+  const QString unit = QStringLiteral("case when b.ws_sl<>0 then ") +
+                       sqlRound(value + QStringLiteral("*1.0/b.ws_sl"), 8) + QStringLiteral(" else ") +
+                       (fee ? QStringLiteral("b.wf_cb+b.ws_dj") : QStringLiteral("b.wf_cb")) + QStringLiteral(" end");
   stock::writeLedgerRows(
       QStringLiteral("ws"),
       QStringLiteral("gl_kdrq,g_name,gl_dj,gl_taxdj,gl_sl,gl_sysl,gl_zje,gl_je,gl_lr,gl_tax,gl_taxje,gl_lsj,gl_dzl,"
@@ -135,7 +176,7 @@ void writeReceiptLedger(const QString& number, const Receipt& r) {
           QStringLiteral(",0,0,0,0,1,b.gl_djh2,'',f.ck_sn,?,?,b.ws_note,b.id2 from (select w.id,w.gl_djh,w.g_sn,"
                          "o.a_name,w.u_sn,w.ws_shrq,coalesce(w.ws_sl,0) as ws_sl,coalesce(w.ws_dj,0) as ws_dj,"
                          "w.gl_djh2,coalesce(w.id2,0) as id2,coalesce(w.ws_note,'') as ws_note,coalesce(o.wf_cb,0) "
-                         "as wf_cb from jxc_wfshd w,jxc_wfjgd o where o.gl_djh=w.gl_djh2 and o.g_sn=w.g_sn and "
+                         "as wf_cb,coalesce(w.ws_zcb,0) as ws_zcb from jxc_wfshd w,jxc_wfjgd o where o.gl_djh=w.gl_djh2 and o.g_sn=w.g_sn and "
                          "o.id2=w.id2 and w.gl_djh=? and w.ws_status=1) b,jxc_goods d,jxc_user e,jxc_ckxx f where b.g_sn=d.g_sn and "
                          "e.u_sn=b.u_sn and f.ck_sn=? order by b.id"),
       {r.processor, r.processorName, number, r.warehouse}, QStringLiteral("b.wf_cb"));
@@ -161,6 +202,7 @@ void postOutsourcingReceipt(const QString& number) {
   refuseUnpostableLines(number, r);
   readProcessor(number, r);
   postMoney(number, r);
+  valueReceiptLines(number);
   writeReceiptLedger(number, r);
   Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_dj,gl_zje,gl_kdrq,gl_flag,ck_sn,id2,gl_djh,ghs_sn from "
                                     "jxc_goodslist where gl_djh=? and gl_flag='ws' order by id"),
@@ -173,4 +215,40 @@ void postOutsourcingReceipt(const QString& number) {
   if (fifoCosting()) stock::makeBatchesFromLedger(number, QStringLiteral("ws"), r.time.left(10), QStringLiteral("gl_zje"),
                                                   false, QStringLiteral("id2"));
   stock::monthStep(r.time, r.warehouse);
+}
+
+double outsourcedRowValue(const QString& order, const QString& product, qlonglong link) {
+  const int decimals = totalDecimals();
+  const double sent = roundTo(scalarNum(QStringLiteral("select coalesce(sum(pl_zcb),0) from jxc_wfjgdpl where gl_djh=? "
+                                                       "and g_sn=? and coalesce(pl_note,'')<>'-99'"),
+                                        {order, product}),
+                              decimals);
+  const Rows rows = select(QStringLiteral("select coalesce(id2,0),coalesce(wf_sl,0) from jxc_wfjgd where gl_djh=? and "
+                                          "g_sn=? and wf_status=1 order by id"),
+                           {order, product});
+  std::vector<double> quantities;
+  for (int i = 0; i < rows.size(); ++i) quantities.push_back(round8(rows.num(i, 1)));
+  const std::vector<double> shares = shareOut(sent, quantities, decimals);
+  for (int i = 0; i < rows.size(); ++i)
+    if (rows.integer(i, 0) == link) return shares[static_cast<size_t>(i)];
+  return sent;
+}
+
+double outsourcedRowValueBack(const QString& order, const QString& product, qlonglong link,
+                              const QString& exceptReceipt) {
+  const int decimals = totalDecimals();
+  const Rows received = select(
+      QStringLiteral("select coalesce(sum(w.ws_zcb),0),coalesce(sum(case when w.ws_zcb is null then w.ws_sl else 0 "
+                     "end),0),coalesce(max(o.wf_sl),0) from jxc_wfshd w join jxc_wfjgd o on o.gl_djh=w.gl_djh2 and "
+                     "o.g_sn=w.g_sn and o.id2=w.id2 where w.ws_status=1 and w.gl_djh2=? and w.g_sn=? and w.id2=? and "
+                     "w.gl_djh<>?"),
+      {order, product, link, exceptReceipt.isNull() ? QStringLiteral("") : exceptReceipt});  // never bound as null
+  double back = received.num(0, 0);
+  const double unvalued = round8(received.num(0, 1)), ordered = round8(received.num(0, 2));
+  if (!isZero(unvalued) && ordered > 0)
+    back += roundTo(unvalued * outsourcedRowValue(order, product, link) / ordered, decimals);
+  back -= scalarNum(QStringLiteral("select coalesce(sum(pl_zcb),0) from jxc_wfjgdpl where gl_djh=? and g_sn=? and "
+                                   "pl_note='-99'"),
+                    {order, product});
+  return roundTo(back, decimals);
 }

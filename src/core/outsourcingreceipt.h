@@ -13,9 +13,15 @@
 //  - one partner-ledger row "外发收货单" of the processor (the outsourcing order's supplier):
 //    the payable and the paid amount, the balance before it plus payable minus paid, and the
 //    processor's running balance from the date on;
-//  - one "ws" ledger row per line into the receipt's warehouse at the order row's material
-//    cost wf_cb (plus the processing price ws_dj when cs_cs024 is on), carrying the order
-//    number in gl_fdmc, the order row's key in id2 and the order's operator;
+//  - each line's material value (ws_zcb, and per piece ws_cb): its quantity at the order row's
+//    material cost wf_cb in the set's total decimals, except for the line that completes what
+//    the row sent (received and returned together reach its quantity), which takes what the
+//    row sent less what its other receipts and the returns of its materials took, so that
+//    what comes back is what went out, to the cent;
+//  - one "ws" ledger row per line into the receipt's warehouse at that value (plus the
+//    processing amount ws_sl × ws_dj in the total decimals when cs_cs024 is on), its unit cost
+//    that value per piece, carrying the order number in gl_fdmc, the order row's key in id2
+//    and the order's operator;
 //  - every row through the stock step: stock row (made at the row's cost when missing),
 //    walk, the goods' total and its average over all warehouses (the row's cost when the
 //    stock sums to 0);
@@ -29,3 +35,13 @@
 // goods, outsourcing order row or processor is gone, or a line's order is not checked (its
 // materials were never issued).
 void postOutsourcingReceipt(const QString& number);
+
+// What an outsourcing order row (number, product, the row's id2) sent out: the value its
+// product's material lines issued (not the returns), shared over the order's checked rows of
+// that product by their quantities in the set's total decimals.
+double outsourcedRowValue(const QString& order, const QString& product, qlonglong link);
+// What of it came back: the material values of the row's checked receipts other than
+// `exceptReceipt` (ws_zcb; a receipt without one at its quantity's share of the row's value)
+// and the values of the returns of the product's materials.
+double outsourcedRowValueBack(const QString& order, const QString& product, qlonglong link,
+                              const QString& exceptReceipt);

@@ -5,6 +5,7 @@
 #include "core/corehelpers.h"
 #include "core/errors.h"
 #include "core/guardedaction.h"
+#include "core/outsourcingreceipt.h"
 #include "core/oplog.h"
 #include "core/rights.h"
 #include "core/rounding.h"
@@ -76,20 +77,35 @@ void writeReturn(const QString& order, const QString& product, qlonglong link) {
 
   // What the order issued for the product, scaled to the open quantity in the quantity
   // decimals every posting keeps, so that the stock row, the ledger's running stock and the
-  // batches agree.
-  const Rows issued = select(QStringLiteral("select pl_gsn,coalesce(pl_sl,0),coalesce(pl_dj,0),coalesce(pl_zsl,0),ck_sn "
+  // batches agree.  The return completes what the row sent: it takes back what the row's
+  // materials left at less what its receipts and earlier returns took, shared over the
+  // materials by what each issued, in the set's total decimals (the last taking the rest).
+  const Rows issued = select(QStringLiteral("select pl_gsn,coalesce(pl_sl,0),coalesce(pl_zcb,0),coalesce(pl_zsl,0),ck_sn "
                                             "from jxc_wfjgdpl where gl_djh=? and g_sn=? and coalesce(pl_note,'')<>'-99' "
                                             "order by id"),
                              {order, product});
+  std::vector<int> back;
+  std::vector<double> quantities, weights;
   for (int i = 0; i < issued.size(); ++i) {
-    const double perUnit = issued.num(i, 1), cost = issued.num(i, 2);
     const double qty = roundTo(issued.num(i, 3) * r.open / r.ordered, qtyDecimals());
     if (qty == 0) continue;
+    back.push_back(i);
+    quantities.push_back(qty);
+    weights.push_back(issued.num(i, 2));
+  }
+  const double left = roundTo(outsourcedRowValue(order, product, link) -
+                                  outsourcedRowValueBack(order, product, link, QString()),
+                              totalDecimals());
+  const std::vector<double> values = shareOut(left, weights, totalDecimals());
+  for (size_t k = 0; k < back.size(); ++k) {
+    const int i = back[k];
+    const double perUnit = issued.num(i, 1), qty = quantities[k], value = values[k];
+    const double cost = round8(value / qty);
     books::write(
         QStringLiteral("insert into jxc_wfjgdpl (gl_djh,g_sn,pl_gsn,pl_sl,pl_dj,pl_cb,pl_zsl,pl_zcb,pl_note,ck_sn,"
                        "a_name) values (?,?,?,?,?,?,?,?,'-99',?,?)"),
-        {order, product, issued.str(i, 0), perUnit, cost, -round8(perUnit * cost), -qty, -round8(qty * cost),
-         issued.str(i, 4), operatorName()});
+        {order, product, issued.str(i, 0), perUnit, cost, -round8(perUnit * cost), -qty, -value, issued.str(i, 4),
+         operatorName()});
   }
   books::write(QStringLiteral("update jxc_wfjgdpl set idck=id where gl_djh=? and g_sn=? and pl_note='-99' and id>?"),
                {order, product, lastLine});

@@ -15,15 +15,20 @@
 //
 // What comes back is what the order issued for that product: each of its own material lines
 // (lines added by hand and changed quantities included, earlier returns left out) scaled by
-// the open quantity over the ordered one, at the line's own cost:
+// the open quantity over the ordered one.  The return completes what the row sent, so it
+// takes back what the row's materials left at less what the row's receipts and earlier
+// returns took (outsourcedRowValue, outsourcedRowValueBack), shared over the material lines
+// by what each issued in the set's total decimals, the last taking the rest; each line's cost
+// is its own value per piece:
 //  - one return line per material line ("-99", negative quantities, idck its own id);
 //  - one "wp" ledger row per return line with the positive quantity, dated with the order's
 //    date, the row's handler and the processor, carrying the return line's id as id2;
 //  - the stock step: stock row (made when missing), goods' total, walk and average, the
 //    month's summary of the order's month;
 //  - the row's written-off quantity wf_thsl, the log line;
-//  - under FIFO one batch per ledger row, named by its id2; earlier returns' batches stay.
-// The order's cancel takes all of it back.
+//  - under FIFO one batch per ledger row, worth that row's value and named by its id2;
+//    earlier returns' batches stay.
+// The order's cancel takes all of it back, exactly the values it brought.
 docs::Prepared prepareMaterialReturn(const QString& order, const QString& product, qlonglong link);
 docs::ActionResult returnUnreceivedMaterials(const QString& order, const QString& product, qlonglong link,
                                              const docs::Answers& answers = {});

@@ -76,22 +76,12 @@ void consumeMaterials(const QString& number, const OrderHeader& h) {
                                            "jxc_scjgdpl where gl_djh=? order by id"),
                             h.time);
   writeMaterialLineCosts(QStringLiteral("jxc_scjgdpl"), costs.lines);
-  // Several lines of one product share what its materials took, each by its quantity (the
-  // last the rest): the products take in what the materials gave, once.
-  for (const ProductMaterialCost& c : costs.products) {
-    const Rows lines = select(QStringLiteral("select id,coalesce(jg_sl,0) from jxc_scjgdlb where gl_djh=? and g_sn=? "
-                                             "order by id"),
-                              {number, c.product});
-    double quantity = 0;
-    for (int i = 0; i < lines.size(); ++i) quantity += lines.num(i, 1);
-    double left = c.total;
-    for (int i = 0; i < lines.size(); ++i) {
-      const double share = i + 1 == lines.size() || isZero(quantity) ? left : round8(c.total * lines.num(i, 1) / quantity);
-      left = round8(left - share);
-      books::write(QStringLiteral("update jxc_scjgdlb set jg_cb=?,jg_zcb=? where id=?"),
-                   {c.unit, share, lines.integer(i, 0)});
-    }
-  }
+  // Several lines of one product share what its materials took: the products take in what the
+  // materials gave, once, each line at its own share.
+  for (const ProductMaterialCost& c : costs.products)
+    shareProductCost(number, c,
+                     QStringLiteral("select id,coalesce(jg_sl,0) from jxc_scjgdlb where gl_djh=? and g_sn=? order by id"),
+                     QStringLiteral("update jxc_scjgdlb set jg_cb=?,jg_zcb=? where id=?"));
 }
 
 // What a product line takes in at, over the line b: its material cost, with its labour when
@@ -115,11 +105,12 @@ void writeOrderLedger(stock::Step& step, const QString& number, const OrderHeade
   const QString columns = QStringLiteral(
       "gl_kdrq,g_name,gl_dj,gl_taxdj,gl_sl,gl_sysl,gl_zje,gl_je,gl_lr,gl_tax,gl_taxje,gl_lsj,gl_dzl,gl_fdmc,g_xlh,t_ph,"
       "ck_sn,ghs_sn,ghs_name,gl_note");
-  step.writeLedgerRows(QStringLiteral("jg"), columns,
+  // A product row names its line (id2), as the line's batch does.
+  step.writeLedgerRows(QStringLiteral("jg"), columns + QStringLiteral(",id2"),
                        QStringLiteral("?,d.g_name,") + unit + QLatin1Char(',') + unit +
                            QStringLiteral(",coalesce(b.jg_sl,0),coalesce(b.jg_sl,0),") + value + QLatin1Char(',') +
                            value +
-                           QStringLiteral(",0,0,0,0,1,'','','',f.ck_sn,?,?,? from jxc_scjgdlb b,jxc_goods d,jxc_user e,"
+                           QStringLiteral(",0,0,0,0,1,'','','',f.ck_sn,?,?,?,b.id2 from jxc_scjgdlb b,jxc_goods d,jxc_user e,"
                                           "jxc_ckxx f where b.g_sn=d.g_sn and e.u_sn=? and f.ck_sn=? and b.gl_djh=? "
                                           "order by b.id"),
                        {h.time, h.department, h.departmentName, h.note, h.handler, h.warehouse, number});
@@ -157,18 +148,12 @@ void moveStock(stock::Step& step, const QString& number) {
   books::writeEach(QStringLiteral("update jxc_goods set g_scjj=? where g_sn=?"), prices);
 }
 
-// FIFO: one batch per product line at the cost its ledger row took in (the material cost, with
-// the labour when cs_cs024 counts it), keyed by the line's id2: what a later sale or scrap takes
-// out of the batches is what the ledger holds.
+// FIFO: one batch per product line, worth what its ledger row took in (the material cost, with
+// the labour when cs_cs024 counts it) and named by the line's id2: what a later sale or scrap
+// takes out of the batches is what the ledger holds.
 void makeProductBatches(const QString& number, const OrderHeader& h) {
-  const ProductValue v = productValue();
-  books::write(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
-  books::write(QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,gl_sysl,"
-                              "gl_dqkc,id2) select 'jg',b.gl_djh,?,b.g_sn,case when coalesce(b.jg_sl,0)<>0 then ") +
-                   sqlRound(QLatin1Char('(') + v.total + QStringLiteral(")*1.0/b.jg_sl"), 8) + QStringLiteral(" else ") +
-                   v.unit + QStringLiteral(" end,coalesce(b.jg_sl,0),") + v.total +
-                   QStringLiteral(",?,coalesce(b.jg_sl,0),0,b.id2 from jxc_scjgdlb b where b.gl_djh=? order by b.id"),
-               {h.time.left(10), h.warehouse, number});
+  stock::makeBatchesFromLedger(number, QStringLiteral("jg"), h.time.left(10), QStringLiteral("gl_zje"), false,
+                               QStringLiteral("id2"));
 }
 
 }  // namespace
@@ -205,10 +190,13 @@ struct ScrapLine {
 };
 
 ScrapLine scrapLine(const QString& order, qlonglong lineId) {
-  // The unit cost is what the line took in at: its "jg" row's (labour included when it counted).
+  // The unit cost is what the line took in at: its "jg" row's (labour included when it counted),
+  // the row that names the line, else the first of its goods.
   Rows r = select(QStringLiteral("select l.g_sn,coalesce(l.pl_flag,''),coalesce(l.jg_sl,0),coalesce(l.jg_bfsl,0),"
                                  "coalesce((select g.gl_dj from jxc_goodslist g where g.gl_djh=l.gl_djh and "
-                                 "g.gl_flag='jg' and g.g_sn=l.g_sn order by g.id limit 1),l.jg_cb,0),"
+                                 "g.gl_flag='jg' and g.g_sn=l.g_sn and g.id2=l.id2 order by g.id limit 1),(select "
+                                 "g.gl_dj from jxc_goodslist g where g.gl_djh=l.gl_djh and g.gl_flag='jg' and "
+                                 "g.g_sn=l.g_sn order by g.id limit 1),l.jg_cb,0),"
                                  "coalesce(l.id2,0),h.ck_sn,h.jg_scrq from jxc_scjgdlb l,"
                                  "jxc_scjgd h where h.gl_djh=l.gl_djh and h.jg_status=1 and l.gl_djh=? and l.id=? "
                                  "order by h.id desc limit 1"),

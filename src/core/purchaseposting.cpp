@@ -4,6 +4,7 @@
 
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
+#include "core/discountsettlement.h"
 #include "core/incomeexpense.h"
 #include "core/fifo.h"
 #include "core/goodsledger.h"
@@ -82,17 +83,17 @@ stock::LineCosts returnCostsAtTheAverage(const QString& number, const QString& w
 // return's amount (gl_je): the difference is booked, as a stocktake's revaluation is, as the
 // return's income (taken back dearer than the pieces were worth) or expense.  Its cancel
 // removes it by its note.
-void bookReturnCostDifference(const QString& number, const QString& date, const QString& handler) {
+IncomeOrExpense returnCostDifference(const QString& number, const QString& date, const QString& handler) {
   const double difference =
       round8(scalarNum(QStringLiteral("select coalesce(sum(") + rowValueSql() +
                            QStringLiteral("-gl_je),0) from jxc_goodslist where gl_djh=? and gl_flag='ct' and "
                                           "g_sn<>'00000000'"),
                        {number}));
-  writeIncomeOrExpense({.number = number,
-                        .date = date,
-                        .handler = handler,
-                        .note = purchaseReturnDifference(),
-                        .amount = difference});
+  return {.number = number, .date = date, .handler = handler, .note = purchaseReturnDifference(), .amount = difference};
+}
+
+void bookReturnCostDifference(const QString& number, const QString& date, const QString& handler) {
+  writeIncomeOrExpense(returnCostDifference(number, date, handler));
 }
 
 }  // namespace
@@ -151,53 +152,15 @@ void postPurchaseReceipt(const QString& number) {
 }
 
 void settleReceiptDiscount(const QString& number, double paid, double payable) {
-  StatementScope scope;
-  if (std::fabs(paid - payable) < platform::kMoneyTolerance) return;
-  const QString mode = setting(QStringLiteral("cs_xsjgts"));
-  if (mode == QLatin1String("1")) {
-    const double diff = round8(paid - payable);
-    if (!exists(QStringLiteral("select g_sn from jxc_jhsp where g_sn='00000000' and gl_djh=?"), {number}))
-      books::write(
-          QStringLiteral(
-              "insert into jxc_jhsp (gl_djh,jh_dj,jh_sl,jh_zje,g_sn,a_name,jh_je,jh_tax,jh_taxdj,jh_taxje,"
-              "jh_rksl,jh_zsl,jh_dzl,dw_name,g_sptm,g_tmbz) values (?,0,0,?,'00000000',?,?,0,0,0,0,0,1,'','','')"),
-          {number, diff, operatorName(), diff});
-    else
-      books::write(QStringLiteral("update jxc_jhsp set jh_zje=?,jh_je=? where g_sn='00000000' and gl_djh=?"),
-                   {diff, diff, number});
-    return;
-  }
-  if (mode != QLatin1String("0")) return;
-
-  Rows r = select(QStringLiteral("select id,jh_sl,jh_zje,jh_tax,g_sn from jxc_jhsp where gl_djh=? order by id"), {number});
-  std::vector<SpreadLine> lines;
-  std::vector<int> rowOf;
-  double others = 0;
-  for (int i = 0; i < r.size(); ++i) {
-    if (r.num(i, 1) > 0) {
-      if (isZero(1 + r.num(i, 3) / 100))
-        throw CoreError(QStringLiteral("商品“") + r.str(i, 4) +
-                             QStringLiteral("”的税率为-100%，无法计算不含税单价，不能结算！"));
-      lines.push_back(SpreadLine{r.integer(i, 0), round8(r.num(i, 2)), true});
-      rowOf.push_back(i);
-    } else {
-      others += r.num(i, 2);
-    }
-  }
-  if (lines.empty()) return;
-  const SpreadResult s = spreadDifference(lines, others, paid, payable, moneyDecimals());
-  if (s.changed) {
-    const int md = moneyDecimals();
-    for (size_t k = 0; k < lines.size(); ++k) {
-      const int i = rowOf[k];
-      const double sl = r.num(i, 1), tax = r.num(i, 3), zje = lines[k].total;
-      const double taxdj = roundTo(zje / sl, md);
-      const double dj = roundTo(taxdj / (1 + tax / 100), md);
-      books::write(QStringLiteral("update jxc_jhsp set jh_zje=?,jh_taxdj=?,jh_dj=?,jh_je=?,jh_taxje=? where id=?"),
-                   {zje, round8(taxdj), round8(dj), round8(dj * sl), round8(zje - dj * sl), lines[k].id});
-    }
-  }
-  books::write(QStringLiteral("update jxc_jhd set j_yfje=?,j_sfje=? where gl_djh=?"), {s.total, s.total, number});
+  settleDiscount({.lines = QStringLiteral("jxc_jhsp"),
+                  .header = QStringLiteral("jxc_jhd"),
+                  .prefix = QStringLiteral("jh_"),
+                  .payable = QStringLiteral("j_yfje"),
+                  .paid = QStringLiteral("j_sfje"),
+                  .balancingColumns = QStringLiteral("jh_dj,jh_sl,jh_tax,jh_taxdj,jh_taxje,jh_rksl,jh_zsl,jh_dzl,dw_name,"
+                                                     "g_sptm,g_tmbz"),
+                  .balancingValues = QStringLiteral("0,0,0,0,0,0,0,1,'','',''")},
+                 number, paid, payable);
 }
 
 void postPurchaseReturn(const QString& number) {
@@ -253,4 +216,11 @@ void postPurchaseReturn(const QString& number) {
   const QString month = day.left(7);
   ensureDiscountGoodsStockRows(month);
   monthStockHook(d.warehouse, month);
+}
+
+void rebookPurchaseReturnDifference(const QString& number) {
+  StatementScope scope;
+  const Rows header = select(QStringLiteral("select th_thrq,u_sn from jxc_thd where gl_djh=?"), {number});
+  if (header.empty()) return;
+  rewriteIncomeOrExpense(returnCostDifference(number, header.str(0, 0), header.str(0, 1)));
 }

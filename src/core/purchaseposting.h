@@ -12,7 +12,14 @@ void postPurchaseReceipt(const QString& number);
 // Absorbs the difference between what was paid and the payable of a receipt stored under
 // `number` (settlement mode "按实付款结算"): a balancing line of the goods "00000000"
 // (setting cs_xsjgts "1") or spread over the lines ("0"), after which the lines total the
-// amount paid.
+// amount paid and each line's amount before tax and tax add up to its total (the rule of
+// settleDiscount, core/discountsettlement.h).
 void settleReceiptDiscount(const QString& number, double paid, double payable);
 
 void postPurchaseReturn(const QString& number);
+
+// A checked purchase return whose rows' cost columns were set again (under moving average the
+// outbound cost sync takes them to the average before each row): its income or expense row
+// says the new difference between what the stock lost and what the supplier takes the goods
+// back at, dated and handled as its check wrote it.  Inside the caller's transaction.
+void rebookPurchaseReturnDifference(const QString& number);

@@ -14,3 +14,18 @@ double roundTo(double x, int decimals) {
   if (r == 0.0) r = 0.0;  // no -0
   return r;
 }
+
+std::vector<double> shareOut(double total, const std::vector<double>& weights, int decimals) {
+  std::vector<double> shares(weights.size(), 0.0);
+  if (shares.empty()) return shares;
+  double sum = 0;
+  for (double w : weights) sum += w;
+  const bool none = std::fabs(sum) < 1e-12;
+  double left = roundTo(total, decimals);
+  for (size_t i = 0; i + 1 < shares.size(); ++i) {
+    shares[i] = none ? 0.0 : roundTo(total * weights[i] / sum, decimals);
+    left = roundTo(left - shares[i], decimals);
+  }
+  shares.back() = left;
+  return shares;
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 
 // The one rounding rule of the books: round(x + 0.000000001, n), half away from zero,
 // with -0 written as 0.  The SQL form of the same rule is round(x+0.000000001,n) (sqlRound).
@@ -10,3 +11,8 @@ inline constexpr double kRoundingNudge = 0.000000001;
 
 // Rounds to the 8 decimals that numeric(28,8) columns keep.
 inline double round8(double x) { return roundTo(x, 8); }
+
+// `total` shared over parts in proportion to their weights (quantities, values), each share
+// rounded to `decimals` and the last taking the rest, so that the shares add up to the total.
+// With no weight at all the last part takes the whole.
+std::vector<double> shareOut(double total, const std::vector<double>& weights, int decimals);

@@ -6,6 +6,7 @@
 
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
+#include "core/discountsettlement.h"
 #include "core/fifo.h"
 #include "core/goodsledger.h"
 #include "core/lookups.h"
@@ -164,66 +165,19 @@ void postSale(const QString& number) {
 }
 
 void settleSaleDiscount(const QString& number, double received, double receivable) {
-  StatementScope scope;
-  if (std::fabs(received - receivable) < platform::kMoneyTolerance) return;
-  const QString mode = setting(QStringLiteral("cs_xsjgts"));
-  if (mode == QLatin1String("1")) {
-    const double diff = round8(received - receivable);
-    if (!exists(QStringLiteral("select g_sn from jxc_lsxssp where g_sn='00000000' and gl_djh=?"), {number}))
-      books::write(QStringLiteral(
-                       "insert into jxc_lsxssp (gl_djh,ls_dj,ls_sl,ls_zje,g_sn,a_name,ls_dzl,ls_zhje,t_zp,ghs_sn,t_ph,"
-                       "gl_djh2,ls_je,ls_tax,ls_taxdj,ls_taxje,ls_cksl,ls_lsj,ls_cbj,ls_zcb,ls_zsl,g_zhxs,dw_name,"
-                       "g_sptm,ls_cbj2,g_tmbz) values (?,0,0,?,'00000000',?,1,0,'',?,'','',?,0,0,0,0,0,0,0,0,1,'','',"
-                       "0,'')"),
-                   {number, diff, operatorName(), defaultSupplierSn(), diff});
-    else
-      books::write(QStringLiteral("update jxc_lsxssp set ls_zje=?,ls_je=? where g_sn='00000000' and gl_djh=?"),
-                   {diff, diff, number});
-    return;
-  }
-  if (mode != QLatin1String("0")) return;
-
-  Rows r = select(QStringLiteral("select id,ls_sl,ls_zje,ls_tax,ls_dzl,t_zp,g_sn,ls_dj from jxc_lsxssp where gl_djh=? "
-                                 "order by id"),
-                  {number});
-  std::vector<SpreadLine> lines;
-  double others = 0;
-  for (int i = 0; i < r.size(); ++i) {
-    const bool charged = r.str(i, 5).isEmpty() && r.num(i, 1) > 0;
-    if (charged) {
-      if (isZero(r.num(i, 4) * r.num(i, 1)))
-        throw CoreError(QStringLiteral("商品“") + r.str(i, 6) +
-                             QStringLiteral("”的折扣率为0，无法计算单价，不能结算！"));
-      if (isZero(1 + r.num(i, 3) / 100))
-        throw CoreError(QStringLiteral("商品“") + r.str(i, 6) +
-                             QStringLiteral("”的税率为-100%，无法计算不含税单价，不能结算！"));
-    }
-    lines.push_back(SpreadLine{r.integer(i, 0), round8(r.num(i, 2)), charged});
-  }
-  int n = 0;
-  for (const SpreadLine& l : lines)
-    if (l.charged) ++n;
-  if (n == 0) return;
-  const SpreadResult s = spreadDifference(lines, others, received, receivable, moneyDecimals());
-  if (s.changed) {
-    const int md = moneyDecimals();
-    for (int i = 0; i < r.size(); ++i) {
-      const double sl = r.num(i, 1);
-      if (!(sl > 0)) continue;
-      const double zje = lines[i].total;
-      double dj = r.num(i, 7);
-      if (lines[i].charged) {
-        const double taxdj = roundTo(zje / (r.num(i, 4) * sl), md);
-        dj = roundTo(taxdj / (1 + r.num(i, 3) / 100), md);
-        books::write(QStringLiteral("update jxc_lsxssp set ls_zje=?,ls_taxdj=?,ls_dj=?,ls_je=?,ls_taxje=? where id=?"),
-                     {zje, round8(taxdj), round8(dj), round8(dj * sl), round8(zje - dj * sl), lines[i].id});
-      } else {
-        books::write(QStringLiteral("update jxc_lsxssp set ls_je=?,ls_taxje=? where id=?"),
-                     {round8(dj * sl), round8(zje - dj * sl), lines[i].id});
-      }
-    }
-  }
-  books::write(QStringLiteral("update jxc_lsxsd set ls_yfje=?,ls_sfje=? where gl_djh=?"), {s.total, s.total, number});
+  settleDiscount({.lines = QStringLiteral("jxc_lsxssp"),
+                  .header = QStringLiteral("jxc_lsxsd"),
+                  .prefix = QStringLiteral("ls_"),
+                  .payable = QStringLiteral("ls_yfje"),
+                  .paid = QStringLiteral("ls_sfje"),
+                  .discountRate = QStringLiteral("ls_dzl"),
+                  .giftMark = QStringLiteral("t_zp"),
+                  .balancingColumns = QStringLiteral("ls_dj,ls_sl,ls_dzl,ls_zhje,t_zp,t_ph,gl_djh2,ls_tax,ls_taxdj,"
+                                                     "ls_taxje,ls_cksl,ls_lsj,ls_cbj,ls_zcb,ls_zsl,g_zhxs,dw_name,"
+                                                     "g_sptm,ls_cbj2,g_tmbz"),
+                  .balancingValues = QStringLiteral("0,0,1,0,'','','',0,0,0,0,0,0,0,0,1,'','',0,''"),
+                  .defaultSupplierColumn = QStringLiteral("ghs_sn")},
+                 number, received, receivable);
 }
 
 double unlinkedReturnBaseCost(const QString& goods, const QString& warehouse, const QString& date, double lineCost,

@@ -11,7 +11,9 @@ void postSale(const QString& number);
 // Absorbs the difference between what was received and the receivable of a sale stored
 // under `number` (settlement mode "按实付款结算"): a balancing line of the goods "00000000"
 // (setting cs_xsjgts "1") or spread over the ordinary lines ("0"; gift lines are never
-// charged), after which the lines total the amount received.
+// charged), after which the lines total the amount received and each line's amount before
+// tax and tax add up to its total, whatever its discount rate (the rule of settleDiscount,
+// core/discountsettlement.h).
 void settleSaleDiscount(const QString& number, double received, double receivable);
 
 void postSalesReturn(const QString& number);

@@ -4,6 +4,7 @@
 #include "core/bookssql.h"
 #include "core/goodsledger.h"
 #include "core/lookups.h"
+#include "core/purchaseposting.h"
 #include "core/rounding.h"
 #include "db/database.h"
 #include "platform/clock.h"
@@ -49,12 +50,18 @@ void repairPriceLastRow(const QString& goods, const QString& warehouse, double c
 
 // ---- outbound cost sync
 
+// What a code's ledger row says its cost in: the price columns (gl_dj, gl_zje, gl_je) of the
+// rows priced at cost; the cost columns (gl_cbj, gl_zcb) beside the document's own price of a
+// sale or sales return, with its profit gl_lr, and of a purchase return, whose difference to
+// its price is its own income or expense row.
+enum class CostColumns { Price, Sale, PurchaseReturn };
+
 // The codes the sync reprices, with what each rewrites.  A line kept in an entered unit
 // (`factorColumn` set) takes the cost per entered unit (the base cost times the line's
 // factor) and its amount from the base quantity, as the postings read them back.
 struct OutboundCode {
   const char* flag;
-  bool sale;                 // xs, xt: the cost columns; else the price columns
+  CostColumns columns;
   const char* lineTable;     // "" when the document keeps no price (dh)
   const char* goodsColumn;   // g_sn, or pl_gsn for material lines
   const char* priceColumn;
@@ -79,31 +86,40 @@ constexpr const char* kReturnProfit =
 
 const std::vector<OutboundCode>& outboundCodes() {
   static const std::vector<OutboundCode> codes = {
-      {"bs", false, "jxc_bssp", "g_sn", "bs_dj", "bs_zje", "bs_sl"},
-      {"by", false, "jxc_bysp", "g_sn", "by_dj", "by_zje", "by_sl"},
-      {"pl", false, "jxc_scjgdpl", "pl_gsn", "pl_dj", "pl_zcb", "pl_zsl"},
-      {"wp", false, "jxc_wfjgdpl", "pl_gsn", "pl_dj", "pl_zcb", "pl_zsl"},
-      {"wt", false, "jxc_wftzdpl", "pl_gsn", "pl_dj", "pl_zcb", "pl_zsl"},
-      {"hh", false, "jxc_khjhsp", "g_sn", "jh_dj", "jh_zje", "jh_sl"},
-      {"xt", true, "jxc_xsthsp", "g_sn", "th_cbj", "th_zcb", "th_zsl", "g_zhxs", "", kReturnProfit},
-      {"lt", false, "jxc_bmlysp", "g_sn", "ly_dj", "ly_zje", "ly_zsl", "g_zhxs", "", kIssueTotal},
-      {"xs", true, "jxc_lsxssp", "g_sn", "ls_cbj", "ls_zcb", "ls_zsl", "g_zhxs", "ls_cbj2", kSaleProfit},
-      {"ly", false, "jxc_bmlysp", "g_sn", "ly_dj", "ly_zje", "ly_zsl", "g_zhxs", "", kIssueTotal},
-      {"dh", false, "", "", "", "", ""},
-      {"jh", false, "jxc_khjhsp", "g_sn", "jh_dj", "jh_zje", "jh_sl"},
+      {"bs", CostColumns::Price, "jxc_bssp", "g_sn", "bs_dj", "bs_zje", "bs_sl"},
+      {"by", CostColumns::Price, "jxc_bysp", "g_sn", "by_dj", "by_zje", "by_sl"},
+      {"pl", CostColumns::Price, "jxc_scjgdpl", "pl_gsn", "pl_dj", "pl_zcb", "pl_zsl"},
+      {"wp", CostColumns::Price, "jxc_wfjgdpl", "pl_gsn", "pl_dj", "pl_zcb", "pl_zsl"},
+      {"wt", CostColumns::Price, "jxc_wftzdpl", "pl_gsn", "pl_dj", "pl_zcb", "pl_zsl"},
+      {"hh", CostColumns::Price, "jxc_khjhsp", "g_sn", "jh_dj", "jh_zje", "jh_sl"},
+      {"xt", CostColumns::Sale, "jxc_xsthsp", "g_sn", "th_cbj", "th_zcb", "th_zsl", "g_zhxs", "", kReturnProfit},
+      {"lt", CostColumns::Price, "jxc_bmlysp", "g_sn", "ly_dj", "ly_zje", "ly_zsl", "g_zhxs", "", kIssueTotal},
+      {"xs", CostColumns::Sale, "jxc_lsxssp", "g_sn", "ls_cbj", "ls_zcb", "ls_zsl", "g_zhxs", "ls_cbj2", kSaleProfit},
+      {"ly", CostColumns::Price, "jxc_bmlysp", "g_sn", "ly_dj", "ly_zje", "ly_zsl", "g_zhxs", "", kIssueTotal},
+      {"dh", CostColumns::Price, "", "", "", "", ""},
+      {"jh", CostColumns::Price, "jxc_khjhsp", "g_sn", "jh_dj", "jh_zje", "jh_sl"},
+      // The return's lines keep its price to the supplier: none is rewritten.
+      {"ct", CostColumns::PurchaseReturn, "", "", "", "", ""},
   };
   return codes;
 }
 
+// A purchase return leaves at the average under moving average only; under FIFO its cost is
+// what its pieces were worth, which no average changes.
+bool syncsCode(const OutboundCode& c) {
+  return c.columns != CostColumns::PurchaseReturn || books::movingAverageCosting();
+}
+
 const OutboundCode* outboundCode(const QString& flag) {
   for (const OutboundCode& c : outboundCodes())
-    if (flag == QLatin1String(c.flag)) return &c;
+    if (flag == QLatin1String(c.flag) && syncsCode(c)) return &c;
   return nullptr;
 }
 
 QString outboundFlags() {
   QStringList flags;
-  for (const OutboundCode& c : outboundCodes()) flags << QStringLiteral("'") + QLatin1String(c.flag) + QLatin1Char('\'');
+  for (const OutboundCode& c : outboundCodes())
+    if (syncsCode(c)) flags << QStringLiteral("'") + QLatin1String(c.flag) + QLatin1Char('\'');
   return QStringLiteral("gl_flag in (") + flags.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 
@@ -138,7 +154,9 @@ void repriceDocumentLine(const OutboundCode& code, const QString& goods, const Q
 }
 
 // The rows of one goods in one warehouse, oldest first; each takes the cost just before it.
-int syncOutboundPair(const QString& goods, const QString& warehouse, const QString& start, bool documents) {
+// The purchase returns whose cost changed are added to `returns`.
+int syncOutboundPair(const QString& goods, const QString& warehouse, const QString& start, bool documents,
+                     QStringList& returns) {
   const Rows rows = select(QStringLiteral("select id,gl_flag,gl_djh,gl_kdrq,gl_dj,gl_cbj,gl_pjjj from jxc_goodslist "
                                           "where g_sn=? and ck_sn=? and gl_kdrq>=? and ") +
                                outboundFlags() + QStringLiteral(" order by gl_kdrq,id"),
@@ -150,17 +168,23 @@ int syncOutboundPair(const QString& goods, const QString& warehouse, const QStri
     if (!code) continue;
     const QString number = rows.str(i, 2);
     const double c = costPriceBeforeRow(goods, warehouse, rows.str(i, 3), QString::number(id));
-    const double stored = code->sale ? rows.num(i, 5) : rows.num(i, 4);
+    const double stored = code->columns == CostColumns::Price ? rows.num(i, 4) : rows.num(i, 5);
     if (!repairSamePrice(stored, c)) {
-      if (code->sale)
+      if (code->columns == CostColumns::Sale)
         exec(QStringLiteral("update jxc_goodslist set gl_cbj=?,gl_zcb=") + sqlRound(QStringLiteral("gl_sl*?"), 8) +
                  QStringLiteral(",gl_lr=") + sqlRound(QStringLiteral("gl_je-gl_sl*?"), 8) + QStringLiteral(" where id=?"),
              {c, c, c, id});
+      else if (code->columns == CostColumns::PurchaseReturn)
+        // Its quantity is negative, and so is what the stock loses.
+        exec(QStringLiteral("update jxc_goodslist set gl_cbj=?,gl_zcb=") + sqlRound(QStringLiteral("gl_sl*?"), 8) +
+                 QStringLiteral(" where id=?"),
+             {c, c, id});
       else
         exec(QStringLiteral("update jxc_goodslist set gl_dj=?,gl_zje=") + sqlRound(QStringLiteral("gl_sl*?"), 8) +
                  QStringLiteral(",gl_je=") + sqlRound(QStringLiteral("gl_sl*?"), 8) + QStringLiteral(" where id=?"),
              {c, c, c, id});
       ++changed;
+      if (code->columns == CostColumns::PurchaseReturn && !returns.contains(number)) returns << number;
       if (documents) repriceDocumentLine(*code, goods, number, c);
     } else if (books::isZero(rows.num(i, 6))) {
       exec(QStringLiteral("update jxc_goodslist set gl_pjjj=?,gl_kczje=") + sqlRound(QStringLiteral("gl_kc*?"), 8) +
@@ -253,10 +277,14 @@ OutboundCostResult syncOutboundCost(const OutboundCostSync& sync) {
       params << sync.warehouse;
     }
     const Rows pairs = select(sql + QStringLiteral(" order by g_sn,ck_sn"), params);
+    QStringList returns;
     for (int i = 0; i < pairs.size(); ++i) {
-      result.rowsRepriced += syncOutboundPair(pairs.str(i, 0), pairs.str(i, 1), sync.startDate, sync.documents);
+      result.rowsRepriced += syncOutboundPair(pairs.str(i, 0), pairs.str(i, 1), sync.startDate, sync.documents, returns);
       ++result.pairs;
     }
+    // A purchase return's difference is its own, over all its lines: booked once all of them
+    // took their new cost.
+    for (const QString& number : returns) rebookPurchaseReturnDifference(number);
   });
   return result;
 }

@@ -46,7 +46,9 @@ struct OutboundCostResult {
 // Reprices the outbound rows (and the rows returned at cost) of every goods and warehouse
 // from the start date to the cost price just before each row (costPriceBeforeRow): losses,
 // overflows, materials, department issues and returns, loans and gifts in gl_dj and their
-// amounts; sales and sales returns in gl_cbj, gl_zcb and gl_lr.  A row already at that
+// amounts; sales and sales returns in gl_cbj, gl_zcb and gl_lr; under moving average purchase
+// returns in gl_cbj and gl_zcb, each such return's income or expense row then written again
+// for its new difference (their lines keep the price to the supplier).  A row already at that
 // price whose running average is 0 gets the average and value filled.  Running quantities
 // and the stock rows are not recomputed here (recomputeLedger does that).
 OutboundCostResult syncOutboundCost(const OutboundCostSync& sync);

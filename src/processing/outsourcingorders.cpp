@@ -63,6 +63,13 @@ const docs::DocumentKind& outsourcingKind() { return docs::kind("WF"); }
 
 QString checkedOrderRefusal() { return QStringLiteral("该单据已审核，不能修改！"); }
 
+namespace {
+
+// The refusal of a change to an order that is no longer pending: nothing was written.
+PendingChange staleOrder() { return {.refusal = checkedOrderRefusal(), .stale = true}; }
+
+}  // namespace
+
 // ---------------------------------------------------------------------------
 // The order being entered
 
@@ -161,7 +168,7 @@ PendingChange changeMaterialQty(qlonglong lineId, double qty) {
   Transaction tx(books::conn());
   const books::Rows line =
       books::select(QStringLiteral("select gl_djh,g_sn,pl_gsn,ck_sn,pl_dj from jxc_wfjgdpl where id=?"), {lineId});
-  if (line.empty() || !orderPending(line.str(0, 0))) return {.refusal = checkedOrderRefusal()};
+  if (line.empty() || !orderPending(line.str(0, 0))) return staleOrder();
   // The material's own stock where the line issues it from.
   const books::Rows stock = books::select(QStringLiteral("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?"),
                                           {line.str(0, 2), line.str(0, 3)});
@@ -198,7 +205,7 @@ PendingChange addExtraMaterial(const ExtraMaterial& m) {
   Transaction tx(books::conn());
   if (!orderPending(m.number) ||
       !books::exists(QStringLiteral("select 1 from jxc_wfjgd where gl_djh=? and g_sn=?"), {m.number, m.product}))
-    return {.refusal = checkedOrderRefusal()};
+    return staleOrder();
   if (m.material == m.product ||
       books::exists(QStringLiteral("select 1 from jxc_wfjgdpl where gl_djh=? and pl_gsn=?"), {m.number, m.material}))
     return {.refusal = QStringLiteral("配料信息已存在")};
@@ -217,7 +224,7 @@ PendingChange deleteMaterialLine(qlonglong lineId) {
   books::StatementScope scope;
   Transaction tx(books::conn());
   const books::Rows line = books::select(QStringLiteral("select gl_djh,g_sn from jxc_wfjgdpl where id=?"), {lineId});
-  if (line.empty() || !orderPending(line.str(0, 0))) return {.refusal = checkedOrderRefusal()};
+  if (line.empty() || !orderPending(line.str(0, 0))) return staleOrder();
   exec(QStringLiteral("delete from jxc_wfjgdpl where id=?"), {lineId});
   updateJgcb(line.str(0, 0), line.str(0, 1));
   PendingChange c;
@@ -229,7 +236,7 @@ PendingChange deleteMaterialLine(qlonglong lineId) {
 PendingChange deletePendingProduct(const QString& number, const QString& product) {
   books::StatementScope scope;
   Transaction tx(books::conn());
-  if (!orderPending(number)) return {.refusal = checkedOrderRefusal()};
+  if (!orderPending(number)) return staleOrder();
   exec(QStringLiteral("delete from jxc_wfjgd where gl_djh=? and g_sn=?"), {number, product});
   exec(QStringLiteral("delete from jxc_wfjgdpl where gl_djh=? and g_sn=?"), {number, product});
   writeLog(QStringLiteral("删除外发加工单的商品：") + number + QStringLiteral(",") + product);

@@ -72,7 +72,13 @@ void updateJgcb(const QString& number, const QString& product);
 struct PendingChange {
   QString refusal = {};
   bool productDeleted = false;  // the product row went with its last material line
+  bool stale = false;           // refused because the order was checked or deleted meanwhile
   bool done() const { return refusal.isEmpty(); }
+  // The refusal of an order gone stale, as the document screens' editors close on it
+  // (documents::ui::closeOnRefusal); any other outcome is no such refusal.
+  documents::PendingChange staleRefusal() const {
+    return stale ? documents::PendingChange::refusedWith(refusal) : documents::PendingChange::done(false);
+  }
 };
 // "修改配料": the line's whole quantity (its per-unit quantity and cost stay).  Refused: a
 // quantity not above 0; the material without a stock row in the line's warehouse

@@ -1,5 +1,6 @@
 #include "processing/planimport.h"
 
+#include "core/bookslinks.h"
 #include "core/bookssql.h"
 #include "core/oplog.h"
 #include "documents/listfilters.h"
@@ -63,11 +64,13 @@ PlanImportResult importPlanIntoOrder(documents::DraftLines& draft, const QString
     for (int i = 0; i < products.size(); ++i) {
       const QString product = products.str(i, 0);
       result.products += exec(
+          // The labour is rounded as labour typed on the order is.
           QStringLiteral("insert into jxc_scjgdlb (gl_djh,g_sn,jg_sl,jg_rgf,jg_zrgf,jg_bfsl,jg_cb,jg_zcb,id2,jg_zzdh,"
-                         "pl_flag,a_name,jg_rksl,jg_bz) select ?,a.g_sn,(a.jg_sl-a.jg_scsl),coalesce(b.g_rgf,0),"
-                         "coalesce(b.g_rgf,0)*(a.jg_sl-a.jg_scsl),0,a.jg_cb,a.jg_cb*(a.jg_sl-a.jg_scsl),0,c.jg_ddh,'1',"
-                         "?,(a.jg_sl-a.jg_scsl),'' from jxc_planlb a join jxc_plan c on a.gl_djh=c.gl_djh left join "
-                         "jxc_goods b on a.g_sn=b.g_sn where a.gl_djh=? and a.g_sn=? order by a.id"),
+                         "pl_flag,a_name,jg_rksl,jg_bz) select ?,a.g_sn,(a.jg_sl-a.jg_scsl),coalesce(b.g_rgf,0),") +
+              books::lineTotalSql(QStringLiteral("coalesce(b.g_rgf,0)*(a.jg_sl-a.jg_scsl)")) +
+              QStringLiteral(",0,a.jg_cb,a.jg_cb*(a.jg_sl-a.jg_scsl),0,c.jg_ddh,'1',"
+                             "?,(a.jg_sl-a.jg_scsl),'' from jxc_planlb a join jxc_plan c on a.gl_djh=c.gl_djh left join "
+                             "jxc_goods b on a.g_sn=b.g_sn where a.gl_djh=? and a.g_sn=? order by a.id"),
           {number, op, plan, product});
       result.materials += exec(
           QStringLiteral("insert into jxc_scjgdpl (gl_djh,g_sn,pl_gsn,pl_sl,pl_dj,pl_cb,pl_zsl,pl_zcb,pl_note,a_name,"

@@ -231,6 +231,24 @@ TEST_P(OutsourcingCheck, FifoMaterialsLeaveAtTheValueTheirPiecesHad) {
   EXPECT_NEAR(stockOf(kSteel), -4, 1e-8);
 }
 
+// Under FIFO two rows of one product share what its materials took by quantity, in cents, the
+// last taking the rest, each at its own unit cost: 3 steel worth 10.00 for rows of 1 and 2.
+TEST_P(OutsourcingCheck, RowsOfOneProductShareTheirMaterialsInCents) {
+  setSetting("cs_cs032", 1);
+  receive(kSteel, 3, 10.0 / 3);
+  const QString n = storeOrder({{kFrame, 1, 0}, {kFrame, 2, 0}}, {{kFrame, kSteel, 1, 4}});
+  dm().execSql("update jxc_wfjgdpl set pl_zsl=3,pl_zcb=12 where gl_djh=?", {n});
+  ASSERT_EQ(check(n).status, Status::Posted);
+  const books::Rows rows = books::select("select wf_cb,wf_zcb from jxc_wfjgd where gl_djh=? order by id", {n});
+  ASSERT_EQ(rows.size(), 2);
+  EXPECT_NEAR(rows.num(0, 1), 3.33, 1e-8);
+  EXPECT_NEAR(rows.num(0, 0), 3.33, 1e-8);
+  EXPECT_NEAR(rows.num(1, 1), 6.67, 1e-8);
+  EXPECT_NEAR(rows.num(1, 0), 3.335, 1e-8);
+  EXPECT_NEAR(num("select -sum(gl_zje) from jxc_goodslist where gl_djh=?", {n}), 10, 1e-8);
+  expectSoundBooks();
+}
+
 // A material whose need runs past the first few batches its warehouse holds reads on to the
 // next ones, and a second line of it takes up after the first: 11 batches of 1 steel at 1 to
 // 11; 9 frames take the first nine (45), 2 stands the last two (21).  The cancel gives each

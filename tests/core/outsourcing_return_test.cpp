@@ -146,6 +146,50 @@ TEST_P(OutsourcingReturn, ReturnsWhatTheOrderIssuedForTheOpenQuantity) {
   }
 }
 
+// 3 pieces issued for 10.00, 1 product received (3.33): the other 2 pieces come back worth
+// what the receipt left, 6.67, in cents, so that issued = received + returned to the cent;
+// the order's cancel gives back exactly that.
+TEST_P(OutsourcingReturn, TheReturnTakesBackWhatTheReceiptsLeft) {
+  const QString wire = QStringLiteral("56000014");
+  addGoods(wire, QStringLiteral("钢丝"), 3);
+  for (int method : {0, 1}) {
+    SCOPED_TRACE(method == 1 ? "FIFO" : "moving average");
+    startBooks(method);
+    receiveGoods(wire, QStringLiteral("2023-05-02"), 3, 10.0 / 3);
+    const QString n = checkfix::storeOutsourcingOrder(kOrderDay, kStore, {kFrame, 3, 2}, {{wire, 3, 10.0 / 3}});
+    // The order's own cost, as its screen prices it.
+    ::dm().execSql("update jxc_wfjgd set wf_cb=3.33333333,wf_zcb=10 where gl_djh=?", {n});
+    ASSERT_EQ(docs::runCheck(docs::kind("WF"), n).status, Status::Posted);
+    const QString r = checkfix::storeOutsourcingReceipt(QStringLiteral("2023-05-10"), n, 1, 0);
+    ASSERT_EQ(docs::runCheck(docs::kind("WS"), r).status, Status::Posted);
+    ASSERT_NEAR(num("select gl_zje from jxc_goodslist where gl_djh=?", {r}), 3.33, 1e-8);
+    ASSERT_EQ(returnRow(n, kFrame).status, Status::Posted);
+
+    EXPECT_NEAR(num("select pl_zsl from jxc_wfjgdpl where gl_djh=? and pl_note='-99'", {n}), -2, 1e-8);
+    EXPECT_NEAR(num("select pl_zcb from jxc_wfjgdpl where gl_djh=? and pl_note='-99'", {n}), -6.67, 1e-8);
+    EXPECT_NEAR(num("select gl_zje from jxc_goodslist where gl_djh=? and gl_flag='wp' and gl_sl>0", {n}), 6.67, 1e-8);
+    const double issued = -num("select sum(gl_zje) from jxc_goodslist where gl_djh=? and gl_flag='wp' and gl_sl<0", {n});
+    const double received = num("select sum(gl_zje) from jxc_goodslist where gl_flag='ws' and gl_fdmc=?", {n});
+    const double returned = num("select sum(gl_zje) from jxc_goodslist where gl_djh=? and gl_flag='wp' and gl_sl>0", {n});
+    EXPECT_NEAR(issued, 10, 1e-8);
+    EXPECT_NEAR(received + returned, issued, 1e-8);
+    if (method == 1) {
+      EXPECT_NEAR(num("select gl_zje from jxc_rklist where gl_djh=? and gl_flag='wp'", {n}), 6.67, 1e-8);
+      // The wire in stock again: its 2 returned pieces, worth what the ledger holds.
+      EXPECT_NEAR(num("select kc_zcb from jxc_kcsp where g_sn=? and ck_sn=?", {wire, kStore}), 6.67, 1e-8);
+    }
+    expectSoundBooks();
+    ASSERT_TRUE(cancelbooks::cancelConfirmed(docs::kind("WS"), r));
+    ::dm().execSql("delete from jxc_wfshd where gl_djh=?", {r});
+    ASSERT_TRUE(cancelbooks::cancelConfirmed(docs::kind("WF"), n, QStringLiteral("物料调整信息与本单据有关的信息")));
+    if (method == 1) {
+      EXPECT_NEAR(num("select coalesce(sum(gl_zje-coalesce(gl_ckzcb,0)),0) from jxc_rklist where g_sn=?", {wire}), 10,
+                  1e-8);
+    }
+    expectSoundBooks();
+  }
+}
+
 // Hand-added lines and changed quantities come back as issued, whatever the bill says now.
 // A third of what was issued comes back in the quantity decimals every posting keeps: the
 // stock row, the ledger's running stock and the batches agree.

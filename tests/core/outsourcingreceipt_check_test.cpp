@@ -205,6 +205,70 @@ TEST_P(OutsourcingReceiptCheck, PostsMoneyLedgerStockOrderAndBatches) {
   }
 }
 
+// An order of 3 whose material is worth 10.00, received 1 + 1 + 1: each receipt comes in at its
+// share in cents and the one that completes the order takes the rest, so 10.00 comes in for
+// the 10.00 that went out; a receipt cancelled and received again, early or last, keeps it so.
+// The processing price adds its own amount when it counts.
+TEST_P(OutsourcingReceiptCheck, ReceiptsInPartsBringInWhatTheOrderSent) {
+  for (int method : {0, 1}) {
+    for (int fee : {0, 1}) {
+      SCOPED_TRACE(QString("method %1 fee %2").arg(method).arg(fee).toStdString());
+      clearBooks();
+      setSetting("cs_cs032", method);
+      setSetting("cs_cs024", fee);
+      DocHeader h;
+      h.date = QStringLiteral("2023-05-02");
+      cancelbooks::expectPosted(checkPurchaseReceipt(storePurchaseReceipt(h, {{kMaterial, 3, 10.0 / 3}})));
+      const QString order =
+          checkfix::storeOutsourcingOrder("2023-05-04", kStore, {kProduct, 3, 5}, {{kMaterial, 3, 10.0 / 3}}, 0);
+      // The order's own cost, as its screen prices it (under FIFO the check writes it again).
+      dm().execSql("update jxc_wfjgd set wf_cb=3.33333333,wf_zcb=10 where gl_djh=?", {order});
+      checkfix::checkOutsourcingOrder(order);
+      EXPECT_NEAR(num("select -sum(gl_zje) from jxc_goodslist where gl_djh=? and gl_flag='wp'", {order}), 10, 1e-8);
+
+      std::vector<QString> receipts;
+      for (int i = 0; i < 3; ++i) {
+        receipts.push_back(storeReceipt({{order, kProduct, 1, 5, 0}}));
+        ASSERT_EQ(check(receipts.back()).status, Status::Posted);
+      }
+      const double feeOf = fee ? 5 : 0;
+      const double shares[] = {3.33, 3.33, 3.34};
+      for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(num("select gl_zje from jxc_goodslist where gl_djh=?", {receipts[i]}), shares[i] + feeOf, 1e-8);
+        EXPECT_NEAR(num("select gl_dj from jxc_goodslist where gl_djh=?", {receipts[i]}), shares[i] + feeOf, 1e-8);
+      }
+      // The material value the standing receipts brought in, their processing amounts left out.
+      const auto brought = [&] {
+        return num("select sum(gl_zje)-?*count(*) from jxc_goodslist where gl_flag='ws' and gl_fdmc=?", {feeOf, order});
+      };
+      EXPECT_NEAR(brought(), 10, 1e-8);
+      if (method == 1) {
+        EXPECT_NEAR(num("select sum(gl_zje) from jxc_rklist where g_sn=?", {kProduct}), 10 + 3 * feeOf, 1e-8);
+      }
+      expectSoundBooks();
+
+      // The first receipt cancelled and received again: the order is complete again at 10.00.
+      ASSERT_TRUE(cancelbooks::cancelConfirmed(docs::kind("WS"), receipts[0]));
+      EXPECT_NEAR(brought(), 6.67, 1e-8);
+      dm().execSql("delete from jxc_wfshd where gl_djh=?", {receipts[0]});
+      receipts[0] = storeReceipt({{order, kProduct, 1, 5, 0}});
+      ASSERT_EQ(check(receipts[0]).status, Status::Posted);
+      EXPECT_NEAR(brought(), 10, 1e-8);
+      // The last one (3.34) likewise.
+      ASSERT_TRUE(cancelbooks::cancelConfirmed(docs::kind("WS"), receipts[2]));
+      EXPECT_NEAR(brought(), 6.66, 1e-8);
+      ASSERT_EQ(check(receipts[2]).status, Status::Posted);
+      EXPECT_NEAR(num("select gl_zje from jxc_goodslist where gl_djh=?", {receipts[2]}), 3.34 + feeOf, 1e-8);
+      EXPECT_NEAR(brought(), 10, 1e-8);
+      if (method == 1) {
+        EXPECT_NEAR(stockOf(kProduct, "kc_zcb"), 10 + 3 * feeOf, 1e-8);
+      }
+      expectSoundBooks();
+    }
+  }
+}
+
 // Two lines of two orders: one row each, both orders move, the log counts 2; the stock-
 // weighted average of goods held before, the unit cost where the stock sums to 0.
 TEST_P(OutsourcingReceiptCheck, SeveralLinesAndTheGoodsAverage) {

@@ -268,6 +268,62 @@ TEST_P(ProcessingCheck, FifoProductsCostWhatTheirMaterialsConsumed) {
   EXPECT_NEAR(stockOf(kSteel), -4, 1e-8);
 }
 
+// Three lines of one frame each, each with its own steel (as a plan's import writes them),
+// whose steel is worth 10.00 in all: each line takes its own share in cents (3.33, 3.33 and the
+// rest 3.34) at its own unit cost, ledger and batches hold the same 10.00, and a sale of the
+// three takes 10.00 and leaves no value on batches of no pieces.
+TEST_P(ProcessingCheck, LinesOfOneProductShareTheirMaterialsInCents) {
+  setSetting("cs_cs032", 1);
+  DocHeader h;
+  h.date = QStringLiteral("2023-05-02");
+  cancelbooks::expectPosted(checkPurchaseReceipt(storePurchaseReceipt(h, {{kSteel, 3, 10.0 / 3}})));
+  ASSERT_NEAR(num("select gl_zje from jxc_rklist where g_sn=?", {kSteel}), 10, 1e-8);
+  const QString n = storeOrder({{kFrame, 1, 0}, {kFrame, 1, 0}, {kFrame, 1, 0}}, {});
+  for (int i = 0; i < 3; ++i)
+    dm().execSql("insert into jxc_scjgdpl (gl_djh,g_sn,pl_gsn,pl_sl,pl_dj,pl_cb,pl_zsl,pl_zcb,jg_rksl,ck_sn,pl_flag,"
+                 "a_name) values (?,?,?,1,3.33,3.33,1,3.33,1,?,'1','测试员')",
+                 {n, kFrame, kSteel, kStore});
+  ASSERT_EQ(check(n).status, Status::Posted);
+
+  const books::Rows lines = books::select("select jg_cb,jg_zcb from jxc_scjgdlb where gl_djh=? order by id", {n});
+  const books::Rows rows = books::select("select gl_dj,gl_zje from jxc_goodslist where gl_djh=? and gl_flag='jg' "
+                                         "order by id",
+                                         {n});
+  ASSERT_EQ(lines.size(), 3);
+  ASSERT_EQ(rows.size(), 3);
+  const double shares[] = {3.33, 3.33, 3.34};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(lines.num(i, 0), shares[i], 1e-8);
+    EXPECT_NEAR(lines.num(i, 1), shares[i], 1e-8);
+    EXPECT_NEAR(rows.num(i, 0), shares[i], 1e-8);
+    EXPECT_NEAR(rows.num(i, 1), shares[i], 1e-8);
+  }
+  EXPECT_NEAR(num("select g_scjj from jxc_goods where g_sn=?", {kFrame}), 3.34, 1e-8);
+  EXPECT_NEAR(num("select sum(gl_zje) from jxc_rklist where gl_djh=? and gl_flag='jg'", {n}), 10, 1e-8);
+  EXPECT_NEAR(stockOf(kFrame, kStore, "kc_zcb"), 10, 1e-8);
+  expectSoundBooks();
+
+  DocHeader s;
+  s.date = QStringLiteral("2023-05-09");
+  const QString sale = storeSale(s, {{kFrame, 3, 20}});
+  cancelbooks::expectPosted(checkSale(sale));
+  EXPECT_NEAR(num("select ls_zcb from jxc_lsxssp where gl_djh=?", {sale}), 10, 1e-8);
+  EXPECT_NEAR(stockOf(kFrame), 0, 1e-8);
+  EXPECT_NEAR(stockOf(kFrame, kStore, "kc_zcb"), 0, 1e-8);
+  EXPECT_NEAR(num("select coalesce(sum(gl_zje-coalesce(gl_ckzcb,0)),0) from jxc_rklist where g_sn=?", {kFrame}), 0,
+              1e-8);
+  expectSoundBooks();
+
+  // The sale's cancel and the order's give the steel back its 10.00, exactly.
+  ASSERT_TRUE(cancelbooks::cancelConfirmed(docs::kind("XS"), sale));
+  ASSERT_TRUE(cancelbooks::cancelConfirmed(docs::kind("JG"), n));
+  EXPECT_NEAR(num("select sum(gl_zje-coalesce(gl_ckzcb,0)) from jxc_rklist where g_sn=?", {kSteel}), 10, 1e-8);
+  EXPECT_NEAR(stockOf(kSteel, kStore, "kc_zcb"), 10, 1e-8);
+  EXPECT_EQ(count("select count(*) from jxc_rklist where g_sn=?", {kFrame}), 0);
+  expectSoundBooks();
+}
+
 // A material beyond its warehouse's stock: refused without negative stock, asked with it; a
 // material its warehouse never held (no stock row, no batch) holds nothing there; two
 // products' needs of one material add up.

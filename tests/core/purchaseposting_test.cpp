@@ -1,9 +1,14 @@
 // Purchase receipts and returns: what their check writes.
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include "core/bookslinks.h"
+#include "core/bookssql.h"
 #include "core/comm.h"
 #include "core/docactions.h"
 #include "core/documentkinds.h"
+#include "core/rounding.h"
 #include "db/datamodule.h"
 #include "support/books.h"
 
@@ -273,8 +278,82 @@ TEST_P(PurchasePosting, SpreadLinesGetNewPrices) {
   EXPECT_NEAR(num("select jh_zje from jxc_jhsp where g_sn='20000001' and gl_djh=?", {n}), 710, 1e-8);
   EXPECT_NEAR(num("select jh_taxdj from jxc_jhsp where g_sn='20000001' and gl_djh=?", {n}), 71, 1e-8);
   EXPECT_NEAR(num("select jh_dj from jxc_jhsp where g_sn='20000001' and gl_djh=?", {n}), 59.17, 1e-8);
-  EXPECT_NEAR(num("select jh_je from jxc_jhsp where g_sn='20000001' and gl_djh=?", {n}), 591.7, 1e-8);
-  EXPECT_NEAR(num("select jh_taxje from jxc_jhsp where g_sn='20000001' and gl_djh=?", {n}), 118.3, 1e-8);
+  // The amount is the line's own total less its tax, not the rounded price times the quantity.
+  EXPECT_NEAR(num("select jh_je from jxc_jhsp where g_sn='20000001' and gl_djh=?", {n}), 591.67, 1e-8);
+  EXPECT_NEAR(num("select jh_taxje from jxc_jhsp where g_sn='20000001' and gl_djh=?", {n}), 118.33, 1e-8);
+}
+
+// After a spread every line's amount before tax is its own total without its tax, in the
+// total decimals, and its tax the rest: a line at 0 % has no tax.  The goods come in at that
+// amount: their batches are worth it under FIFO, their average is reckoned from it under
+// moving average.  Each case receives goods of its own into an empty stock.
+TEST_P(PurchasePosting, SpreadLinesKeepTheirAmountAndTaxTrue) {
+  struct Line {
+    int goods;  // which of the case's own goods
+    double qty, price, rate;
+    double amount, tax;  // expected after the spread
+  };
+  struct Case {
+    const char* name;
+    std::vector<Line> lines;
+    double paid;
+    double price;  // the first line's shown price after the spread
+  };
+  const std::vector<Case> cases = {
+      {"1,000 pieces settled to 999.50", {{0, 1000, 1, 0, 999.5, 0}}, 999.5, 1},
+      {"10.00 over 3 pieces", {{0, 3, 3.4, 0, 10, 0}}, 10, 3.33},
+      {"a line at 13 % settled to 113.00", {{0, 3, 37, 13, 100, 13}}, 113, 33.34},
+      {"several lines", {{0, 10, 3.1, 13, 29.35, 3.82}, {1, 4, 2.5, 6, 8.25, 0.49}, {2, 5, 9.99, 0, 48.09, 0}}, 90, 2.94},
+  };
+  for (const int costing : {0, 1}) {
+    if (costing == 1) {  // each cost method on books of its own
+      TearDown();
+      SetUp();
+    }
+    setSetting("cs_xsjgts", 0);
+    setSetting("cs_cs032", costing);
+    for (size_t k = 0; k < cases.size(); ++k) {
+      const Case& c = cases[k];
+      SCOPED_TRACE(std::string(c.name) + (costing == 1 ? " (FIFO)" : " (moving average)"));
+      auto goodsOf = [k](int slot) { return QStringLiteral("3000%1%2").arg(k, 2, 10, QChar('0')).arg(slot, 2, 10, QChar('0')); };
+      std::vector<DocLine> lines;
+      std::map<QString, std::pair<double, double>> received;  // goods -> quantity, amount
+      for (const Line& l : c.lines) {
+        if (!received.count(goodsOf(l.goods))) addGoods(goodsOf(l.goods), goodsOf(l.goods), l.price);
+        DocLine d{goodsOf(l.goods), l.qty, l.price};
+        d.taxRate = l.rate;
+        lines.push_back(d);
+        received[goodsOf(l.goods)].first += l.qty;
+        received[goodsOf(l.goods)].second += l.amount;
+      }
+      const QString n = storePurchaseReceipt({}, lines);
+      settleReceiptDiscount(n, c.paid, num("select j_yfje from jxc_jhd where gl_djh=?", {n}));
+      const books::Rows r = books::select(
+          QStringLiteral("select jh_je,jh_taxje,jh_zje,jh_dj from jxc_jhsp where gl_djh=? order by id"), {n});
+      ASSERT_EQ(r.size(), static_cast<int>(c.lines.size()));
+      for (int i = 0; i < r.size(); ++i) {
+        const Line& l = c.lines[static_cast<size_t>(i)];
+        EXPECT_NEAR(r.num(i, 0), l.amount, 1e-8) << "line " << i;
+        EXPECT_NEAR(r.num(i, 1), l.tax, 1e-8) << "line " << i;
+        EXPECT_NEAR(r.num(i, 0) + r.num(i, 1), r.num(i, 2), 1e-8) << "line " << i;
+      }
+      EXPECT_NEAR(r.num(0, 3), c.price, 1e-8);
+      EXPECT_NEAR(num("select sum(jh_je+jh_taxje) from jxc_jhsp where gl_djh=?", {n}), c.paid, 1e-8);
+
+      expectPosted(checkPurchaseReceipt(n));
+      for (const auto& [goods, in] : received) {
+        SCOPED_TRACE(goods.toStdString());
+        EXPECT_NEAR(num("select sum(gl_je) from jxc_goodslist where gl_djh=? and g_sn=?", {n, goods}), in.second, 1e-8);
+        if (costing == 1) {
+          EXPECT_NEAR(num("select sum(gl_zje) from jxc_rklist where gl_djh=? and g_sn=?", {n, goods}), in.second, 1e-8);
+          EXPECT_NEAR(stock("kc_zcb", goods), in.second, 1e-8);
+        } else {
+          EXPECT_NEAR(stock("kc_cbj", goods), roundTo(in.second / in.first, books::moneyDecimals()), 1e-8);
+        }
+      }
+    }
+    expectBooksHold();
+  }
 }
 
 TEST_P(PurchasePosting, LinesThatCannotBePricedAreRefusedAndNothingIsWritten) {

@@ -49,3 +49,27 @@ TEST(Rounding, LineTotalFollowsOwnTotalDecimals) {
   }
   resetLoginState();
 }
+
+// A total shared by weights: each share rounded, the last taking the rest, so the shares add
+// up to the total to the last decimal; no weight at all leaves the whole to the last part.
+TEST(Rounding, SharesAddUpToTheTotal) {
+  const struct {
+    double total;
+    std::vector<double> weights;
+    int decimals;
+    std::vector<double> expected;
+  } cases[] = {
+      {10, {1, 1, 1}, 2, {3.33, 3.33, 3.34}},
+      {10, {2, 1}, 2, {6.67, 3.33}},
+      {-10, {1, 1, 1}, 2, {-3.33, -3.33, -3.34}},
+      {1, {1, 1, 1}, 0, {0, 0, 1}},
+      {9.999999999, {1, 1}, 2, {5, 5}},
+      {7, {0, 0}, 2, {0, 7}},
+      {5, {}, 2, {}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<double> shares = shareOut(c.total, c.weights, c.decimals);
+    ASSERT_EQ(shares.size(), c.expected.size()) << c.total;
+    for (size_t i = 0; i < shares.size(); ++i) EXPECT_NEAR(shares[i], c.expected[i], 1e-12) << c.total << " #" << i;
+  }
+}

@@ -1,6 +1,8 @@
 // Sales and sales returns: what their check writes.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/bookssql.h"
 #include "core/comm.h"
 #include "core/lookups.h"
@@ -182,6 +184,91 @@ TEST_P(SalesPosting, SpreadingSkipsGiftsAndEndsAtTheReceivedAmount) {
   const QString m = storeSale({}, std::vector<DocLine>(20, DocLine{"20000001", 1, 1}));
   settleSaleDiscount(m, 19.99, 20);
   EXPECT_NEAR(num("select sum(ls_zje) from jxc_lsxssp where gl_djh=?", {m}), 19.99, 1e-8);
+}
+
+// After a spread every line's amount before tax is its own total without its tax, in the
+// total decimals, whatever its discount rate, and its tax the rest; the sale's profit is
+// that amount less its cost, under either cost method.
+TEST_P(SalesPosting, SpreadLinesKeepTheirAmountAndTaxTrue) {
+  struct Line {
+    QString goods;
+    double qty, price, rate, discount;
+    double amount, tax;  // expected after the spread
+    QString gift = {};
+  };
+  struct Case {
+    const char* name;
+    std::vector<Line> lines;
+    double received;
+    double price;  // the first line's shown price after the spread
+  };
+  const std::vector<Case> cases = {
+      {"1 at 100 less 10 % settled to 85", {{"20000001", 1, 100, 0, 0.9, 85, 0}}, 85, 94.44},
+      {"a line at 13 % settled to 113.00", {{"20000001", 3, 37, 13, 1, 100, 13}}, 113, 33.34},
+      {"several lines and a gift",
+       {{"20000001", 10, 3.1, 13, 1, 29.39, 3.82},
+        {"20000002", 4, 2.5, 6, 0.8, 6.28, 0.38},
+        {"20000001", 5, 9.99, 0, 1, 48.13, 0},
+        {"20000002", 1, 5, 0, 1, 5, 0, "赠品"}},
+       93,
+       2.94},
+  };
+  for (const int costing : {0, 1}) {
+    if (costing == 1) {  // each cost method on books of its own
+      TearDown();
+      SetUp();
+    }
+    setSetting("cs_xsjgts", 0);
+    setSetting("cs_cs032", costing);
+    receive("20000001", 100, 5);
+    receive("20000002", 100, 2);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (costing == 1 ? " (FIFO)" : " (moving average)"));
+      std::vector<DocLine> lines;
+      double amounts = 0;
+      for (const Line& l : c.lines) {
+        DocLine d{l.goods, l.qty, l.price};
+        d.taxRate = l.rate;
+        d.cost = l.goods == "20000001" ? 5 : 2;
+        d.gift = l.gift;
+        lines.push_back(d);
+        amounts += l.amount;
+      }
+      const QString n = storeSale({}, lines);
+      // The lines sold below their price, as the sales screen stores them.
+      const books::Rows ids = books::select(QStringLiteral("select id from jxc_lsxssp where gl_djh=? order by id"), {n});
+      for (int i = 0; i < ids.size(); ++i) {
+        const Line& l = c.lines[static_cast<size_t>(i)];
+        auto cents = [](double x) { return std::round(x * 100) / 100; };
+        const double amount = cents(l.qty * l.price * l.discount), tax = cents(amount * l.rate / 100);
+        dm().execSql("update jxc_lsxssp set ls_dzl=?,ls_je=?,ls_taxje=?,ls_zje=? where id=?",
+                     {l.discount, amount, tax, amount + tax, ids.integer(i, 0)});
+      }
+      dm().execSql("update jxc_lsxsd set ls_yfje=(select sum(ls_zje) from jxc_lsxssp where gl_djh=?) where gl_djh=?",
+                   {n, n});
+      settleSaleDiscount(n, c.received, num("select ls_yfje from jxc_lsxsd where gl_djh=?", {n}));
+      const books::Rows r = books::select(
+          QStringLiteral("select ls_je,ls_taxje,ls_zje,ls_dj from jxc_lsxssp where gl_djh=? order by id"), {n});
+      ASSERT_EQ(r.size(), static_cast<int>(c.lines.size()));
+      for (int i = 0; i < r.size(); ++i) {
+        const Line& l = c.lines[static_cast<size_t>(i)];
+        EXPECT_NEAR(r.num(i, 0), l.amount, 1e-8) << "line " << i;
+        EXPECT_NEAR(r.num(i, 1), l.tax, 1e-8) << "line " << i;
+        EXPECT_NEAR(r.num(i, 0) + r.num(i, 1), r.num(i, 2), 1e-8) << "line " << i;
+      }
+      EXPECT_NEAR(r.num(0, 3), c.price, 1e-8);
+      EXPECT_NEAR(num("select sum(ls_je+ls_taxje) from jxc_lsxssp where gl_djh=?", {n}), c.received, 1e-8);
+
+      expectPosted(checkSale(n));
+      double cost = 0;
+      for (const Line& l : c.lines) cost += l.qty * (l.goods == "20000001" ? 5 : 2);
+      EXPECT_NEAR(num("select sum(ls_zcb) from jxc_lsxssp where gl_djh=?", {n}), cost, 1e-8);
+      EXPECT_NEAR(num("select ls_lr from jxc_lsxsd where gl_djh=?", {n}), amounts - cost, 1e-8);
+      EXPECT_NEAR(num("select sum(gl_lr) from jxc_goodslist where gl_djh=?", {n}), amounts - cost, 1e-8);
+      EXPECT_NEAR(num("select sum(gl_je) from jxc_goodslist where gl_djh=?", {n}), amounts, 1e-8);
+    }
+    expectBooksHold();
+  }
 }
 
 TEST_P(SalesPosting, ZeroDiscountRateOrConversionFactorIsRefused) {

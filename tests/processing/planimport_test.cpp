@@ -4,6 +4,7 @@
 // order.
 #include <gtest/gtest.h>
 
+#include "core/bookslinks.h"
 #include "core/bookssql.h"
 #include "core/loginstate.h"
 #include "documents/draftlines.h"
@@ -148,6 +149,26 @@ TEST_P(PlanImport, ANumberAnotherOperatorHoldsMovesEveryLineOfTheOrder) {
   d.changeDate(QStringLiteral("2023-05-09"));
   EXPECT_EQ(count("select count(*) from jxc_scjgdlb where gl_djh=?", {d.number()}), 2);
   EXPECT_EQ(count("select count(*) from jxc_scjgdpl where gl_djh=?", {d.number()}), 2);
+}
+
+// The labour a product line takes from its goods' rate is rounded as labour typed on the
+// order is: to the total decimals where totals keep their own.
+TEST_P(PlanImport, ImportedLabourIsRoundedAsTypedLabour) {
+  books::exec(QStringLiteral("update jxc_goods set g_rgf=0.333 where g_sn=?"), {kP1});
+  setSetting(QStringLiteral("cs_jews"), 2);
+  for (const int own : {1, 0}) {
+    SCOPED_TRACE(own);
+    setSetting(QStringLiteral("cs_zjews"), own);
+    documents::DraftLines d = draft();
+    d.discard();
+    processing::importPlanIntoOrder(d, kPlan);
+    // 7 remaining at 0.333: 2.331.
+    EXPECT_NEAR(num("select jg_zrgf from jxc_scjgdlb where gl_djh=? and g_sn=?", {d.number(), kP1}),
+                books::roundLineTotal(7 * 0.333), 1e-9);
+    EXPECT_NEAR(num("select jg_zrgf from jxc_scjgdlb where gl_djh=? and g_sn=?", {d.number(), kP1}),
+                own ? 2.33 : 2.331, 1e-9);
+    d.discard();
+  }
 }
 
 // A plan whose check was cancelled (or that was deleted) after it was listed adds nothing.

@@ -2,7 +2,8 @@
 // bill picker and the product dialog (a second pick of it not offered), the order saved and
 // checked at once; an order saved pending, a material added to it, a material's quantity
 // changed, the order re-dated on TF_ModiDate with both tables; a pending action on an order
-// checked meanwhile refused (the product dialog closes on it); the closing question whose "是"
+// checked meanwhile refused (the product dialog and the material editor close on it, checked
+// by a second operator in another copy of the program); the closing question whose "是"
 // meets a refused save closes the screen and keeps the rows.  Message boxes are scripted and dialogs seen by the modal host.
 #include <QComboBox>
 #include <QDateEdit>
@@ -12,15 +13,20 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <cstdio>
 
 #include "core/bookssql.h"
+#include "core/docactions.h"
+#include "db/datamodule.h"
 #include "core/loginstate.h"
 #include "core/lookups.h"
 #include "documents/docfixture.h"
+#include "documents/pendingguard.h"
 #include "documents/ui/dialoghooks.h"
 #include "documents/ui/modidate.h"
 #include "platform/ui/grid/datagrid.h"
 #include "processing/bom.h"
+#include "processing/outsourcingorders.h"
 #include "processing/ui/processingscreens.h"
 #include "processing/ui/wfjg.h"
 #include "processing/ui/wfjg_add.h"
@@ -44,6 +50,22 @@ using testing_support::num;
 using testing_support::ScriptedMessages;
 
 namespace wfjg_ui_test {
+
+// The other copy's order: the books and the outsourcing order it checks, as "target|number".
+const char* kOtherCopy = "VERINTO_STALE_OUTSOURCING_CHECKER";
+
+// The other copy of the program: the administrator checks the order; run only by the screen
+// tests below, with its order in the environment.
+TEST(WfjgOtherCopy, DISABLED_Check) {
+  const QStringList order = qEnvironmentVariable(kOtherCopy).split(QLatin1Char('|'));
+  ASSERT_EQ(order.size(), 2) << "started without an order";
+  dm().ADOConn.open(order[0]);
+  testing_support::signIn(QStringLiteral("admin"));
+  const docs::ActionResult r = docs::runCheck(processing::outsourcingKind(), order[1]);
+  std::fprintf(stdout, "@@ %s %s\n", r.posted() ? "posted" : "refused", r.message.toUtf8().constData());
+  std::fflush(stdout);
+  dm().ADOConn.close();
+}
 
 class WfjgUiTest : public DocumentsTest {
  protected:
@@ -119,6 +141,12 @@ class WfjgUiTest : public DocumentsTest {
     msgs.expectQuestion("单据保存后处于“未审核”状态", true);
     s.trigger(DocAction::Save);
     return saved;
+  }
+  // The administrator checks the order in his own copy of the program.
+  void checkedByAnother(const QString& number) {
+    const QString out = testing_support::runOtherCopy(QStringLiteral("WfjgOtherCopy.DISABLED_Check"), kOtherCopy,
+                                                      target_ + QLatin1Char('|') + number);
+    ASSERT_TRUE(out.contains(QStringLiteral("@@ posted"))) << out.toStdString();
   }
 };
 VERINTO_ENGINES(WfjgUiTest);
@@ -478,6 +506,62 @@ TEST_P(WfjgUiTest, AStaleProductChangeClosesTheDialogAndReadsTheListAgain) {
     EXPECT_EQ(s.cxGrid2View->rowCount(), 0) << "the list was read again";
   });
   EXPECT_NEAR(num("select wf_sl from jxc_wfjgd where gl_djh<>'' and wf_status=1"), 2, 1e-8);
+}
+
+// "修改配料" while the administrator checks the order in his own copy of the program: checked
+// while the material editor is open, its F5 is refused with the system's text and the editor
+// closes; checked before, the editor does not open.  Either way the list is read again (the
+// checked order leaves it) and the order issued the quantity it had, not the one typed.
+TEST_P(WfjgUiTest, AStaleMaterialChangeClosesTheEditorAndReadsTheListAgain) {
+  struct Case {
+    const char* name;
+    bool editorOpen;  // checked while the editor is open, else before it opens
+  };
+  TF_Wfjg s;
+  showFromMenu(s, [&] {
+    for (const Case c : {Case{"checked while the editor is open", true}, Case{"checked before the editor opens", false}}) {
+      SCOPED_TRACE(c.name);
+      const QString saved = savePendingP(s);
+      s.showTab(DocTab::Pending);
+      s.trigger(DocAction::SearchPending);
+      ASSERT_EQ(s.cxGrid2View->rowCount(), 1);
+      ASSERT_EQ(s.cxGrid3View->rowCount(), 2);
+      s.cxGrid3View->setCurrentRow(rowOf(s.cxGrid3View, "pl_gsn", "X"));
+      bool opened = false, closed = false;
+      ScriptedMessages msgs;
+      msgs.expectInfo(documents::kAlreadyChecked);
+      {
+        ModalScript modal;
+        if (c.editorOpen)
+          modal.then([&](QDialog* d) {
+            opened = true;
+            auto* modi = qobject_cast<TF_Wfjg_Modi*>(d);
+            EXPECT_NE(modi, nullptr);
+            if (!modi) return int(QDialog::Rejected);
+            QObject::connect(d, &QDialog::rejected, [&] { closed = true; });
+            checkedByAnother(saved);
+            modi->tsl->setText("3");
+            QTest::keyClick(d, Qt::Key_F5);
+            EXPECT_TRUE(msgs.allConsumed());
+            return d->result();
+          });
+        else
+          checkedByAnother(saved);
+        ASSERT_EQ(s.cxGrid2View->rowCount(), 1) << "the list is stale";
+        s.trigger(DocAction::PendingModifyLine);
+      }
+      EXPECT_TRUE(msgs.allConsumed());
+      EXPECT_EQ(opened, c.editorOpen);
+      if (c.editorOpen) EXPECT_TRUE(closed) << "the editor closed on the refusal";
+      EXPECT_EQ(s.cxGrid2View->rowCount(), 0) << "the list was read again";
+      EXPECT_EQ(s.cxGrid3View->rowCount(), 0);
+      EXPECT_EQ(count("select count(*) from jxc_wfjgd where gl_djh=? and wf_status=1", {saved}), 1);
+      EXPECT_NEAR(num("select pl_zsl from jxc_wfjgdpl where gl_djh=? and pl_gsn='X'", {saved}), 2, 1e-8);
+      EXPECT_NEAR(num("select sum(gl_sl) from jxc_goodslist where gl_djh=? and g_sn='X'", {saved}), -2, 1e-8)
+          << "the check issued the order's own quantity";
+    }
+  });
+  EXPECT_NEAR(num("select kc_sl from jxc_kcsp where g_sn='X' and ck_sn='100002'"), 10 - 2 - 2, 1e-8);
 }
 
 // Rights: scjg 6 the entry's products, 7 the check of one and all; the pending list's print

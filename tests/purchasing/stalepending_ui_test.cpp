@@ -2,9 +2,6 @@
 // receipt in another copy of the program (a second process with its own connection to the
 // same books): a change from it is refused with the system's text, nothing is written, and
 // the list is read again (the checked receipt leaves it).
-#include <QCoreApplication>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QLineEdit>
 #include <QTest>
 #include <cstdio>
@@ -58,16 +55,8 @@ class StalePendingUiTest : public DocumentsTest {
   }
   // The administrator checks the receipt in his own copy of the program.
   void checkedByAnother(const QString& number) {
-    QProcess other;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kOtherCopy), target_ + QLatin1Char('|') + number);
-    other.setProcessEnvironment(env);
-    other.setProcessChannelMode(QProcess::MergedChannels);
-    other.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_also_run_disabled_tests"),
-                 QStringLiteral("--gtest_filter=StalePendingOtherCopy.DISABLED_Check")});
-    ASSERT_TRUE(other.waitForFinished(120000));
-    const QString out = QString::fromUtf8(other.readAll());
+    const QString out = testing_support::runOtherCopy(QStringLiteral("StalePendingOtherCopy.DISABLED_Check"), kOtherCopy,
+                                                      target_ + QLatin1Char('|') + number);
     ASSERT_TRUE(out.contains(QStringLiteral("@@ posted"))) << out.toStdString();
   }
 };

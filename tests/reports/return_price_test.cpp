@@ -12,6 +12,7 @@
 #include "core/doccheck.h"
 #include "db/datamodule.h"
 #include "documents/dateranges.h"
+#include "inventory/stockrepair.h"
 #include "reports/ledgerlines.h"
 #include "reports/stocksummary.h"
 #include "support/books.h"
@@ -159,5 +160,87 @@ TEST_P(AverageReturn, TheStockSummaryAtCostClosesOnAReturnAcrossZero) {
 }
 
 VERINTO_ENGINES(AverageReturn);
+
+// 10 received at 5 on the 10th, 5 returned at 12 on the 15th, then 10 received at 8 dated the
+// 12th.  Under moving average the late receipt's walk takes the return at the new average
+// (6.5 a piece, 32.50: 15 pieces worth 97.50 stay) while its cost columns still say 25 and its
+// income 35, so the summary at cost is 7.50 apart; the outbound cost sync takes the return to
+// the average before it and its income to 27.50, and the summary closes.  Under FIFO the return
+// took the pieces of the 10th (25, its income 35) and the sync leaves it so.
+class ReturnCostSync : public BooksTest {
+ protected:
+  struct Case {
+    int method;                     // cs_cs032
+    double diffBefore;              // the summary's 差额 before the sync
+    double unitCost, cost, income;  // the return's after the sync
+    double closing;                 // what the 15 pieces left are worth
+    int repriced;
+  };
+  void syncAfterALateReceipt(const Case& c) {
+    setSetting("cs_cs032", c.method);
+    dm().execSql("insert into jxc_goodsclass (gc_sn,gc_name,gc_key,gc_pid,gc_cid) values ('91','五金',90,1,1)");
+    addGoods(kGoods, QStringLiteral("垫圈"), 5);
+    dm().execSql("update jxc_goods set gc_sn='91' where g_sn=?", {kGoods});
+    DocHeader h;
+    h.date = QStringLiteral("2023-05-10");
+    ASSERT_EQ(checkPurchaseReceipt(storePurchaseReceipt(h, {{kGoods, 10, 5}})).status, docs::ActionResult::Status::Posted);
+    h.date = QStringLiteral("2023-05-15");
+    const QString r = storePurchaseReturn(h, {{kGoods, 5, 12}});
+    ASSERT_EQ(checkPurchaseReturn(r).status, docs::ActionResult::Status::Posted);
+    h.date = QStringLiteral("2023-05-12");
+    ASSERT_EQ(checkPurchaseReceipt(storePurchaseReceipt(h, {{kGoods, 10, 8}})).status, docs::ActionResult::Status::Posted);
+    const auto costOf = [&] { return num("select gl_zcb from jxc_goodslist where gl_djh=? and gl_flag='ct'", {r}); };
+    EXPECT_NEAR(costOf(), -25, 1e-8);
+    EXPECT_NEAR(maySummary(true).at(kGoods).diffValue, c.diffBefore, 1e-8);
+
+    const inventory::OutboundCostResult synced =
+        inventory::syncOutboundCost({.startDate = "2023-05-01", .warehouse = "-1", .documents = true});
+    EXPECT_EQ(synced.rowsRepriced, c.repriced);
+    EXPECT_NEAR(num("select gl_cbj from jxc_goodslist where gl_djh=? and gl_flag='ct'", {r}), c.unitCost, 1e-8);
+    EXPECT_NEAR(costOf(), -c.cost, 1e-8);
+    EXPECT_NEAR(num("select gl_je from jxc_goodslist where gl_djh=? and gl_flag='ct'", {r}), -60, 1e-8)
+        << "the price to the supplier stays";
+    EXPECT_EQ(num("select count(*) from jxc_yyfy where gl_djh=?", {r}), 1);
+    EXPECT_NEAR(num("select fy_je from jxc_yyfy where gl_djh=?", {r}), c.income, 1e-8);
+    EXPECT_EQ(text("select fy_note from jxc_yyfy where gl_djh=?", {r}), QStringLiteral("采购退货单") + r + "成本差额");
+    const reports::SummaryRow row = maySummary(true).at(kGoods);
+    EXPECT_NEAR(row.outValue, c.cost, 1e-8);
+    EXPECT_NEAR(row.closingQty, 15, 1e-8);
+    EXPECT_NEAR(row.closingValue, c.closing, 1e-8);
+    EXPECT_NEAR(row.diffValue, 0, 1e-8);
+    EXPECT_TRUE(booksViolations().isEmpty()) << booksViolations().join('\n').toStdString();
+  }
+};
+
+TEST_P(ReturnCostSync, UnderMovingAverageTheSyncRecostsTheReturnAndItsIncome) {
+  syncAfterALateReceipt({.method = 0, .diffBefore = 7.5, .unitCost = 6.5, .cost = 32.5, .income = 27.5,
+                         .closing = 97.5, .repriced = 1});
+}
+
+TEST_P(ReturnCostSync, UnderFifoTheSyncLeavesTheReturnAtItsPieces) {
+  syncAfterALateReceipt({.method = 1, .diffBefore = 0, .unitCost = 5, .cost = 25, .income = 35,
+                         .closing = 5 * 5 + 10 * 8, .repriced = 0});
+}
+
+// The return's income is rewritten in the sync's own transaction: a failure writing it leaves
+// the return's cost and every other row as they were.
+TEST_P(ReturnCostSync, AFailureWritingTheIncomeLeavesTheReturnAsItWas) {
+  setSetting("cs_cs032", 0);
+  addGoods(kGoods, QStringLiteral("垫圈"), 5);
+  DocHeader h;
+  h.date = QStringLiteral("2023-05-10");
+  ASSERT_EQ(checkPurchaseReceipt(storePurchaseReceipt(h, {{kGoods, 10, 5}})).status, docs::ActionResult::Status::Posted);
+  h.date = QStringLiteral("2023-05-15");
+  ASSERT_EQ(checkPurchaseReturn(storePurchaseReturn(h, {{kGoods, 5, 12}})).status, docs::ActionResult::Status::Posted);
+  h.date = QStringLiteral("2023-05-12");
+  ASSERT_EQ(checkPurchaseReceipt(storePurchaseReceipt(h, {{kGoods, 10, 8}})).status, docs::ActionResult::Status::Posted);
+  const QString before = booksSnapshot();
+  injectTableFailure("jxc_yyfy");
+  EXPECT_THROW(inventory::syncOutboundCost({.startDate = "2023-05-01", .warehouse = "-1", .documents = true}), SqlError);
+  removeTableFailure("jxc_yyfy");
+  EXPECT_EQ(booksSnapshot(), before);
+}
+
+VERINTO_ENGINES(ReturnCostSync);
 
 }  // namespace return_price_tests

@@ -78,6 +78,8 @@ const QString kReadmeRestore = QStringLiteral(
     "pg_restore --clean --if-exists --no-owner --single-transaction -h <server> -U clerk -d shop "
     "'<set name>24_03_05_14_07_09.DAT'");
 const QString kReadmeNewSchema = QStringLiteral("psql -h <server> -U clerk -d shop2 -c 'create schema \"<schema>\"'");
+const QString kReadmeSchemaGrant =
+    QStringLiteral("psql -h <server> -U clerk -d shop2 -c 'grant usage on schema \"<schema>\" to <login>'");
 const QString kReadmeOldList =
     QStringLiteral("pg_restore --list '<file>' | grep -v -e ' SCHEMA - ' -e ' - SCHEMA ' > set.list");
 const QString kReadmeOldRestore = QStringLiteral(
@@ -188,7 +190,9 @@ TEST_P(EngineBackup, AClientOlderThanTheServerSaysWhichVersionToInstall) {
 // set, leaves the set as it was at the backup for every login: the schema, its owner and
 // everyone's rights on it and on the tables; a second login that does not own the schema and
 // read the set reads it again.  Into a new database it ends well (exit code 0) and brings the
-// set back.  For a set in the public schema and for one in a schema of its own; a backup made
+// set back, and the second login reads it there too once given the schema as the README
+// says (a login without rights still reads nothing).  For a set in the public schema and for
+// one in a schema of its own; a backup made
 // as earlier versions made it (with the schema) restores the same through the README's list.
 TEST_P(EngineBackup, TheReadmesRestoreLeavesTheSetAsItWasForEveryLogin) {
   if (!isPostgres()) GTEST_SKIP() << "a SQLite set is restored on the backup screen";
@@ -317,6 +321,16 @@ TEST_P(EngineBackup, TheReadmesRestoreLeavesTheSetAsItWasForEveryLogin) {
     const Ran intoFresh = runLine(line(kReadmeRestore, fresh, backup.file), clientFolder, folder);
     EXPECT_EQ(intoFresh.exit, 0) << intoFresh.errors.toStdString();
     EXPECT_EQ(reads(clerk, fresh, c.schema), theSet);
+    // The schema's own right for the second login, as the README gives it for a schema of the
+    // set's own; `public` needs none.
+    if (c.schema != "public") {
+      const QString grant =
+          line(kReadmeSchemaGrant, fresh, {}).replace("<schema>", c.schema).replace("<login>", reader);
+      const Ran granted = runLine(grant, clientFolder, folder);
+      ASSERT_EQ(granted.exit, 0) << granted.errors.toStdString();
+    }
+    EXPECT_EQ(reads(reader, fresh, c.schema), theSet) << "the second login reads the set in the new database";
+    EXPECT_NE(reads(stranger, fresh, c.schema), theSet);
   }
 
   // A backup as earlier versions made it holds the schema; restored through the README's list

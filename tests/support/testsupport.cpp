@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QUrl>
@@ -72,6 +74,22 @@ void expectColumnsNear(const std::function<double(const char*)>& value,
   for (const auto& [column, v] : expected) EXPECT_NEAR(value(column), v, tolerance) << column;
 }
 QString testDataDir() { return QCoreApplication::applicationDirPath() + QStringLiteral("/testdata"); }
+
+QString runOtherCopy(const QString& test, const char* variable, const QString& value) {
+  QProcess other;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QString::fromLatin1(variable), value);
+  other.setProcessEnvironment(env);
+  other.setProcessChannelMode(QProcess::MergedChannels);
+  other.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=") + test});
+  if (!other.waitForFinished(120000)) {
+    other.kill();
+    other.waitForFinished();
+    return {};
+  }
+  return QString::fromUtf8(other.readAll());
+}
 
 bool postgresConfigured() { return !qEnvironmentVariable("VERINTO_TEST_PG").isEmpty(); }
 

@@ -123,6 +123,12 @@ void expectColumnsNear(const std::function<double(const char*)>& value,
 // (bin/testdata).
 QString testDataDir();
 
+// Another copy of the program, as a second operator runs it: this test program once more, in
+// its own process with its own connection to the books, running only the disabled test
+// `test` with `value` in the environment variable `variable`.  What it wrote (output and
+// errors together), or "" when it did not end within two minutes.
+QString runOtherCopy(const QString& test, const char* variable, const QString& value);
+
 // True when a test PostgreSQL server is configured (VERINTO_TEST_PG).
 bool postgresConfigured();
 

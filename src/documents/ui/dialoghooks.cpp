@@ -1,8 +1,7 @@
 #include "documents/ui/dialoghooks.h"
 
 #include "core/ui/placeholder.h"
-#include "documents/pendingguard.h"
-#include "platform/messages.h"
+#include "documents/ui/dialogparts.h"
 #include "platform/ui/modalhost.h"
 
 namespace documents::ui {
@@ -49,12 +48,7 @@ DialogHooks& dialogHooks() {
 void resetDialogHooks() { dialogHooks() = defaults(); }
 
 bool changePendingHeader(QWidget* parent, const docs::DocTarget& target) {
-  if (target.kind) {
-    if (const ChangeRefusal refused = pendingRefusal(*target.kind, target.number)) {
-      platform::info(*refused);
-      return true;
-    }
-  }
+  if (target.kind && refusedBeforeEditing(*target.kind, target.number)) return true;
   const DialogHooks& hooks = dialogHooks();
   return hooks.changeHeader && hooks.changeHeader(parent, target);
 }

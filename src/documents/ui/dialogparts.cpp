@@ -53,4 +53,10 @@ bool closeOnRefusal(QDialog* editor, const documents::PendingChange& change) {
   return true;
 }
 
+bool refusedBeforeEditing(const docs::DocumentKind& kind, const QString& number) {
+  const ChangeRefusal refused = pendingRefusal(kind, number);
+  if (refused) platform::info(*refused);
+  return refused.has_value();
+}
+
 }  // namespace documents::ui

@@ -40,4 +40,9 @@ void fillTable(QTableWidget* table, const QList<QStringList>& rows);
 // reads its list again.  True when the change was refused.
 bool closeOnRefusal(QDialog* editor, const documents::PendingChange& change);
 
+// The same before an editor opens: a pending document that another operator checked or
+// deleted since the list was read is refused at once with why (true), no editor opens on it
+// and its screen reads its list again.
+bool refusedBeforeEditing(const docs::DocumentKind& kind, const QString& number);
+
 }  // namespace documents::ui

@@ -11,6 +11,7 @@
 #include "core/ui/combos.h"
 #include "documents/departments.h"
 #include "documents/ui/dialoghooks.h"
+#include "documents/ui/dialogparts.h"
 #include "documents/ui/gridcolumns.h"
 #include "documents/ui/partnerpanel.h"
 #include "documents/ui/screenfill.h"
@@ -128,6 +129,8 @@ TF_Wfjg::TF_Wfjg(QWidget* parent)
       platform::showModal(&dialog);
       return;
     }
+    // A list already stale opens no editor: the screen reads it again.
+    if (documents::ui::refusedBeforeEditing(outsourcingKind(), currentPendingNumber())) return;
     TF_Wfjg_Modi dialog(id, this);
     platform::showModal(&dialog);
   };

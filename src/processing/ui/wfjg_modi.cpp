@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "core/bookssql.h"
+#include "documents/ui/dialogparts.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "processing/outsourcingorders.h"
@@ -28,6 +29,9 @@ TF_Wfjg_Modi::TF_Wfjg_Modi(qlonglong lineId, QWidget* parent) : QuantityDialog(p
 
 bool TF_Wfjg_Modi::confirm() {
   const PendingChange c = changeMaterialQty(lineId_, quantity());
+  // Checked or deleted by another operator since the list was read: the editor closes on why,
+  // and the screen reads its list again.  Any other refusal leaves the quantity to be mended.
+  if (documents::ui::closeOnRefusal(this, c.staleRefusal())) return false;
   if (!c.done()) {
     platform::info(c.refusal);
     return false;

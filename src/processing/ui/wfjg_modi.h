@@ -12,7 +12,8 @@ class TF_Wfjg_Modi : public QuantityDialog {
  public:
   explicit TF_Wfjg_Modi(qlonglong lineId, QWidget* parent = nullptr);
 
-  // "确定(F5)": false (after saying why) when refused.
+  // "确定(F5)": false (after saying why) when refused; the dialog closes rejected when the
+  // order was checked or deleted meanwhile.
   bool confirm() override;
 
  private:
