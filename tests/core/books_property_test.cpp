@@ -54,22 +54,14 @@ struct Paths {
   bool spread = false;       // receipts and sales whose settled difference is spread over the lines
   bool any() const { return processing || outsourcing || production || opening || settlement || spread; }
 };
-// The paths the suites below take.  For now without the paths whose faults are being mended
-// (each can be played by hand with VERINTO_PROPERTY_PATHS):
-//  - processing orders: of a product on two lines a cent of the materials' value goes
-//    astray, and the order's cancel takes each line's stock at hand back by the first line's
-//    quantity;
-//  - outsourcing under the moving average: what an order row's receipts bring in (each at
-//    the row's unit cost in the money decimals), with the materials returned after part
-//    came, misses the row's material cost by a cent;
-//  - opening stock of several FIFO batches: the batches are worth a cent more or less than
-//    the stock row and the opening ledger row they add up to;
-//  - spread settlements: a line's amount before tax is not its total less its tax, and a
-//    0 % line gets a tax (negative too).
-const Paths kFifoPaths{.processing = false, .outsourcing = true, .production = true, .opening = false,
-                       .settlement = true, .spread = false};
-const Paths kAveragePaths{.processing = false, .outsourcing = false, .production = true, .opening = true,
-                          .settlement = true, .spread = false};
+// The paths the suites below take.  For now without opening stock under FIFO, whose fault is
+// being mended (it can be played by hand with VERINTO_PROPERTY_PATHS): the batches of an
+// opening of several batches are worth a cent more or less than the stock row and the opening
+// ledger row they add up to.
+const Paths kFifoPaths{.processing = true, .outsourcing = true, .production = true, .opening = false,
+                       .settlement = true, .spread = true};
+const Paths kAveragePaths{.processing = true, .outsourcing = true, .production = true, .opening = true,
+                          .settlement = true, .spread = true};
 
 // A cost method the property runs under: its setting (cs_cs032) and what must hold after
 // every step beyond the whole books invariant, which runs every few steps.  A method's
@@ -238,9 +230,9 @@ QStringList flowViolations() {
   return out;
 }
 
-// A document whose settled difference was spread over its lines: each charged line's amount
-// before tax is its total ÷ (1 + rate) in the total decimals and its tax the rest (none at 0 %),
-// and the lines total what was settled.  `x` is the lines' column prefix ("jh_", "ls_").
+// A document whose settled difference was spread over its lines: each line's amount before tax
+// is its total ÷ (1 + rate) in the total decimals and its tax the rest (at 0 % the whole total,
+// no tax), and the lines total what was settled.  `x` is the lines' column prefix ("jh_", "ls_").
 QStringList spreadViolations(const QString& number, const QString& lines, const QString& x, const QString& header,
                              const QString& settled) {
   QStringList out;
@@ -257,10 +249,12 @@ QStringList spreadViolations(const QString& number, const QString& lines, const 
     const QString where = number + QStringLiteral("第%1行：").arg(r.integer(i, 0));
     if (std::fabs(je + taxje - zje) > 1e-6)
       out << where + QStringLiteral("金额%1加税额%2不等于价税合计%3").arg(je).arg(taxje).arg(zje);
-    const double before = roundTo(zje / (1 + rate / 100), td);
+    const double before = rate == 0 ? zje : roundTo(zje / (1 + rate / 100), td);
     if (std::fabs(je - before) > 1e-6) out << where + QStringLiteral("金额%1，应为%2").arg(je).arg(before);
     if (rate == 0 && std::fabs(taxje) > 1e-6) out << where + QStringLiteral("税率为0却有税额%1").arg(taxje);
-    if (zje >= 0 && taxje < -1e-6) out << where + QStringLiteral("税额为负%1").arg(taxje);
+    // (The amount rounded to the total decimals may pass a line's total of a few tenths of a
+    // cent by less than half a cent; a tax below that is wrong.)
+    if (zje >= 0 && taxje < -0.5 * std::pow(10.0, -td) - 1e-9) out << where + QStringLiteral("税额为负%1").arg(taxje);
   }
   const double paid = num(QStringLiteral("select %1 from %2 where gl_djh=?").arg(settled, header), {number});
   if (std::fabs(total - paid) > 1e-6) out << number + QStringLiteral("：各行合计%1不等于结算金额%2").arg(total).arg(paid);
