@@ -266,9 +266,7 @@ void addMonthSummary(const QString& month, const QString& warehouse, double quan
 }
 
 void refreshGoodsAverage(const QString& goods, double price) {
-  const QString v = scalar(QStringLiteral("select case when abs(sum(kc_zsl))>") + platform::kQuantityToleranceSql + QStringLiteral(" then abs(") +
-                               sqlRound(QStringLiteral("sum(kc_cbj*kc_zsl)*1.0/sum(kc_zsl)"), moneyDecimals()) +
-                               QStringLiteral(") else -1 end as cbj from jxc_kcsp where g_sn=?"),
+  const QString v = scalar(QStringLiteral("select ") + goodsAverageCostSql(QStringLiteral("?"), QStringLiteral("-1")),
                            {goods});
   double avg = v.isEmpty() ? 0.0 : v.toDouble();
   if (avg < 0) avg = price;

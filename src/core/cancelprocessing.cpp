@@ -164,7 +164,7 @@ void unpostProcessingOrder(Session& s) {
                                   m.atHand = stockedOf(number, m.flag, m.goods, m.quantity, m.link);
                                 });
         step.finish(number);
-        removeIncomeOrExpense(number, {processingWages()});
+        removeIncomeOrExpense(number);
         s.markUnchecked();
         stock::takeBackBatches(number, {.consumed = true, .made = true});
         // The stock rows the check made for goods a warehouse never held go when nothing else

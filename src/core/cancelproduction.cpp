@@ -109,7 +109,7 @@ void unpostDeptIssue(Session& s) {
           if (!issued.contains(m.goods)) issued << m.goods;
         s.markUnchecked();
         step.finish(number);
-        removeIncomeOrExpense(number, {deptIssueCost()});
+        removeIncomeOrExpense(number);
         stock::takeBackBatches(number, {.consumed = true, .returned = true});
         // The stock row the check made for goods the warehouse never held goes when nothing
         // else names it.
@@ -147,7 +147,7 @@ void unpostDeptReturn(Session& s) {
         stock::monthStep(h.date, h.warehouse);
         s.markUnchecked();
         step.finish(number);
-        removeIncomeOrExpense(number, {deptReturnIncome()});
+        removeIncomeOrExpense(number);
         stock::takeBackBatches(number, {.returned = true});
       },
       [&] {

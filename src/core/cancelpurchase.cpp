@@ -89,7 +89,7 @@ void unpostPurchaseReceipt(Session& s) {
         restoreLastPurchase(goodsList);
 
         deleteDocumentMoney(number, h.partner, QStringLiteral("ghs"), h.date);
-        removeIncomeOrExpense(number, {freightOf(QStringLiteral("采购单")), packingOf(QStringLiteral("采购单"))});
+        removeIncomeOrExpense(number);
 
         // The purchase orders the lines came from: received quantities fall, never below 0.
         forEachOrderLine(number, false, [](qlonglong line, double quantity) {
@@ -136,7 +136,7 @@ void unpostPurchaseReturn(Session& s) {
     step.finish(number);
 
     deleteDocumentMoney(number, h.partner, QStringLiteral("ghs"), h.date);
-    removeIncomeOrExpense(number, {purchaseReturnDifference()});
+    removeIncomeOrExpense(number);
 
     stock::takeBackBatches(number, {.consumed = true});
     stock::monthStep(h.date, h.warehouse);

@@ -74,7 +74,7 @@ void unpostSale(Session& s) {
           deletePosCopies(number);
         s.markUnchecked(QStringLiteral("ls_dhbz=0,ls_hkje=0,ls_yhje=case when ls_jsfs=0 then 0 else ls_yhje end"));
 
-        removeIncomeOrExpense(number, {freightOf(QStringLiteral("销售单")), packingOf(QStringLiteral("销售单"))});
+        removeIncomeOrExpense(number);
         step.finish(number);
         deleteDocumentMoney(number, h.partner, QStringLiteral("kh"), h.date);
 

@@ -115,7 +115,7 @@ void unpostLossOrOverflow(Session& s, bool overflow) {
         step.takeBackLedger(number, {.monthSummary = true}, 1);
         s.markUnchecked();
         step.finish(number);
-        removeIncomeOrExpense(number, {lossDifference(overflow)});
+        removeIncomeOrExpense(number);
         stock::takeBackBatches(number, {.consumed = !overflow, .made = overflow});
       },
       [&] {
@@ -187,7 +187,7 @@ void unpostStocktake(Session& s) {
     });
     s.markUnchecked();
     step.finish(number);
-    removeIncomeOrExpense(number, {stocktakeDifference()});
+    removeIncomeOrExpense(number);
     stock::takeBackBatches(number, {.made = true});
     if (fifoCosting()) reopenCountedBatches(number, take.warehouse);
     stock::dropEmptyStockRows(take.warehouse, stocktakeGoodsCountedFromNothing(number));

@@ -36,7 +36,7 @@ stock::LineCosts consumeIssueLines(const QString& number, const QString& warehou
   stock::LineCosts costs;
   books::write(QStringLiteral("update jxc_bmlysp set idck=-1*id where (idck=0 or idck is null) and gl_djh=?"),
                {number});
-  books::write(QStringLiteral("delete from jxc_cklist where gl_djh=?"), {number});
+  giveBackEarlierPieces(number);
   forEachLineBatch(number, [&](const Rows& lines, int i, double perBase) {
     costs.insert(lines.integer(i, 0),
                  stock::piecesCost(lines.num(i, 3), consumeDeptIssueLots(number, lines.str(i, 2), warehouse, day,
@@ -141,7 +141,7 @@ std::vector<std::pair<qlonglong, double>> returnedPerIssueLine(const QString& nu
 stock::LineCosts returnLinesToBatches(const QString& number, const QString& warehouse, const QString& day) {
   stock::LineCosts costs;
   books::write(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
-  books::write(QStringLiteral("delete from jxc_cklist where gl_djh=?"), {number});
+  giveBackEarlierPieces(number);
   books::write(QStringLiteral(
                    "update jxc_bmlysp set idck=coalesce((select i.idck from jxc_bmlysp i where i.id=jxc_bmlysp.id2),0) "
                    "where (idck=0 or idck is null) and gl_djh=?"),

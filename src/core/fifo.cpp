@@ -877,17 +877,20 @@ std::vector<double> takeMaterialsInOneRun(const QString& number, const Rows& m, 
 
 }  // namespace
 namespace {
+// Why a give-back found no single target; the caller says what it cannot do then.
 QString missingLayerMessage(const QString& layer, int touched) {
   const QString owner = layer.isEmpty() ? QStringLiteral("期初库存") : QStringLiteral("单据【") + layer + QStringLiteral("】");
   return owner + QStringLiteral("的入库批次") +
          (touched == 0 ? QStringLiteral("已不存在") : QStringLiteral("不唯一")) +
-         QStringLiteral("，无法退回出库数量，不能取消审核！");
+         QStringLiteral("，无法退回出库数量，");
 }
 QString missingPieceMessage(const QString& piece, int touched) {
   return QStringLiteral("单据【") + piece + QStringLiteral("】的出库记录") +
          (touched == 0 ? QStringLiteral("已不存在") : QStringLiteral("不唯一")) +
-         QStringLiteral("，无法退回退货数量，不能取消审核！");
+         QStringLiteral("，无法退回退货数量，");
 }
+const char* const kCannotCancel = "不能取消审核！";
+const char* const kCannotCheck = "不能审核！";
 }  // namespace
 
 namespace {
@@ -911,9 +914,10 @@ const GiveBack kBackToPieces{"jxc_cklist", "id2", "gl_djh=? and id2=?", missingP
 
 // Adds the quantity of each row of jxc_cklist chosen by `where` (bound by `params`) back to
 // exactly the row it names, or fails rather than lose quantity (which is why no tool may
-// delete a layer or piece such a row still names); what is left never exceeds the target's
-// own quantity.
-void giveBack(const GiveBack& to, const QString& where, const QVariantList& params) {
+// delete a layer or piece such a row still names) with the target's refusal and `refused`;
+// what is left never exceeds the target's own quantity.
+void giveBack(const GiveBack& to, const QString& where, const QVariantList& params,
+              const char* refused = kCannotCancel) {
   const QString table = QLatin1String(to.table), target = QLatin1String(to.target);
   const Rows r = select(QStringLiteral("select gl_djh2,gl_sl,") + QLatin1String(to.keyColumn) +
                             QStringLiteral(",gl_zcb from jxc_cklist where ") + where + QStringLiteral(" order by id"),
@@ -929,7 +933,7 @@ void giveBack(const GiveBack& to, const QString& where, const QVariantList& para
     bound << number << key;
     const int touched =
         exec(QStringLiteral("update ") + table + set + QStringLiteral(" where ") + target, bound);
-    if (touched != 1) throw CoreError(to.missing(number, touched));
+    if (touched != 1) throw CoreError(to.missing(number, touched) + QString::fromUtf8(refused));
     books::write(QStringLiteral("update ") + table + QStringLiteral(" set gl_sysl=gl_sl where gl_sysl>gl_sl and ") + target,
                  {number, key});
   }
@@ -947,6 +951,17 @@ void restoreConsumedLots(const QString& number) { restorePieces(QStringLiteral("
 void restoreScrapLots(const QString& orderNumber, const QString& goods, const QString& link) {
   restorePieces(QStringLiteral("gl_flag='bf' and gl_djh=? and g_sn=? and ckid=?"),
                 {orderNumber, goods, linkValue(link)});
+}
+
+void giveBackEarlierPieces(const QString& number) {
+  // Consumption pieces name their batches (a shortfall piece, of no batch, is skipped there);
+  // give-backs, of no batch, name the piece they gave back to.
+  giveBack(kBackToLayers, QStringLiteral("gl_djh=?"), {number}, kCannotCheck);
+  giveBack(kBackToPieces,
+           QStringLiteral("gl_djh=? and coalesce(rkid,0)=0 and coalesce(gl_flag,'') in ('xt','lt') and gl_sysl=0 and "
+                          "coalesce(gl_djh2,'')<>''"),
+           {number}, kCannotCheck);
+  books::write(QStringLiteral("delete from jxc_cklist where gl_djh=?"), {number});
 }
 
 void restoreReturnedLots(const QString& number) {

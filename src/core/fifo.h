@@ -184,6 +184,12 @@ void restoreScrapLots(const QString& orderNumber, const QString& goods, const QS
 // the quantity belongs.  So no stock tool may delete a layer that a consumption row still
 // names.
 void restoreConsumedLots(const QString& number);
+// A check about to write its pieces: rows an earlier posting of the number left in jxc_cklist
+// (none in sound books, where every cancel takes its pieces back) go back where they came
+// from, consumption pieces to their batches and give-backs to their pieces, and are deleted;
+// a batch or piece that is not there refuses the check (CoreError) rather than lose what they
+// took.
+void giveBackEarlierPieces(const QString& number);
 // Cancelling a return or issue: consumption rows regain what it gave back; its own layers
 // and rows are deleted.  Each give-back goes to exactly the piece it names, or
 // CoreError is raised.

@@ -14,6 +14,7 @@
 #include "core/bookssql.h"
 #include "core/rounding.h"
 #include "db/database.h"
+#include "platform/numbers.h"
 
 namespace books {
 
@@ -96,6 +97,13 @@ const MovementRule& movementRule(const QString& code) {
 QString rowValueSql(const QString& alias) {
   const QString x = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
   return QStringLiteral("coalesce(") + x + QStringLiteral("gl_zcb,") + x + QStringLiteral("gl_je)");
+}
+
+QString goodsAverageCostSql(const QString& goods, const QString& fallback) {
+  return QStringLiteral("(select case when abs(sum(kc_zsl))>") + platform::kQuantityToleranceSql +
+         QStringLiteral(" then abs(") + sqlRound(QStringLiteral("sum(kc_cbj*kc_zsl)*1.0/sum(kc_zsl)"), moneyDecimals()) +
+         QStringLiteral(") else ") + fallback + QStringLiteral(" end from jxc_kcsp where g_sn=") + goods +
+         QStringLiteral(")");
 }
 
 namespace {

@@ -30,6 +30,12 @@ const MovementRule& movementRule(const QString& code);
 // it has no cost (rows that move stock at their own amount).  `alias` names the ledger row.
 QString rowValueSql(const QString& alias = QString());
 
+// The goods' average cost over all its warehouses, weighted by book quantity, to the money
+// decimals, as a scalar subquery of jxc_kcsp for the goods `goods` (SQL: a bound "?" or a
+// column); `fallback` (SQL) when the book quantity totals nothing (within the quantity
+// tolerance, so that a sum a hair off zero never makes a huge average).
+QString goodsAverageCostSql(const QString& goods, const QString& fallback);
+
 // The running state of a walk: quantity Q, value V and average cost P.
 struct WalkState {
   double q = 0;

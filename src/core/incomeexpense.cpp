@@ -50,14 +50,11 @@ bool rewriteIncomeOrExpense(const IncomeOrExpense& row) {
   return writeIncomeOrExpense(row);
 }
 
-void removeIncomeOrExpense(const QString& number, const std::initializer_list<IncomeExpenseNote>& notes) {
-  QString sql = QStringLiteral("delete from jxc_yyfy where gl_djh=?");
-  QVariantList params{number};
-  for (const IncomeExpenseNote& n : notes) {
-    sql += QStringLiteral(" or fy_note=?");
-    params << n.text(number);
-  }
-  write(sql, params);
+void removeIncomeOrExpense(const QString& number) {
+  // Every row a document writes carries its number; the register's own entries carry numbers
+  // of their own (FY, SR), whatever their notes say.
+  if (number.trimmed().isEmpty()) return;
+  write(QStringLiteral("delete from jxc_yyfy where gl_djh=?"), {number});
 }
 
 }  // namespace books

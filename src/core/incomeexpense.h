@@ -1,13 +1,12 @@
 #pragma once
 #include <QString>
 #include <QStringList>
-#include <initializer_list>
 
 // A document's own income or expense row (jxc_yyfy): the cost difference a stocktake, a loss,
 // an overflow or a purchase return books, a department's issue cost and return income, the
 // freight and packing a trading document pays, a processing order's labour.  One writer so
-// that every kind tests zero and rounds alike, and one note per cause so that a cancel removes
-// exactly what its check wrote.
+// that every kind tests zero and rounds alike, and one note per cause; a cancel removes exactly
+// what its check wrote, the rows under its number.
 namespace books {
 
 // What the row is for; its note is the document's word, its number and the cause's words.
@@ -54,8 +53,9 @@ bool writeIncomeOrExpense(const IncomeOrExpense& row);
 // `row` is written by the rules above.  Answers whether a row was written.
 bool rewriteIncomeOrExpense(const IncomeOrExpense& row);
 
-// A cancel's removal: every income or expense row under the document's number and those whose
-// note is one of `notes` for that number.
-void removeIncomeOrExpense(const QString& number, const std::initializer_list<IncomeExpenseNote>& notes = {});
+// A cancel's removal: the income and expense rows the document wrote, those under its number.
+// A row entered in the expense and income register keeps its own number and stays, even when
+// its note reads like one of the document's.
+void removeIncomeOrExpense(const QString& number);
 
 }  // namespace books

@@ -20,7 +20,7 @@ stock::LineCosts consumeDocumentLines(const QString& number, const QString& line
                           QStringLiteral(" where gl_djh=? order by id"),
                       {number});
   if (!nameLater) nameUnchosenLines(number, lineTable);
-  exec(QStringLiteral("delete from jxc_cklist where gl_djh=?"), {number});
+  giveBackEarlierPieces(number);
   // Every line's pieces are taken in memory and written together.
   LotRun run(lineTable, number, warehouse);
   stock::LineCosts costs;

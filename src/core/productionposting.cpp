@@ -78,7 +78,7 @@ void postProductionReturn(const QString& number) {
   const bool fifo = fifoCosting();
   stock::LineCosts costs;
   if (fifo) {
-    books::write(QStringLiteral("delete from jxc_cklist where gl_djh=?"), {number});
+    giveBackEarlierPieces(number);
     Rows lines = select(QStringLiteral("select g_sn,coalesce(sc_sl,0),coalesce(idck,0),coalesce(gl_djh2,''),id from "
                                        "jxc_scrksp where gl_djh=? order by id"),
                         {number});

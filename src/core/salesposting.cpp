@@ -97,7 +97,7 @@ void postSale(const QString& number) {
 
   // 8. FIFO: the cost of every line from the layers it takes.
   if (fifo) {
-    books::write(QStringLiteral("delete from jxc_cklist where gl_djh=?"), {number});
+    giveBackEarlierPieces(number);
     Rows lines = select(QStringLiteral("select id,idck,g_sn,ls_zsl,gl_djh3,ls_dj from jxc_lsxssp where gl_djh=? "
                                        "order by id"),
                         {number});
@@ -212,7 +212,7 @@ void postSalesReturn(const QString& number) {
         QStringLiteral("select id,g_sn,th_zsl,idck,gl_djh2,th_cbj,g_zhxs from jxc_xsthsp where gl_djh=? order by id"),
         {number});
     books::write(QStringLiteral("update jxc_xsthsp set idck=id where (idck=0 or idck is null) and gl_djh=?"), {number});
-    books::write(QStringLiteral("delete from jxc_cklist where gl_djh=?"), {number});
+    giveBackEarlierPieces(number);
     for (int i = 0; i < lines.size(); ++i) {
       const QString goods = lines.str(i, 1);
       if (goods == kBalancingGoods) continue;

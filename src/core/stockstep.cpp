@@ -20,19 +20,6 @@
 
 namespace books::stock {
 
-namespace {
-
-// The goods' average cost over all warehouses weighted by book quantity, as an expression
-// for its update of the goods `goods`; `fallback` when the book quantity totals 0.
-QString goodsAverageCostExpr(const QString& fallback, const QString& goods) {
-  return QStringLiteral("(select case when abs(sum(kc_zsl))>") + platform::kQuantityToleranceSql + QStringLiteral(" then abs(") +
-         sqlRound(QStringLiteral("sum(kc_cbj*kc_zsl)*1.0/sum(kc_zsl)"), moneyDecimals()) +
-         QStringLiteral(") else ") + fallback + QStringLiteral(" end from jxc_kcsp where g_sn=") + goods +
-         QStringLiteral(")");
-}
-
-}  // namespace
-
 qlonglong writeLedgerRow(const Movement& m) {
   // The ledger keeps a sale's or an issue's quantity as a positive number.
   const double sign = movementRule(m.flag).walk == MovementRule::Walk::Subtracts ? -1.0 : 1.0;
@@ -699,7 +686,7 @@ QString goodsAssignments(const Movement& m, const QString& amount, const QString
     params << m.partner;
   }
   if (m.refreshAverage) {
-    assign(QStringLiteral("g_pjjj=") + goodsAverageCostExpr(cost, goods));
+    assign(QStringLiteral("g_pjjj=") + goodsAverageCostSql(goods, cost));
     bindCost();
     if (goods == QLatin1String("?")) params << m.goods;
   }

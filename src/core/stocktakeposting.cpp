@@ -96,29 +96,36 @@ void refreshBatchBookQuantities(const QString& number, const QString& warehouse)
 // Under FIFO each line closes the batch it counted by one piece of its whole open quantity,
 // which takes what the batch was worth, and makes one "pd" batch of its count at its price,
 // dated as the batch it counted: worth the count at the price rounded to the total decimals,
-// as any batch is worth what came in.  Answers by line what the batches gained (or lost), the
-// figure the line's ledger row moves the value by.
+// as any batch is worth what came in.  A line that finds its batch as booked, the book
+// quantity at the batch's own unit cost, found nothing: its batch carries the value the counted
+// one held (which a cancel out of order may have left a cent off its quantity at its cost).
+// Answers by line what the batches gained (or lost), the figure the line's ledger row moves
+// the value by.
 struct CountedLine {
   qlonglong id;
   double change;
 };
 std::vector<CountedLine> recountBatches(const QString& number, const QString& warehouse, const QString& day) {
+  giveBackEarlierPieces(number);
   books::write(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
-  books::write(QStringLiteral("delete from jxc_cklist where gl_djh=?"), {number});
   const Rows lines = select(QStringLiteral("select id,g_sn,coalesce(gl_djh2,''),coalesce(idck,0),pd_rkrq,"
-                                           "coalesce(pd_sl,0),coalesce(pd_dj,0) from jxc_kcpdsp where gl_djh=? "
-                                           "order by id"),
-                            {number});
+                                           "coalesce(pd_sl,0),coalesce(pd_dj,0),coalesce(kc_sl,0),"
+                                           "(select max(r.gl_dj) ") +
+                                kCountedBatch + QStringLiteral(") from jxc_kcpdsp where gl_djh=? order by id"),
+                            {warehouse, number});
   std::vector<CountedLine> out;
   std::vector<QVariantList> made;
   for (int i = 0; i < lines.size(); ++i) {
     const double before = closeCountedBatch(number, lines.str(i, 1), warehouse, day, lines.str(i, 2),
                                             lines.integer(i, 3), lines.integer(i, 0));
     const double count = round8(lines.num(i, 5)), price = lines.num(i, 6);
-    const double counted = valueAtCost(count, price);
+    const bool asBooked = count > 0 && isZero(count - round8(lines.num(i, 7))) && !lines.value(i, 8).isNull() &&
+                          isZero(round8(price) - round8(lines.num(i, 8)));
+    const double counted = asBooked ? before : valueAtCost(count, price);
     out.push_back({lines.integer(i, 0), roundTo(counted - before, totalDecimals())});
-    made.push_back({number, lines.value(i, 4), lines.str(i, 1), isZero(count) ? round8(price) : round8(counted / count),
-                    count, counted, warehouse, count, lines.integer(i, 0)});
+    const double unit = asBooked || isZero(count) ? round8(price) : round8(counted / count);
+    made.push_back({number, lines.value(i, 4), lines.str(i, 1), unit, count, counted, warehouse, count,
+                    lines.integer(i, 0)});
   }
   writeEach(QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,gl_sysl,"
                            "gl_dqkc,id2) values ('pd',?,?,?,?,?,?,?,?,0,?)"),

@@ -80,10 +80,12 @@ QString openingWarehouseName(const QString& warehouse) {
   return scalar(QStringLiteral("select ck_name from jxc_ckxx where ck_sn=?"), {warehouse});
 }
 
-// FIFO: the stock row, the opening ledger row and the goods' costs from the batches.
+// FIFO: the stock row, the opening ledger row and the goods' costs from the batches.  The
+// value is what the batches hold, each its own rounded amount: two batches of 0.5 at 1.23 are
+// 0.62 each, 1.24 together, so that the last piece sold leaves nothing behind.
 void openingRecomputeFromBatches(const QString& goods, const QString& warehouse) {
   const books::Rows r =
-      books::select(QStringLiteral("select sum(gl_sl),sum(gl_sl*gl_dj) from jxc_rklist where g_sn=? and ck_sn=?"),
+      books::select(QStringLiteral("select sum(gl_sl),sum(gl_zje) from jxc_rklist where g_sn=? and ck_sn=?"),
                     {goods, warehouse});
   const double q = std::abs(r.num(0, 0));
   double a = roundTo(std::abs(r.num(0, 1)), books::totalDecimals());
@@ -104,12 +106,14 @@ void openingRecomputeFromBatches(const QString& goods, const QString& warehouse)
 }
 
 // Under FIFO the batch written with the opening row carries the receipt date and the
-// rounded cost; the ledger row is marked as the batches' opening row.
+// rounded cost; the ledger row is marked as the batches' opening row and holds what the batch
+// holds (the caller rebuilds the stock row from it).
 void openingDateTheBatch(const OpeningEntry& e, double cost, double amount) {
   exec(QStringLiteral("update jxc_rklist set gl_kdrq=?,gl_dj=?,gl_zje=? where gl_flag='qc' and gl_djh='' and g_sn=? and ck_sn=?"),
        {e.receiptDate, cost, amount, e.goods, e.warehouse});
-  exec(QStringLiteral("update jxc_goodslist set idck=-1 where gl_flag='qc' and gl_djh='' and g_sn=? and ck_sn=?"),
-       {e.goods, e.warehouse});
+  exec(QStringLiteral("update jxc_goodslist set idck=-1,gl_zje=?,gl_je=?,gl_kczje=? where gl_flag='qc' and gl_djh='' and "
+                      "g_sn=? and ck_sn=?"),
+       {amount, amount, amount, e.goods, e.warehouse});
 }
 
 OpeningEntry openingNamed(OpeningEntry e) {

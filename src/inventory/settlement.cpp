@@ -1,7 +1,10 @@
 #include "inventory/settlement.h"
 
+#include <QByteArray>
+
 #include "core/bookssql.h"
 #include "core/documentkinds.h"
+#include "core/fifo.h"
 #include "core/settledsources.h"
 #include "core/lastledger.h"
 #include "core/numbering.h"
@@ -106,11 +109,34 @@ void collapse(const Collapse& c, const QString& moment) {
 // one floor per prefix and day is kept, the highest.
 void keepNumberFloors(const QString& moment);
 
+// The condition under which a row of jxc_cklist up to the date goes (`t` names the table:
+// "h." or ""; each '?' binds the end of the date).  A piece stays while a later return's
+// give-back names it (by its number and id2), and with it every give-back that names it
+// (by gl_djh2 and id2), so that the piece still states what it holds: its open quantity and
+// its value less its give-backs'.  A give-back of a piece dated later stays as well.  The
+// keys are compared as one text so that each test is one lookup in a set built once.
+QByteArray settledPiecesFilter(const char* t) {
+  const QByteArray namedLater =
+      "select g.gl_djh2||'/'||g.id2 from jxc_cklist g where g.gl_kdrq>? and coalesce(g.rkid,0)=0 and "
+      "g.gl_djh2 is not null and g.id2 is not null";
+  const auto givesBack = [](const QByteArray& a) -> QByteArray {
+    return "coalesce(" + a + "rkid,0)=0 and coalesce(" + a + "gl_flag,'') in ('xt','lt') and " + a + "gl_sysl=0";
+  };
+  const QByteArray a(t);
+  return QByteArray("coalesce(") + a + "gl_djh,'')||'/'||coalesce(" + a + "id2,0) not in (" + namedLater + ") and not (" +
+         givesBack(a) + " and coalesce(" + a + "gl_djh2,'')||'/'||coalesce(" + a + "id2,0) in (" + namedLater +
+         " union all select coalesce(p.gl_djh,'')||'/'||coalesce(p.id2,0) from jxc_cklist p where p.gl_kdrq>? and not (" +
+         givesBack("p.") + ")))";
+}
+
 }  // namespace
 
 QString carryForwardMoment(const QString& date) { return date.left(10) + QStringLiteral(" 23:59:00"); }
 
 const std::vector<SummaryItem>& summaryItems() {
+  static const QByteArray summaryPieces = settledPiecesFilter("h.");
+  // What a batch holds is its own value, not its open quantity at its unit cost.
+  static const QByteArray batchValue = batchValueSql(QStringLiteral("h")).toUtf8();
   static const std::vector<SummaryItem> items = {
       {.item = "采购进货单", .header = "jxc_jhd", .dateColumn = "j_jhrq", .status = "j_status",
        .quantity = {"jxc_jhsp", "l.jh_sl"}, .amount = {"", "h.j_yfje"}},
@@ -174,9 +200,7 @@ const std::vector<SummaryItem>& summaryItems() {
        .quantity = {"jxc_planlb", "l.jg_sl"}, .amount = {"jxc_planlb", "l.jg_zcb"}},
       {.item = "返厂维修单", .header = "jxc_fcwxd", .dateColumn = "wx_rq", .quantity = {"", "h.wx_sl"}},
       // The batch rows as they are deleted: pieces and batches later documents still need stay.
-      {.item = "出库批次表", .header = "jxc_cklist", .dateColumn = "gl_kdrq",
-       .filter = "coalesce(h.gl_djh,'')||'/'||coalesce(h.id2,0) not in (select g.gl_djh2||'/'||g.id2 from jxc_cklist g "
-                 "where g.gl_kdrq>? and coalesce(g.rkid,0)=0 and g.gl_djh2 is not null and g.id2 is not null)",
+      {.item = "出库批次表", .header = "jxc_cklist", .dateColumn = "gl_kdrq", .filter = summaryPieces.constData(),
        .quantity = {"", "h.gl_sl"}, .amount = {"", "h.gl_zcb"}},
       {.item = "入库批次表", .header = "jxc_rklist", .dateColumn = "gl_kdrq",
        .filter = "h.gl_sysl<=0 and coalesce(h.gl_djh,'')||'/'||coalesce(h.id2,0) not in (select "
@@ -187,12 +211,13 @@ const std::vector<SummaryItem>& summaryItems() {
                  "coalesce(s.gl_djh,'') not in (select coalesce(p.gl_djh,'') from jxc_kcpd p where p.pd_rq<=?) "
                  "union all select coalesce(s.gl_djh,'')||'/'||coalesce(s.id2,0) from jxc_kcpdsp s where "
                  "coalesce(s.gl_djh,'') not in (select coalesce(p.gl_djh,'') from jxc_kcpd p where p.pd_rq<=?))",
-       .quantity = {"", "h.gl_sysl"}, .amount = {"", "h.gl_dj*h.gl_sysl"}},
+       .quantity = {"", "h.gl_sysl"}, .amount = {"", batchValue.constData()}},
   };
   return items;
 }
 
 const std::vector<DocumentDeletion>& documentDeletions() {
+  static const QByteArray pieces = settledPiecesFilter("");
   static const std::vector<DocumentDeletion> deletions = {
       {"jxc_log", "log_time"},
       {"jxc_jhd", "j_jhrq", {"jxc_jhsp"}},
@@ -227,16 +252,13 @@ const std::vector<DocumentDeletion>& documentDeletions() {
       {"jxc_crk", "crk_rq"},
       {"jxc_kdd", "kd_rq"},
       {"jxc_planpd", "plan_yqrq"},
-      // FIFO: a piece stays while a later return's give-back names it (by its number and
-      // id2); a spent batch stays while a row that stays names it, evaluated after the
-      // documents and pieces went: a piece (by the batch's number and id2), a stocktake line
-      // (the batch it counted, by gl_djh2 and idck, so that its cancel can reopen it) or the
-      // stocktake's own batch (by the stocktake's number and the line's id2: a later
-      // stocktake's "pd" batches carry the older date of the batch they replaced).  The keys
-      // are compared as one text so that each test is one lookup in a set built once.
-      {"jxc_cklist", "gl_kdrq", {},
-       "coalesce(gl_djh,'')||'/'||coalesce(id2,0) not in (select g.gl_djh2||'/'||g.id2 from jxc_cklist g "
-       "where g.gl_kdrq>? and coalesce(g.rkid,0)=0 and g.gl_djh2 is not null and g.id2 is not null)"},
+      // FIFO: the pieces as settledPiecesFilter keeps them; a spent batch stays while a row
+      // that stays names it, evaluated after the documents and pieces went: a piece (by the
+      // batch's number and id2), a stocktake line (the batch it counted, by gl_djh2 and idck,
+      // so that its cancel can reopen it) or the stocktake's own batch (by the stocktake's
+      // number and the line's id2: a later stocktake's "pd" batches carry the older date of
+      // the batch they replaced).
+      {"jxc_cklist", "gl_kdrq", {}, pieces.constData()},
       {"jxc_rklist", "gl_kdrq", {},
        "gl_sysl<=0 and coalesce(gl_djh,'')||'/'||coalesce(id2,0) not in (select "
        "coalesce(k.gl_djh2,'')||'/'||coalesce(k.rkid,0) from jxc_cklist k union all select "

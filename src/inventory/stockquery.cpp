@@ -2,6 +2,7 @@
 
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
+#include "core/fifo.h"
 #include "core/lastledger.h"
 #include "core/loginstate.h"
 #include "core/oplog.h"
@@ -140,7 +141,7 @@ Statement batchStatement(const BatchSearch& b) {
   const int d = books::ownTotalDecimals() ? books::totalDecimals() : books::moneyDecimals();
   Statement st;
   st.sql = QStringLiteral("select a.*,b.g_name,b.g_jm,c.gc_name,b.dw_name,b.gg_name,b.color_name,b.g_sccs,b.g_bz,d.ck_name,") +
-           sqlRound(QStringLiteral("a.gl_dj*a.gl_sysl"), d) +
+           sqlRound(batchValueSql(QStringLiteral("a")), d) +
            QStringLiteral(
                " as zje,case a.gl_flag when 'qc' then '期初数' when 'cj' then '采购入库单' when 'xt' then '销售退货单' "
                "when 'pd' then '库存盘点单' when 'db' then '库存调拨入库' when 'by' then '商品报溢' when 'sc' then '生产入库' "

@@ -63,7 +63,8 @@ struct BatchSearch {
   bool showZero = false;  // 显示数量为0的商品
 };
 // The batch columns (a.*), g_name, g_jm, gc_name, dw_name, gg_name, color_name, g_sccs, g_bz,
-// ck_name, zje (remaining × price) and dnote (the kind of document that made it).
+// ck_name, zje (what the batch holds: its value less what its pieces took) and dnote (the kind
+// of document that made it).
 Statement batchStatement(const BatchSearch& search);
 
 inline const char* const kDeleteExhaustedQuestion = "您的操作将删除数量等于零的信息，\r\n\r\n并且不可恢复。是否继续？";

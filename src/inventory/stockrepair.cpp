@@ -247,11 +247,10 @@ void setGoodsAverageCost(const AverageCostEdit& edit) {
     if (!repairAllWarehouses(edit.warehouse)) {
       exec(QStringLiteral("update jxc_kcsp set kc_cbj=? where g_sn=? and ck_sn=?"), {cost, edit.goods, edit.warehouse});
       repairPriceLastRow(edit.goods, edit.warehouse, cost);
-      const double average = scalar(QStringLiteral("select case when sum(kc_zsl)<>0 then abs(") +
-                                        sqlRound(QStringLiteral("sum(kc_cbj*kc_zsl)*1.0/sum(kc_zsl)"), books::moneyDecimals()) +
-                                        QStringLiteral(") else 0 end from jxc_kcsp where g_sn=?"),
-                                    {edit.goods})
-                                 .toDouble();
+      const double average =
+          scalar(QStringLiteral("select ") + books::goodsAverageCostSql(QStringLiteral("?"), QStringLiteral("0")),
+                 {edit.goods})
+              .toDouble();
       if (!books::isZero(average))
         exec(QStringLiteral("update jxc_goods set g_pjjj=?,g_cbj=? where g_sn=?"), {round8(average), round8(average), edit.goods});
       return;

@@ -56,10 +56,12 @@ PlanImportResult importPlanIntoOrder(documents::DraftLines& draft, const QString
       result.refusal = QStringLiteral("计划单") + plan + QStringLiteral("未审核或已不存在，不能导入！");
       return;
     }
-    // The products to add, read before anything is written: only their material lines follow.
+    // The products to add, each once, read before anything is written: each pass below writes
+    // every plan line of its product and only that product's material lines.
     const books::Rows products = books::select(
         QStringLiteral("select a.g_sn from jxc_planlb a where a.gl_djh=? and a.jg_sl>a.jg_scsl and a.g_sn not in "
-                       "(select g_sn from jxc_scjgdlb where gl_djh=? and g_sn is not null) order by a.id"),
+                       "(select g_sn from jxc_scjgdlb where gl_djh=? and g_sn is not null) group by a.g_sn "
+                       "order by min(a.id)"),
         {plan, number});
     for (int i = 0; i < products.size(); ++i) {
       const QString product = products.str(i, 0);

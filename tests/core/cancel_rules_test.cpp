@@ -63,6 +63,18 @@ class CancelRules : public BooksTest {
   }
 
   static QString lastLog() { return text("select log_note from jxc_log order by id desc limit 1"); }
+
+  // A checked purchase receipt of 10 A at 5 whose freight of 3 we pay: it writes an expense
+  // row "采购单" + number + "产生的运费".
+  static QString receiptPayingFreight() {
+    DocHeader h;
+    h.date = kDay;
+    h.freight = 3;
+    h.freightPayer = "我方付运费";
+    const QString receipt = storePurchaseReceipt(h, {{kA, 10, 5}});
+    expectPosted(checkPurchaseReceipt(receipt));
+    return receipt;
+  }
 };
 
 // ---------------------------------------------------------------------------
@@ -487,12 +499,7 @@ TEST_P(CancelRules, PaymentsAndReceiptsAgainstADocumentAreRemovedWithEveryBalanc
 TEST_P(CancelRules, NotesAreMatchedExactly) {
   makeBaseline(0);
   ASSERT_FALSE(HasFatalFailure());
-  DocHeader h;
-  h.date = kDay;
-  h.freight = 3;
-  h.freightPayer = "我方付运费";
-  const QString receipt = storePurchaseReceipt(h, {{kA, 10, 5}});
-  expectPosted(checkPurchaseReceipt(receipt));
+  const QString receipt = receiptPayingFreight();
   ASSERT_EQ(count("select count(*) from jxc_yyfy where fy_note=?", {QString("采购单" + receipt + "产生的运费")}), 1);
   dm().execSql("insert into jxc_yyfy (gl_djh,fy_rq,fy_je,fy_note) values ('FY1',?,-1,?)",
                {kDay, QString("采购单" + receipt + "产生的运费补差")});
@@ -503,6 +510,39 @@ TEST_P(CancelRules, NotesAreMatchedExactly) {
   EXPECT_EQ(count("select count(*) from jxc_yyfy where gl_djh='FY1'"), 1);
   EXPECT_EQ(count("select count(*) from jxc_xjyh where gl_djh='XJ1'"), 1);
   EXPECT_EQ(count("select count(*) from jxc_xjyh where gl_djh=?", {receipt}), 0);
+}
+
+// An entry of the expense and income register keeps its own number whatever its note says:
+// one that reads exactly like a document's row stays when that document is cancelled.
+TEST_P(CancelRules, HandEntriesReadingLikeADocumentsRowStay) {
+  makeBaseline(0);
+  ASSERT_FALSE(HasFatalFailure());
+  const QString receipt = receiptPayingFreight();
+  const double book = num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {kA, kMain});
+  const QString stocktake = checkfix::storeStocktake(kDay, kMain, {{kA, book - 1, 5}});
+  expectPosted(docs::runCheck(docs::kind("PD"), stocktake));
+  struct Case {
+    QString number;  // the document
+    QString note;    // its row's note, which the hand entry copies
+    QString cancelQuestion;
+  };
+  const std::vector<Case> cases{
+      {stocktake, "商品盘点单" + stocktake + "成本差额", QStringLiteral("您的操作将取消当前的单据，确认吗？")},
+      {receipt, "采购单" + receipt + "产生的运费", QString()},
+  };
+  int serial = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number.toStdString());
+    ASSERT_EQ(count("select count(*) from jxc_yyfy where gl_djh=? and fy_note=?", {c.number, c.note}), 1);
+    const QString entry = QStringLiteral("FY230512%1").arg(10001 + serial++);
+    dm().execSql("insert into jxc_yyfy (gl_djh,fy_rq,fy_lx,fy_je,u_sn,fy_note,a_name,fy_sc,fy_flag,de_sn,fy_kmmc,fy_chk) "
+                 "values (?,?,'费用',-1,'100001',?,'测试员','费用','1','100001','现金','1')",
+                 {entry, kDay, c.note});
+    const docs::DocumentKind& kind = docs::kind(c.number.left(2).toLatin1().constData());
+    EXPECT_TRUE(cancelConfirmed(kind, c.number, c.cancelQuestion));
+    EXPECT_EQ(count("select count(*) from jxc_yyfy where gl_djh=?", {c.number}), 0);
+    EXPECT_EQ(count("select count(*) from jxc_yyfy where gl_djh=? and fy_note=?", {entry, c.note}), 1);
+  }
 }
 
 // ---------------------------------------------------------------------------

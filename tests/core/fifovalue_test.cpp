@@ -229,6 +229,74 @@ TEST_P(FifoValue, EveryKindThatTakesFromBatchesCarriesThePiecesValue) {
   }
 }
 
+// Pieces an earlier posting left under a document's number (none in sound books) go back to
+// their batch before its check takes its own: a batch of 10 at 5 that such a piece of 3 holds
+// down stands at 8 worth 40 after a check taking 2.  A piece whose batch is gone refuses.
+TEST_P(FifoValue, PiecesLeftUnderANumberGoBackBeforeItsCheck) {
+  struct Case {
+    const char* kind;
+    std::function<QString()> store;
+    QString question = {};  // "" = the standard confirmation
+  };
+  const std::vector<Case> cases = {
+      {"XS",
+       [] {
+         DocHeader h;
+         h.date = kDay;
+         return storeSale(h, {{kG, 2, 20}});
+       }},
+      {"CT",
+       [] {
+         DocHeader h;
+         h.date = kDay;
+         return storePurchaseReturn(h, {{kG, 2, 6}});
+       },
+       QStringLiteral("您的操作将取消当前选单据?%1，确认吗？")},
+      {"LY", [] { return checkfix::storeDeptIssue(kDay, kMain, {{kG, 2, 5}}); }},
+      {"ST", [] { return checkfix::storeProductionReturn(kDay, kMain, {{kG, 2, 5}}); }},
+      {"BS", [] { return checkfix::storeLoss(kDay, kMain, {{kG, 2, 5}}); }},
+  };
+  books(1);
+  const QString receipt = receive("2023-05-05", 10, 5);
+  const qlonglong batch = num("select id2 from jxc_rklist where gl_djh=?", {receipt});
+  const auto expectBatch = [&](double open, double value) {
+    EXPECT_NEAR(num("select gl_sysl from jxc_rklist where gl_djh=?", {receipt}), open, 1e-8);
+    EXPECT_NEAR(num("select gl_zje-coalesce(gl_ckzcb,0) from jxc_rklist where gl_djh=?", {receipt}), value, 1e-8);
+  };
+  const auto plantPiece = [&](const QString& number, const QString& batchNumber, qlonglong batchKey) {
+    books::exec("insert into jxc_cklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_cbj,gl_zcb,gl_sysl,gl_djh2,ck_sn,rkid,"
+                "ckid,id2) values ('xs',?,?,?,3,5,15,3,?,?,?,0,0)",
+                {number, kDay, kG, batchNumber, kMain, batchKey});
+    books::exec("update jxc_rklist set gl_sysl=gl_sysl-3,gl_ckzcb=coalesce(gl_ckzcb,0)+15 where gl_djh=? and id2=?",
+                {batchNumber, batchKey});
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    const docs::DocumentKind& kind = docs::kind(c.kind);
+    const QString n = c.store();
+    plantPiece(n, receipt, batch);
+    const docs::Prepared p = docs::prepareCheck(kind, n);
+    expectPosted(docs::runCheck(kind, n, {.accepted = p.questions}));
+    expectBatch(8, 40);
+    expectSoundBooks();
+    const QString question = c.question.contains(QLatin1String("%1")) ? c.question.arg(n) : c.question;
+    EXPECT_TRUE(cancelConfirmed(kind, n, question));
+    expectBatch(10, 50);
+    EXPECT_NEAR(stock("kc_zcb"), 50, 1e-8);
+    expectSoundBooks();
+  }
+  DocHeader h;
+  h.date = kDay;
+  const QString sale = storeSale(h, {{kG, 2, 20}});
+  books::exec("insert into jxc_cklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_cbj,gl_zcb,gl_sysl,gl_djh2,ck_sn,rkid,ckid,"
+              "id2) values ('xs',?,?,?,3,5,15,3,'CJ23050199999',?,999,0,0)",
+              {sale, kDay, kG, kMain});
+  const docs::ActionResult r = checkSale(sale);
+  EXPECT_FALSE(r.posted());
+  EXPECT_EQ(r.message, QStringLiteral("单据【CJ23050199999】的入库批次已不存在，无法退回出库数量，不能审核！"));
+  expectBatch(10, 50);
+}
+
 // A batch whose value does not divide evenly by its pieces, sold piece by piece: each sale
 // takes what the batch was worth before it less what it is worth after (the remaining
 // quantity at the unit cost, to the cent), so the last piece takes what is left and the

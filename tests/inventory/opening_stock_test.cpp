@@ -157,6 +157,32 @@ TEST_P(OpeningStock, FifoBatchesAddUpAndMergeOnModify) {
   expectBooksHold();
 }
 
+// Batches whose values round up each: the ledger and the stock row hold what the batches
+// hold, so that the last piece sold leaves nothing behind.
+TEST_P(OpeningStock, FifoOpeningIsTheSumOfItsBatchesToTheCent) {
+  setSetting("cs_cs032", 1);
+  op::addBatch({.goods = "OP01", .warehouse = kOpWh, .qty = 0.5, .cost = 1.23, .receiptDate = "2024-03-01"});
+  op::addBatch({.goods = "OP01", .warehouse = kOpWh, .qty = 0.5, .cost = 1.23, .receiptDate = "2024-05-01"});
+  EXPECT_NEAR(num("select sum(gl_zje) from jxc_rklist where g_sn='OP01' and ck_sn=?", {kOpWh}), 1.24, 1e-8);
+  EXPECT_NEAR(num("select gl_zje from jxc_goodslist where g_sn='OP01' and gl_djh=''"), 1.24, 1e-8);
+  EXPECT_NEAR(num("select gl_kczje from jxc_goodslist where g_sn='OP01' and gl_djh=''"), 1.24, 1e-8);
+  EXPECT_NEAR(num("select kc_zcb from jxc_kcsp where g_sn='OP01' and ck_sn=?", {kOpWh}), 1.24, 1e-8);
+  expectBooksHold();
+  // Modifying one batch recomputes from both again.
+  const qlonglong later = num("select id from jxc_rklist where g_sn='OP01' and gl_kdrq='2024-05-01'");
+  op::modifyBatch({.goods = "OP01", .warehouse = kOpWh, .qty = 1.5, .cost = 1.23, .receiptDate = "2024-05-01", .batchId = later});
+  EXPECT_NEAR(num("select gl_zje from jxc_goodslist where g_sn='OP01' and gl_djh=''"), 2.47, 1e-8);
+  EXPECT_NEAR(num("select kc_zcb from jxc_kcsp where g_sn='OP01' and ck_sn=?", {kOpWh}), 2.47, 1e-8);
+  expectBooksHold();
+  // A first batch at a cost of more decimals than money has: the batch is worth its quantity
+  // at the rounded cost, and so are the ledger and the stock row.
+  op::addBatch({.goods = "OP02", .warehouse = kOpWh, .qty = 3, .cost = 1.234, .receiptDate = "2024-03-01"});
+  EXPECT_NEAR(num("select gl_zje from jxc_rklist where g_sn='OP02' and ck_sn=?", {kOpWh}), 3.69, 1e-8);
+  EXPECT_NEAR(num("select gl_zje from jxc_goodslist where g_sn='OP02' and gl_djh=''"), 3.69, 1e-8);
+  EXPECT_NEAR(num("select kc_zcb from jxc_kcsp where g_sn='OP02' and ck_sn=?", {kOpWh}), 3.69, 1e-8);
+  expectBooksHold();
+}
+
 TEST_P(OpeningStock, FifoBulkOpeningDatesTheBatches) {
   setSetting("cs_cs032", 1);
   EXPECT_EQ(op::bulkOpen({.warehouse = kOpWh, .qty = 2, .receiptDate = "2026-03-10"}),

@@ -75,6 +75,18 @@ TEST_P(RepairTools, NegativeAverageCostIsRefusedAndZeroBookStockKeepsTheGoodsAve
   EXPECT_NEAR(num("select g_pjjj from jxc_goods where g_sn=?", {kA}), 5.5, 1e-8);
 }
 
+// Book stock that totals nothing but for the noise of adding binary fractions (0.1 + 0.2 - 0.3)
+// gives no average either: the goods keeps its own.
+TEST_P(RepairTools, BookStockAHairOffNothingKeepsTheGoodsAverage) {
+  addGoods(kA, "螺丝", 5, 5.5);
+  repairStockRow(kA, kMain, 0.1, 5);
+  repairStockRow(kA, kSecond, 0.2, 5);
+  repairStockRow(kA, "100009", -0.3, 5);
+  inventory::setGoodsAverageCost({.goods = kA, .warehouse = kMain, .cost = 6});
+  EXPECT_NEAR(num("select kc_cbj from jxc_kcsp where g_sn=? and ck_sn=?", {kA, kMain}), 6, 1e-8);
+  EXPECT_NEAR(num("select g_pjjj from jxc_goods where g_sn=?", {kA}), 5.5, 1e-8);
+}
+
 // A sale dated the 5th checked before a receipt dated the 3rd: its cost is the average of
 // the 1st only (5); the receipt lifts the average before the sale to 6.5.
 struct RepairLateReceipt {

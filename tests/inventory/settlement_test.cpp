@@ -17,6 +17,7 @@
 #include "core/lastledger.h"
 #include "core/loginstate.h"
 #include "core/documentmoney.h"
+#include "core/fifo.h"
 #include "core/numbering.h"
 #include "core/settledsources.h"
 #include "core/ui/asking.h"
@@ -411,23 +412,23 @@ struct Sold {
   QString receipt;
   QString sale = {};
 };
-Sold receiveAndSell(int costMethod = 1) {
+Sold receiveAndSell(int costMethod = 1, const DocLine& received = {kA, 10, 5}, const DocLine& sold = {kA, 3, 9}) {
   setSetting("cs_cs032", costMethod);
   addMasters();
   DocHeader h;
   h.date = "2023-03-01";
-  Sold d{.receipt = storePurchaseReceipt(h, {{kA, 10, 5}})};
+  Sold d{.receipt = storePurchaseReceipt(h, {received})};
   expectPosted(checkPurchaseReceipt(d.receipt));
   DocHeader s;
   s.date = "2023-06-01";
-  d.sale = storeSale(s, {{kA, 3, 9}});
+  d.sale = storeSale(s, {sold});
   expectPosted(checkSale(d.sale));
   return d;
 }
-QString storeReturnOf(const QString& sale) {
+QString storeReturnOf(const QString& sale, double qty = 1, const QString& date = QStringLiteral("2024-02-01")) {
   DocHeader r;
-  r.date = "2024-02-01";
-  DocLine back{kA, 1, 9};
+  r.date = date;
+  DocLine back{kA, qty, 9};
   back.layerDoc = sale;
   back.link = text("select idck from jxc_lsxssp where gl_djh=? order by id", {sale}).toLongLong();
   return storeSalesReturn(r, {back});
@@ -475,6 +476,37 @@ TEST_P(Settlement, NewDocumentsOnSettledDaysTakeFreshNumbers) {
   EXPECT_EQ(booksViolations(), QStringList{});
   EXPECT_NEAR(num("select sum(gl_sysl) from jxc_rklist where gl_djh=?", {receipt}), 7, 1e-8);
   EXPECT_EQ(count("select count(*) from jxc_rklist where gl_djh=?", {receipt}), 1);
+}
+
+// A sale's piece that a second-year return still gives back to stays, and so does what the
+// first-year return gave back from it: the piece states what it still holds, 5 worth 50, and
+// the later return's cancel gives it back to 7 worth 70.
+TEST_P(Settlement, AKeptPieceKeepsItsGiveBacks) {
+  const QString sale = receiveAndSell(1, {kA, 10, 10}, {kA, 10, 12}).sale;
+  const QString early = storeReturnOf(sale, 3, QStringLiteral("2023-07-01"));
+  expectPosted(checkSalesReturn(early));
+  const QString late = storeReturnOf(sale, 2);
+  expectPosted(checkSalesReturn(late));
+  ASSERT_EQ(booksViolations(), QStringList{});
+  const auto expectPiece = [&](double left, double value) {
+    const books::Rows r = books::select(QStringLiteral("select gl_sysl,") + pieceValueLeftSql(QStringLiteral("p")) +
+                                            QStringLiteral(" from jxc_cklist p where p.gl_djh=?"),
+                                        {sale});
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_NEAR(r.num(0, 0), left, 1e-8);
+    EXPECT_NEAR(r.num(0, 1), value, 1e-8);
+  };
+  expectPiece(5, 50);
+
+  settleNow();
+  EXPECT_EQ(booksViolations(), QStringList{});
+  expectPiece(5, 50);
+  EXPECT_EQ(count("select count(*) from jxc_cklist where gl_djh=?", {early}), 1);
+  EXPECT_EQ(count("select count(*) from jxc_nj where nj_xm='出库批次表' and nj_sl<>0"), 0);
+
+  EXPECT_TRUE(cancelConfirmed(docs::kind("XT"), late));
+  EXPECT_EQ(booksViolations(), QStringList{});
+  expectPiece(7, 70);
 }
 
 // A settled document whose rows all went (moving average: its ledger rows collapsed, its

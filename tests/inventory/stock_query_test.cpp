@@ -132,11 +132,13 @@ TEST_P(StockQuery, HistoryAtADayTakesTheLastLedgerRow) {
 
 TEST_P(StockQuery, BatchPageAndTheSafeDeletionOfExhaustedBatches) {
   const char* batch =
-      "insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,gl_sysl,gl_dqkc,id2) values (?,?,?,?,?,?,?,?,?,0,?)";
-  dm().execSql(batch, {"cj", "CJ1", "2024-01-01", "SQA", 2, 10, 20, "SQ1", 4, 1});
-  dm().execSql(batch, {"qc", "", "2024-01-01", "SQA", 2, 5, 10, "SQ1", 0, 2});     // exhausted, free
-  dm().execSql(batch, {"cj", "CJ2", "2024-01-02", "SQA", 3, 5, 15, "SQ1", 0, 3});  // exhausted, consumed by XS1
-  dm().execSql(batch, {"cj", "CJ3", "2024-01-02", "SQB", 3, 5, 15, "SQ2", 0, 4});  // exhausted, other warehouse
+      "insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,gl_sysl,gl_dqkc,id2,gl_ckzcb) "
+      "values (?,?,?,?,?,?,?,?,?,0,?,?)";
+  // Each batch holds what came in less what its pieces took.
+  dm().execSql(batch, {"cj", "CJ1", "2024-01-01", "SQA", 2, 10, 20, "SQ1", 4, 1, 12});
+  dm().execSql(batch, {"qc", "", "2024-01-01", "SQA", 2, 5, 10, "SQ1", 0, 2, 10});     // exhausted, free
+  dm().execSql(batch, {"cj", "CJ2", "2024-01-02", "SQA", 3, 5, 15, "SQ1", 0, 3, 15});  // exhausted, consumed by XS1
+  dm().execSql(batch, {"cj", "CJ3", "2024-01-02", "SQB", 3, 5, 15, "SQ2", 0, 4, 15});  // exhausted, other warehouse
   dm().execSql("insert into jxc_cklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_cbj,gl_zcb,gl_djh2,gl_sysl,ck_sn,id2,rkid,ckid) "
                "values ('xs','XS1','2024-01-03','SQA',5,3,15,'CJ2',5,'SQ1',1,3,1)");
   auto rows = stockRowsBy(st::batchStatement({.warehouse = "SQ1"}), "gl_djh");

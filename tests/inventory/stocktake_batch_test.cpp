@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/stocktakeposting.h"
+#include "inventory/stockquery.h"
 #include "inventory/stocktakesxc.h"
 #include "transferfixture.h"
 
@@ -418,6 +419,44 @@ TEST_P(StocktakeBatches, TheValueIsRoundedByOwnTotalDecimals) {
                                0.3333, kMe);
     EXPECT_NEAR(num("select ts_zje from jxc_tempspxf where a_name=?", {kMe}), value, 1e-8);
   }
+}
+
+// A batch touched by an out-of-order cancel is worth a cent more than its open quantity at its
+// unit cost: a box of 6 for 10.00 sells 1 and 1 and the first sale is cancelled, 5 worth 8.34.
+// Counted as booked at its own price it keeps that value: no ledger row, no income or expense.
+TEST_P(StocktakeBatches, ACountAsBookedKeepsTheBatchValue) {
+  receive("G1", 6, 10.0 / 6);
+  const QString first = sell("G1", 1, "2023-05-07");
+  sell("G1", 1, "2023-05-07");
+  ASSERT_EQ(cancelChecked(first).status, Status::Cancelled);
+  const auto openValue = [] {
+    return num("select coalesce(sum(gl_zje-coalesce(gl_ckzcb,0)),0) from jxc_rklist where g_sn='G1' and ck_sn=? and "
+               "gl_sysl>0",
+               {kMain});
+  };
+  ASSERT_NEAR(open(batchOf("G1", 0)), 5, 1e-8);
+  ASSERT_NEAR(openValue(), 8.34, 1e-8);
+  // The batch page shows what the batch holds.
+  const auto listed = [] {
+    const Statement st = inventory::stock::batchStatement({.warehouse = kMain});
+    const books::Rows r = books::select(QStringLiteral("select q.zje from (") + st.sql + QStringLiteral(") q"), st.params);
+    return r.size() == 1 ? r.num(0, 0) : -1.0;
+  };
+  EXPECT_NEAR(listed(), 8.34, 1e-8);
+  const double price = num("select gl_dj from jxc_rklist where g_sn='G1' and ck_sn=? and gl_sysl>0", {kMain});
+  const QString n = storeBatchStocktake({{"G1", 0, 5, price}}, QStringLiteral("2023-05-08"));
+  expectPosted(check(n));
+  EXPECT_EQ(count("select count(*) from jxc_goodslist where gl_djh=?", {n}), 0);
+  EXPECT_EQ(count("select count(*) from jxc_yyfy where gl_djh=?", {n}), 0);
+  EXPECT_NEAR(openValue(), 8.34, 1e-8);
+  EXPECT_NEAR(num("select gl_zje from jxc_rklist where gl_djh=?", {n}), 8.34, 1e-8);
+  EXPECT_NEAR(ledgerValue("G1"), 8.34, 1e-8);
+  EXPECT_NEAR(listed(), 8.34, 1e-8);
+  expectSound();
+  // The last piece sold takes what the batch holds.
+  sell("G1", 5, "2023-05-09");
+  EXPECT_NEAR(ledgerValue("G1"), 0, 1e-8);
+  expectSound();
 }
 
 // Re-dated, the stocktake holds the date alone: later business counts from the end of that day.

@@ -171,6 +171,27 @@ TEST_P(PlanImport, ImportedLabourIsRoundedAsTypedLabour) {
   }
 }
 
+// A plan that lists one product on two lines: the order gets each plan line once, and each
+// product line the material lines that plan gives that product, as many as the plan lines of it
+// that join them (nothing written again for every further line of the same product).
+TEST_P(PlanImport, AProductOnTwoPlanLinesIsImportedOnce) {
+  const QString plan = QStringLiteral("PL230508002");
+  storePlanRows({.number = plan,
+                 .orderNo = QStringLiteral("DD-2"),
+                 .products = {{kP2, 1, 0, 10}, {kP2, 2, 0, 10}},
+                 .materials = {{kP2, kY, kMain, 1, 8}}});
+  documents::DraftLines d = draft();
+  d.discard();
+  const processing::PlanImportResult r = processing::importPlanIntoOrder(d, plan);
+  EXPECT_EQ(r.products, 2);
+  EXPECT_EQ(count("select count(*) from jxc_scjgdlb where gl_djh=? and g_sn=?", {d.number(), kP2}), 2);
+  EXPECT_NEAR(num("select sum(jg_sl) from jxc_scjgdlb where gl_djh=?", {d.number()}), 3, 1e-8);
+  // The one material line of the product, once for each plan line: 1 and 2 pieces.
+  EXPECT_EQ(r.materials, 2);
+  EXPECT_NEAR(num("select sum(pl_zsl) from jxc_scjgdpl where gl_djh=?", {d.number()}), 3, 1e-8);
+  d.discard();
+}
+
 // A plan whose check was cancelled (or that was deleted) after it was listed adds nothing.
 TEST_P(PlanImport, APlanNoLongerCheckedIsNotImported) {
   for (const char* change : {"update jxc_plan set jg_status=0 where gl_djh=?", "delete from jxc_plan where gl_djh=?"}) {

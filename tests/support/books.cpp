@@ -411,7 +411,7 @@ QStringList booksViolations() {
     // their own: rkid 0) carry the cost of the piece they give back.  A piece of no batch and
     // no piece (rkid 0, gl_djh2 empty) is a shortfall; any other piece whose batch or piece
     // is not there has lost where its quantity came from.
-    Rows c = select(QStringLiteral("select gl_djh,id,gl_sysl,gl_sl,gl_flag,gl_djh2,rkid,gl_cbj,id2 from jxc_cklist"));
+    Rows c = select(QStringLiteral("select gl_djh,id,gl_sysl,gl_sl,gl_flag,gl_djh2,rkid,gl_cbj,id2,gl_zcb from jxc_cklist"));
     QHash<QPair<QString, qlonglong>, double> pieceCost;  // by the piece's name (gl_djh, id2)
     for (int i = 0; i < c.size(); ++i)
       if (c.integer(i, 6) != 0) pieceCost.insert({c.str(i, 0), c.integer(i, 8)}, c.num(i, 7));
@@ -430,6 +430,40 @@ QStringList booksViolations() {
       else if (differs(c.num(i, 7), *from))
         out << QStringLiteral("出库记录%1/%2的单位成本%3不等于其批次的%4")
                    .arg(c.str(i, 0), c.str(i, 1), costText(c.num(i, 7)), costText(*from));
+    }
+    // A piece states what its give-backs left it: what it was taken with less what they gave
+    // back is what it can still give back, and a piece with nothing left holds no value (its
+    // value less what they took).  By the piece's name (gl_djh, id2), which its give-backs carry
+    // in (gl_djh2, id2); pieces that share a name are taken together.
+    struct Piece {
+      double taken = 0, left = 0, value = 0, back = 0, backValue = 0;
+      bool seen = false;
+    };
+    QMap<QPair<QString, qlonglong>, Piece> pieces;
+    for (int i = 0; i < c.size(); ++i) {
+      const bool givesBack = c.integer(i, 6) == 0 && !differs(c.num(i, 2), 0) &&
+                             (c.str(i, 4) == QLatin1String("xt") || c.str(i, 4) == QLatin1String("lt"));
+      if (givesBack) {
+        Piece& p = pieces[{c.str(i, 5), c.integer(i, 8)}];
+        p.back += c.num(i, 3);
+        p.backValue += c.num(i, 9);
+        continue;
+      }
+      Piece& p = pieces[{c.str(i, 0), c.integer(i, 8)}];
+      p.seen = true;
+      p.taken += c.num(i, 3);
+      p.left += c.num(i, 2);
+      p.value += c.num(i, 9);
+    }
+    for (auto it = pieces.constBegin(); it != pieces.constEnd(); ++it) {
+      const Piece& p = it.value();
+      if (!p.seen) continue;
+      const QString name = it.key().first + QLatin1Char('/') + QString::number(it.key().second);
+      if (differs(p.taken - p.left, p.back))
+        out << QStringLiteral("出库记录%1退回了%2，可退数量%3应为%4")
+                   .arg(name, qtyText(p.back), qtyText(p.left), qtyText(p.taken - p.back));
+      else if (!differs(p.left, 0) && differsInValue(p.value - p.backValue, 0))
+        out << QStringLiteral("出库记录%1没有可退数量却有金额%2").arg(name, moneyText(p.value - p.backValue));
     }
   }
 

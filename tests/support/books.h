@@ -106,7 +106,9 @@ void removeDocumentFailure(const QString& table);
 //   open value (remaining quantity × unit cost, summed) equals the stock row's value and the
 //   ledger's last running value to the rounding of the set's total decimals; no layer or
 //   piece holds more than it was made with or less than 0; each piece carries its layer's
-//   unit cost, each give-back the cost of the piece it gives back;
+//   unit cost, each give-back the cost of the piece it gives back; each piece can still give
+//   back what it was taken with less what its give-backs gave back, and a piece with nothing
+//   left to give back holds no value;
 // - partner, invoice and cash running balances equal the running sum of their rows, and
 //   each partner's balance equals its last row's.
 QStringList booksViolations();
