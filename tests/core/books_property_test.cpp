@@ -54,14 +54,10 @@ struct Paths {
   bool spread = false;       // receipts and sales whose settled difference is spread over the lines
   bool any() const { return processing || outsourcing || production || opening || settlement || spread; }
 };
-// The paths the suites below take.  For now without opening stock under FIFO, whose fault is
-// being mended (it can be played by hand with VERINTO_PROPERTY_PATHS): the batches of an
-// opening of several batches are worth a cent more or less than the stock row and the opening
-// ledger row they add up to.
-const Paths kFifoPaths{.processing = true, .outsourcing = true, .production = true, .opening = false,
+// The paths the suites below take: every one.  (VERINTO_PROPERTY_PATHS plays a few of them by
+// hand.)
+const Paths kEveryPath{.processing = true, .outsourcing = true, .production = true, .opening = true,
                        .settlement = true, .spread = true};
-const Paths kAveragePaths{.processing = true, .outsourcing = true, .production = true, .opening = true,
-                          .settlement = true, .spread = true};
 
 // A cost method the property runs under: its setting (cs_cs032) and what must hold after
 // every step beyond the whole books invariant, which runs every few steps.  A method's
@@ -888,8 +884,8 @@ TEST_P(BooksProperty, MovingAverageWithNegativeStock) { play(kMovingAverage, 202
 // Every further path besides: processing and outsourcing orders, outsourcing receipts in parts
 // and returned materials, production receipts and returns, opening stock, a settlement
 // halfway, spread settlements; 1,000 steps per cost method and engine.
-TEST_P(BooksProperty, FifoEveryPath) { play(kFifo, 20231217, 1000, kFifoPaths); }
-TEST_P(BooksProperty, MovingAverageEveryPath) { play(kMovingAverage, 20231218, 1000, kAveragePaths); }
+TEST_P(BooksProperty, FifoEveryPath) { play(kFifo, 20231217, 1000, kEveryPath); }
+TEST_P(BooksProperty, MovingAverageEveryPath) { play(kMovingAverage, 20231218, 1000, kEveryPath); }
 
 VERINTO_ENGINES(BooksProperty);
 
