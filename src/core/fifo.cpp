@@ -954,6 +954,8 @@ void restoreScrapLots(const QString& orderNumber, const QString& goods, const QS
 }
 
 void giveBackEarlierPieces(const QString& number) {
+  // In sound books a document about to be checked has no pieces: one look answers that.
+  if (!exists(QStringLiteral("select 1 from jxc_cklist where gl_djh=? limit 1"), {number})) return;
   // Consumption pieces name their batches (a shortfall piece, of no batch, is skipped there);
   // give-backs, of no batch, name the piece they gave back to.
   giveBack(kBackToLayers, QStringLiteral("gl_djh=?"), {number}, kCannotCheck);

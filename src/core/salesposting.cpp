@@ -118,9 +118,11 @@ void postSale(const QString& number) {
       consumeSaleLots(number, lines.str(i, 2), d.warehouse, d.date.left(10), lines.str(i, 1), lines.str(i, 4),
                       lines.str(i, 0), qty, run ? &*run : nullptr);
     }
-    if (run) run->write();
     // Every piece is named by its own id; those the run wrote together already are.
-    books::write(QStringLiteral("update jxc_cklist set id2=id where gl_djh=? and (id2 is null or id2<>id)"), {number});
+    if (run)
+      run->write();
+    else
+      books::write(QStringLiteral("update jxc_cklist set id2=id where gl_djh=? and (id2 is null or id2<>id)"), {number});
   }
 
   // 9. Profit.
