@@ -4,8 +4,14 @@
 // cancels of any checked document in any order the rules allow.  After every step the cost
 // method's own invariant holds (under FIFO: the batches, the stock rows and the ledger are
 // one value to the last total decimal, and no goods of 0 pieces in a warehouse keeps a
-// value), and every few steps the whole books invariant.  A failure names the seed and the
-// step; VERINTO_PROPERTY_SEED and VERINTO_PROPERTY_STEPS replay or lengthen a run by hand.
+// value), and every few steps the whole books invariant.  Further sequences take every other
+// path of value too: processing orders (a product on several lines), outsourcing orders
+// received in parts and their unreceived materials returned, production receipts and returns,
+// opening stock (several fractional batches under FIFO), a settlement halfway and settled
+// differences spread over the lines; after every step value that passes from goods to goods
+// keeps its figure to the cent and every spread line is its total less its tax.  A failure
+// names the seed and the step; VERINTO_PROPERTY_SEED, VERINTO_PROPERTY_STEPS and
+// VERINTO_PROPERTY_PATHS replay, lengthen or narrow a run by hand.
 #include <gtest/gtest.h>
 
 #include <QDate>
