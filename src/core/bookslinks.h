@@ -15,6 +15,9 @@ bool settingOn(const QString& column);
 bool fifoCosting();
 // Cost method "0": the weighted moving average (the walk values no other method at all).
 bool movingAverageCosting();
+// The same tests on a cost-method setting's text as stored (a snapshot, a settings form).
+bool isFifoMethod(const QString& costMethod);
+bool isMovingAverageMethod(const QString& costMethod);
 // Stock may go below zero (cs_kc): a shortage is asked about instead of refused.
 bool negativeStockAllowed();
 // Totals keep decimals of their own (cs_zjews; their count is totalDecimals()).

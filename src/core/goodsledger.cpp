@@ -135,7 +135,7 @@ bool leavesAtTheAverage(bool purchaseReturn, double s, double before, double aft
 }
 
 Method methodOf(const WalkSettings& ws) {
-  return Method{ws.costMethod == QLatin1String("1"), ws.costMethod == QLatin1String("0")};
+  return Method{isFifoMethod(ws.costMethod), isMovingAverageMethod(ws.costMethod)};
 }
 
 void step(WalkState& st, const RowRule& code, const Method& method, double s, double je, double dj, double zcb,
@@ -342,7 +342,7 @@ WalkEnd walkLedger(const QString& goods, const QString& warehouse, const QString
 
   // The stock row: total cost always, average cost when it is refreshed.
   const bool refreshAverage =
-      ws.costMethod == QLatin1String("1") || (!settingOn(QStringLiteral("cs_cs009")) && movementRule(startFlag).costCode);
+      isFifoMethod(ws.costMethod) || (!settingOn(QStringLiteral("cs_cs009")) && movementRule(startFlag).costCode);
   return WalkEnd{st, refreshAverage};
 }
 
@@ -553,7 +553,7 @@ std::vector<WalkEnd> walkLedgers(const std::vector<LedgerWalk>& walks, WalkWrite
       step(st, *r.code, method, r.sl, r.je, r.dj, r.zcb, ws);
       writes.add(r.id, {sqsl, sqje, round8(st.p), round8(st.q), round8(st.v)});
     }
-    ends.push_back(WalkEnd{st, ws.costMethod == QLatin1String("1") || (!frozen && movementRule(walks[w].startFlag).costCode)});
+    ends.push_back(WalkEnd{st, isFifoMethod(ws.costMethod) || (!frozen && movementRule(walks[w].startFlag).costCode)});
   }
   return ends;
 }
@@ -596,7 +596,7 @@ std::optional<std::array<double, 5>> AppendWalk::next(const QString& goods, cons
 std::optional<AppendWalk::End> AppendWalk::end(const QString& goods, const QString& warehouse) const {
   const auto it = ledgers_.constFind(qMakePair(goods, warehouse));
   if (it == ledgers_.constEnd() || !it->walked || it->rows == 0) return std::nullopt;
-  return End{WalkEnd{it->state, settings_.costMethod == QLatin1String("1") || (!frozen_ && it->costCode)}, it->rows};
+  return End{WalkEnd{it->state, isFifoMethod(settings_.costMethod) || (!frozen_ && it->costCode)}, it->rows};
 }
 
 namespace {

@@ -136,7 +136,7 @@ void TF_Jthcx::applyRightsAndColumns() {
   cxGrid2View->setColumnVisible(QStringLiteral("hkje"), pays);
 
   const bool prices = s.canSeeCostPrice;
-  const bool tax = isPriceFeatureOn(s.setting(QStringLiteral("cs_hs")), QStringLiteral("cj"));
+  const bool tax = taxColumnsShown(QStringLiteral("cj"));
   const bool freight = settingOn("cs_kddy");
   for (DataGrid* g : {cxGrid2View, cxGrid3View, cxGrid4View, cxGrid1View, cxGrid5View})
     for (const GridColumn& c : g->columns()) {

@@ -252,7 +252,7 @@ void TF_Xsdjcx::applyRightsAndColumns() {
 
   const bool cost = s.canSeeCostPrice;
   const bool sale = s.canSeeSalePrice;
-  const bool tax = isPriceFeatureOn(s.setting(QStringLiteral("cs_hs")), QStringLiteral("xs"));
+  const bool tax = taxColumnsShown(QStringLiteral("xs"));
   const bool freight = xsdjcxSetting("cs_kddy");
   const QStringList costFields{"gl_cbj", "gl_zcb"};
   const QStringList profitFields{"ls_lr", "lr", "lrl", "gl_lr"};
