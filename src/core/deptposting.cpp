@@ -8,6 +8,7 @@
 #include "core/incomeexpense.h"
 #include "core/errors.h"
 #include "core/fifo.h"
+#include "core/numbering.h"
 #include "core/oplog.h"
 #include "core/postingrows.h"
 #include "core/rounding.h"
@@ -198,7 +199,7 @@ void postDeptIssue(const QString& number) {
 
 void postDeptReturn(const QString& number) {
   // A scrap document is only marked checked.
-  if (number.startsWith(QStringLiteral("LF"), Qt::CaseInsensitive)) return;
+  if (docnumber::hasPrefix(number, "LF")) return;
   StatementScope scope;
   const DeptHeader h = readDeptHeader(number);
   const std::vector<std::pair<qlonglong, double>> back = returnedPerIssueLine(number);

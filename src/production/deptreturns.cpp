@@ -4,6 +4,7 @@
 #include "core/bookssql.h"
 #include "core/loginstate.h"
 #include "core/lookups.h"
+#include "core/numbering.h"
 #include "core/rounding.h"
 #include "documents/listfilters.h"
 #include "documents/stagingarea.h"
@@ -356,7 +357,7 @@ documents::LineDeletion deletePendingReturnLine(const QString& number, qlonglong
 
 QString returnTemplate(const QString& number) {
   const bool cost = loginState().canSeeCostPrice;
-  if (number.startsWith(QStringLiteral("LF"), Qt::CaseInsensitive))
+  if (docnumber::hasPrefix(number, "LF"))
     return cost ? QStringLiteral("bmbfd") : QStringLiteral("bmbfd2");
   return QString::fromLatin1(cost ? returnKind().templates.document : returnKind().templates.documentNoPrices);
 }
