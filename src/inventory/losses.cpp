@@ -12,6 +12,7 @@
 #include "documents/listfilters.h"
 #include "documents/pendingdocs.h"
 #include "documents/tradeprint.h"
+#include "platform/clock.h"
 
 namespace inventory {
 
@@ -38,8 +39,8 @@ void lossFilters(const QString& alias, const LossQuery& q, QString& sql, QVarian
 void lossRange(const QString& alias, const LossQuery& q, QString& sql, QVariantList& params) {
   const QString date = alias + QLatin1Char('.') + lossKind(q.loss).date();
   sql += QStringLiteral(" and ") + date + QStringLiteral(">=? and ") + date + QStringLiteral("<=?");
-  params << q.from.toString(QStringLiteral("yyyy-MM-dd"))
-         << QString(q.to.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59"));
+  params << q.from.toString(platform::kDateFormat)
+         << QString(q.to.toString(platform::kDateFormat) + QStringLiteral(" 23:59:59"));
 }
 
 }  // namespace

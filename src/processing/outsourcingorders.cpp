@@ -22,7 +22,6 @@ using books::exec;
 namespace {
 
 constexpr double kOwnStockTolerance = 0.000005;
-const QString kOrderDay = QStringLiteral("yyyy-MM-dd");
 
 const QString kOrderRowsWithGoods = QStringLiteral(
     "select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name from jxc_wfjgd a join jxc_goods b on a.g_sn=b.g_sn "
@@ -278,7 +277,7 @@ QHash<QString, QString> entryOutsourcingPrintVariables(const QString& number, co
 std::optional<OutsourcingValues> outsourcingStart(const OutsourcingLineTarget& t, const QString& product) {
   OutsourcingValues v;
   if (t.mode == ExpansionMode::StageAdd) {
-    v.completionDate = platform::clock::today().addDays(30).toString(kOrderDay);
+    v.completionDate = platform::clock::today().addDays(30).toString(platform::kDateFormat);
     v.price = books::scalarNum(QStringLiteral("select g_rgf from jxc_goods where g_sn=?"), {product});
     if (v.price == 0)
       v.price = books::scalarNum(

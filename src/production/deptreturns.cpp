@@ -8,6 +8,7 @@
 #include "core/rounding.h"
 #include "documents/listfilters.h"
 #include "documents/stagingarea.h"
+#include "platform/clock.h"
 #include "platform/numbers.h"
 
 namespace production {
@@ -18,7 +19,6 @@ using books::select;
 
 namespace {
 
-const QString kReturnDay = QStringLiteral("yyyy-MM-dd");
 
 // An issue line that can be returned: a line of a checked issue with its header.
 const QString kIssueLineJoin = QStringLiteral(
@@ -39,7 +39,7 @@ QString cleanRemark(const QString& typed) { return sanitizeName(typed.trimmed())
 // The department lists' range: the period to the end of its last day.
 void returnRange(const QString& column, const ReturnQuery& q, QString& sql, QVariantList& params) {
   sql += QStringLiteral(" and ") + column + QStringLiteral(">=? and ") + column + QStringLiteral("<=?");
-  params << q.from.toString(kReturnDay) << QString(q.to.toString(kReturnDay) + QStringLiteral(" 23:59:59"));
+  params << q.from.toString(platform::kDateFormat) << QString(q.to.toString(platform::kDateFormat) + QStringLiteral(" 23:59:59"));
 }
 
 void departmentNamed(const QString& column, const ReturnQuery& q, QString& sql, QVariantList& params) {
