@@ -22,7 +22,11 @@ int totalDecimals() {
   return ok && n >= 0 && n <= 8 ? n : 2;
 }
 
-double roundLineTotal(double total) { return ownTotalDecimals() ? roundTo(total, totalDecimals()) : round8(total); }
+double roundLineTotal(double total, bool ownTotals, int decimals) {
+  return ownTotals ? roundTo(total, decimals) : round8(total);
+}
+double roundLineTotal(double total) { return roundLineTotal(total, ownTotalDecimals(), totalDecimals()); }
+double roundTotal(double value) { return roundTo(value, totalDecimals()); }
 QString lineTotalSql(const QString& total) { return sqlRound(total, ownTotalDecimals() ? totalDecimals() : 8); }
 
 }  // namespace books

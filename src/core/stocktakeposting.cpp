@@ -116,7 +116,7 @@ std::vector<CountedLine> recountBatches(const QString& number, const QString& wa
                                             lines.integer(i, 3), lines.integer(i, 0));
     const double count = round8(lines.num(i, 5)), price = lines.num(i, 6);
     const double counted = valueAtCost(count, price);
-    out.push_back({lines.integer(i, 0), roundTo(counted - before, totalDecimals())});
+    out.push_back({lines.integer(i, 0), roundTotal(counted - before)});
     made.push_back({number, lines.value(i, 4), lines.str(i, 1), isZero(count) ? round8(price) : round8(counted / count),
                     count, counted, warehouse, count, lines.integer(i, 0)});
   }

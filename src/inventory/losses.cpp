@@ -89,7 +89,7 @@ documents::SaveResult runLossSave(documents::DraftLines& draft, const LossEntry&
   return result;
 }
 
-double LossLine::amount() const { return roundTo(price * qty, books::totalDecimals()); }
+double LossLine::amount() const { return books::roundTotal(price * qty); }
 
 LossLine proposeLossLine(bool loss, const QString& goods, const QString& warehouse) {
   LossLine l;

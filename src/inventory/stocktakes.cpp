@@ -374,7 +374,7 @@ int importStagedStocktake(documents::DraftLines& draft) {
     for (int i = 0; i < staged.size(); ++i) {
       const StockRow s{staged.num(i, 2), staged.num(i, 4), staged.num(i, 3)};
       const double counted = staged.num(i, 1);
-      insertLine(number, staged.str(i, 0), counted, s, roundTo((counted - s.atHand) * s.cost, books::totalDecimals()),
+      insertLine(number, staged.str(i, 0), counted, s, books::roundTotal((counted - s.atHand) * s.cost),
                  draft.operatorName());
       ++added;
     }

@@ -348,7 +348,7 @@ std::optional<OutsourcingCost> writeOutsourcingLine(const OutsourcingLineTarget&
   const books::Rows s = books::select(sums.sql, sums.params);
   OutsourcingCost c;
   c.unitCost = roundTo(s.num(0, 0), books::moneyDecimals());
-  c.totalCost = roundTo(s.num(0, 1), books::totalDecimals());
+  c.totalCost = books::roundTotal(s.num(0, 1));
   if (c.unitCost == 0) {
     c.unitCost = roundTo(books::scalarNum(QStringLiteral("select sum(a.pl_sl*b.kc_cbj) from jxc_plxx a join jxc_kcsp b "
                                                          "on a.pl_gsn=b.g_sn and a.ck_sn=b.ck_sn where a.g_sn=?"),
@@ -357,7 +357,7 @@ std::optional<OutsourcingCost> writeOutsourcingLine(const OutsourcingLineTarget&
     if (c.unitCost == 0 && !books::exists(QStringLiteral("select 1 from jxc_plxx where g_sn=?"), {product})) {
       c.unitCost = roundTo(books::scalarNum(QStringLiteral("select g_pjjj from jxc_goods where g_sn=?"), {product}),
                            books::moneyDecimals());
-      c.totalCost = roundTo(v.qty * c.unitCost, books::totalDecimals());
+      c.totalCost = books::roundTotal(v.qty * c.unitCost);
     }
   }
   c.fee = feeOf(v.qty, v.price);
