@@ -19,6 +19,7 @@
 #include "documents/stagingarea.h"
 #include "sales/deliveryprint.h"
 #include "sales/lineconfirm.h"
+#include "sales/salestax.h"
 
 namespace sales {
 
@@ -135,15 +136,15 @@ SaleScanResult scanOrderBarcode(documents::DraftLines& draft, const ProposalCont
   if (!p) return r;
   const double baseCost = costPriceAtDate(goods, context.warehouseSn, context.date);
   const int m = books::moneyDecimals();
-  const double rate = books::setting(QStringLiteral("cs_tax")).toDouble() / 100.0;
+  const SalesTax tax = defaultSalesTax();
   const double price = roundTo(p->price, m);
   const QString op = draft.operatorName();
   draft.store([&](const QString& number) {
     exec(QStringLiteral("insert into jxc_xssp (gl_djh,g_sn,a_name,ls_dj,ls_sl,ls_dzl,ls_zhje,t_zp,ls_je,ls_tax,ls_taxdj,"
                         "ls_taxje,ls_zje,ls_lsj,ls_cksl,ls_zsl,g_zhxs,dw_name,g_sptm,ls_cbj,ls_zcb,ls_cbj2,ls_qxsl,ls_dhbz) "
                         "values (?,?,?,?,1,1,?,'',?,?,?,?,?,?,1,?,?,?,?,?,?,?,0,0)"),
-         {number, goods, op, price, price, books::roundLineTotal(p->price), rate * 100, roundTo((1 + rate) * price, m),
-          books::roundLineTotal(price * rate), books::roundLineTotal((1 + rate) * price), round8(p->retailPrice), round8(p->factor),
+         {number, goods, op, price, price, books::roundLineTotal(p->price), tax.percent(), tax.priceWithTax(price),
+          books::roundLineTotal(tax.on(price)), books::roundLineTotal(tax.withTax(price)), round8(p->retailPrice), round8(p->factor),
           round8(p->factor), p->unit, barcode, round8(baseCost * p->factor), books::roundLineTotal(baseCost * p->factor),
           round8(baseCost)});
     scanAdded(r, QStringLiteral("jxc_xssp"), number, op);

@@ -10,6 +10,7 @@
 #include "documents/linemath.h"
 #include "documents/stagingarea.h"
 #include "platform/clock.h"
+#include "sales/salestax.h"
 
 namespace sales {
 
@@ -279,7 +280,7 @@ SaleScanResult scanReturnBarcode(documents::DraftLines& draft, const ProposalCon
   const std::optional<ReturnProposal> proposal = proposeReturnLine(context, goods, unit);
   if (!proposal) return r;
   const LineProposal& p = proposal->line;
-  const double rate = books::setting(QStringLiteral("cs_tax")).toDouble() / 100.0;
+  const SalesTax tax = defaultSalesTax();
   const int m = books::moneyDecimals();
   const double price = roundTo(p.price, m);
   const double d = proposal->discount;
@@ -297,8 +298,8 @@ SaleScanResult scanReturnBarcode(documents::DraftLines& draft, const ProposalCon
     books::exec(QStringLiteral("insert into jxc_xsthsp (gl_djh,g_sn,a_name,th_sl,th_dzl,th_dj,th_zhje,th_je,th_tax,"
                                "th_taxdj,th_taxje,th_zje,th_lsj,dw_name,g_zhxs,th_zsl,g_sptm,th_cbj,th_zcb,th_bz,gl_djh2,"
                                "idck,id2) values (?,?,?,1,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,'',?,?,0)"),
-                {number, goods, op, round8(d), price, price, books::roundLineTotal(d * p.price), rate * 100,
-                 roundTo(price * (1 + rate), m), books::roundLineTotal(d * price * rate), books::roundLineTotal(d * price * (1 + rate)),
+                {number, goods, op, round8(d), price, price, books::roundLineTotal(d * p.price), tax.percent(),
+                 tax.priceWithTax(price), books::roundLineTotal(tax.on(d * price)), books::roundLineTotal(tax.withTax(d * price)),
                  round8(p.retailPrice), p.unit,
                  round8(p.factor), round8(p.factor), barcode, round8(p.cost), books::roundLineTotal(p.cost), proposal->saleNumber,
                  proposal->link});

@@ -5,6 +5,7 @@
 #include "core/lookups.h"
 #include "core/rounding.h"
 #include "sales/lineconfirm.h"
+#include "sales/salestax.h"
 
 namespace sales {
 
@@ -86,7 +87,7 @@ SaleScanResult scanSaleBarcode(documents::DraftLines& draft, const ProposalConte
   }
 
   const int m = books::moneyDecimals();
-  const double rate = books::setting(QStringLiteral("cs_tax")).toDouble() / 100.0;
+  const SalesTax tax = defaultSalesTax();
   const double price = roundTo(p->price, m);
   const bool separateIssue = books::settingOn(QStringLiteral("cs_spck"));
   draft.store([&](const QString& number) {
@@ -103,8 +104,8 @@ SaleScanResult scanSaleBarcode(documents::DraftLines& draft, const ProposalConte
     books::exec(QStringLiteral("insert into jxc_lsxssp (gl_djh,g_sn,a_name,ls_dj,ls_sl,ls_dzl,ls_zhje,t_zp,ls_je,ls_tax,"
                                "ls_taxdj,ls_taxje,ls_zje,ls_lsj,ls_cksl,ls_zsl,g_zhxs,dw_name,g_sptm,ls_cbj,ls_zcb,ls_cbj2,"
                                "g_tmbz,gl_djh3,idck,ls_qxsl) values (?,?,?,?,1,1,?,'',?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,0)"),
-                {number, goods, op, price, price, books::roundLineTotal(p->price), rate * 100, roundTo((1 + rate) * price, m),
-                 books::roundLineTotal(price * rate), books::roundLineTotal((1 + rate) * price), round8(p->retailPrice), separateIssue ? 0 : 1,
+                {number, goods, op, price, price, books::roundLineTotal(p->price), tax.percent(), tax.priceWithTax(price),
+                 books::roundLineTotal(tax.on(price)), books::roundLineTotal(tax.withTax(price)), round8(p->retailPrice), separateIssue ? 0 : 1,
                  round8(p->factor), round8(p->factor), p->unit, barcode, round8(p->cost), books::roundLineTotal(p->cost),
                  round8(p->baseCost), remark, p->lot ? p->lot->number : QString(), p->lot ? p->lot->key : 0});
     scanAdded(r, QStringLiteral("jxc_lsxssp"), number, op);
