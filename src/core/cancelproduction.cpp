@@ -140,8 +140,9 @@ void unpostDeptReturn(Session& s) {
           if (!scrap)
             books::write(
                 QStringLiteral("update jxc_bmlysp set ly_hhsl=") +
-                    sqlRound(QStringLiteral("coalesce(ly_hhsl,0)-?*1.0/(case when coalesce(g_zhxs,0)=0 then 1 else "
-                                            "g_zhxs end)"),
+                    sqlRound(QStringLiteral("coalesce(ly_hhsl,0)-") +
+                                 byUnitFactorSql(QStringLiteral("?"),
+                                                 QStringLiteral("(case when coalesce(g_zhxs,0)=0 then 1 else g_zhxs end)")),
                              8) +
                     QStringLiteral(" where id=?"),
                 {round8(m.quantity), m.link});
