@@ -204,6 +204,37 @@ struct RowsColumn {
 // JSON list past its length.  A null text reads back as NULL either way.
 QString rowsTable(const std::vector<RowsColumn>& columns, const std::vector<QVariantList>& rows, const QString& alias,
                   QVariantList& params);
+// The same for rows of an id and five numbers: the columns id, a, b, c, d, e and k.
+QString rowsTable(const BoundRows& rows, const QString& alias, QVariantList& params);
+
+// An update of many rows of `table`, each found by values of its own: `set` and `match` read a
+// row's values as v.<name>, by the names of `columns`, and carry no values of their own;
+// `match` is the condition that finds the row's own ("jxc_kcsp.g_sn=v.g", the table named in
+// full).  `narrow`, with its values `narrowParams`, is added to the condition of the one
+// statement over every row on a connection that does not run in process (it may not read v).
+struct RowsUpdate {
+  QString table;
+  std::vector<RowsColumn> columns = {};
+  QString set = {};
+  QString match = {};
+  QString narrow = {};
+  QVariantList narrowParams = {};
+};
+// Updates the rows of the table that `rows` (a value a column each) name.  Where the connection
+// runs in process each row is a run of one statement kept prepared with the row's values bound
+// for its v.<name> (writeEach: cheaper there than one statement over a list of rows, which
+// SQLite first copies into a table of its own, twice for UPDATE … FROM); elsewhere every row
+// goes in one statement joined to the rows as rowsTable() hands them over (one round trip
+// whatever their number).  With `unchanged`, in process, the positions of the rows whose run
+// found no row.
+void updateRows(const RowsUpdate& update, const std::vector<QVariantList>& rows,
+                std::vector<size_t>* unchanged = nullptr);
+// The same for rows of an id and five numbers, read as v.id and v.a to v.e (`columns` unread):
+// a few rows go one statement each (write()); more go in one statement, in process over the
+// rows as they are (bound_rows(?), no number written as text for SQLite to parse back),
+// elsewhere over rowsTable().  Either way the statements stay within a bound that does not grow
+// with the rows.
+void updateRows(const RowsUpdate& update, const BoundRows& rows);
 // The rows table `rows` (as rowsTable or valuesTable make it, named v) again as v, with a
 // column i beside: the id each row will have in `table` when inserted in the order of k, as
 // the table hands its ids out.  Only inside the transaction that inserts them.
