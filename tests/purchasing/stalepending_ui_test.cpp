@@ -59,7 +59,7 @@ class StalePendingUiTest : public DocumentsTest {
   // The administrator checks the receipt in his own copy of the program.
   void checkedByAnother(const QString& number) {
     QProcess other;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = testing_support::childProcessEnvironment();
     env.insert(QString::fromLatin1(kOtherCopy), target_ + QLatin1Char('|') + number);
     other.setProcessEnvironment(env);
     other.setProcessChannelMode(QProcess::MergedChannels);
