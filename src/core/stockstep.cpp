@@ -33,18 +33,6 @@ QString goodsAverageCostExpr(const QString& fallback, const QString& goods) {
 
 }  // namespace
 
-qlonglong writeLedgerRow(const Movement& m) {
-  // The ledger keeps a sale's or an issue's quantity as a positive number.
-  const double sign = movementRule(m.flag).walk == MovementRule::Walk::Subtracts ? -1.0 : 1.0;
-  books::write(
-      QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,gl_dj,gl_sl,gl_zje,gl_je,gl_sqsl,"
-                     "gl_sqje,gl_kc,gl_kczje,gl_pjjj,ghs_sn,ghs_name,id2,idck,gl_djh2,gl_fdmc) "
-                     "values (?,?,?,?,?,?,?,?,?,0,0,0,0,0,?,?,?,?,'','')"),
-      {m.flag, m.number, m.date, m.goods, m.warehouse, round8(m.cost), round8(sign * m.quantity),
-       round8(sign * m.value), round8(sign * m.value), m.partner, m.partnerName, m.link, m.link});
-  return scalar(QStringLiteral("select max(id) from jxc_goodslist where gl_djh=?"), {m.number}).toLongLong();
-}
-
 namespace {
 
 // The columns every goods-ledger row of a document's lines fills alike, ahead of the kind's own.

@@ -154,11 +154,6 @@ QString stocktakeCheckRefusal(const QString& number) {
          QStringLiteral("不能盘点，该盘点单 ") + number + QStringLiteral(" 已作废！");
 }
 
-QString countedBatchIdsSql() {
-  return QStringLiteral("select r.id from jxc_kcpdsp k,jxc_rklist r where k.gl_djh=? and r.ck_sn=? and r.g_sn=k.g_sn and "
-                        "r.gl_djh=coalesce(k.gl_djh2,'') and r.id2=coalesce(k.idck,0)");
-}
-
 QString countedBatchRefusal(const QString& number, const QString& warehouse) {
   StatementScope scope;
   const auto named = [](const Rows& r) -> QString { return r.str(0, 0) + QStringLiteral(" ") + r.str(0, 1); };

@@ -523,6 +523,20 @@ void noteLedgerRows(const QString& table, int rows) {
 
 namespace {
 
+// Rows of values bound into one statement on SQLite and read back as the table v: the
+// column k (the row's position, from 0) and the columns `names`.  The values are bound one by
+// one in a VALUES list whose length is rounded up to a power of two (the table leaves the
+// filling rows out), so a few statement texts serve every count and stay prepared: cheaper
+// than a JSON list, whose every value is parsed again where the statement reads it.  Answers
+// "" when the rows are more than one list takes (kMaxValueRows): bind them otherwise.  The
+// select has no brackets and no name.
+constexpr int kMaxValueRows = 256;
+QString valuesSelect(const std::vector<QVariantList>& rows, const QStringList& names, QVariantList& params);
+// An array literal of texts (each quoted), for a list bound as one parameter where the
+// connection binds arrays.  With `keepNulls` a null text is a null element rather than an
+// empty text.
+QString textArray(const QStringList& items, bool keepNulls = false);
+
 // Appends the number as sqlNum() writes it (at most 8 decimals, no trailing zero, 0 for -0 and
 // for what is not finite): a back-dated walk sends thousands of them.  The standard library
 // rounds a value lying exactly halfway at the ninth decimal to even where sqlNum() rounds it
@@ -787,6 +801,8 @@ QString rowsWithNewIds(const QString& table, const QString& rows) {
          QStringLiteral("'),0),coalesce((select max(id) from ") + table + QStringLiteral("),0)) as n) b) v");
 }
 
+namespace {
+
 QString textArray(const QStringList& items, bool keepNulls) {
   QString out = QStringLiteral("{");
   for (const QString& item : items) {
@@ -800,11 +816,6 @@ QString textArray(const QStringList& items, bool keepNulls) {
     out += QLatin1Char('"') + quoted + QLatin1Char('"');
   }
   return out + QLatin1Char('}');
-}
-
-QString valuesTable(const std::vector<QVariantList>& rows, const QStringList& names, QVariantList& params) {
-  const QString select = valuesSelect(rows, names, params);
-  return select.isEmpty() ? select : QLatin1Char('(') + select + QStringLiteral(") v");
 }
 
 QString valuesSelect(const std::vector<QVariantList>& rows, const QStringList& names, QVariantList& params) {
@@ -840,6 +851,8 @@ QString valuesSelect(const std::vector<QVariantList>& rows, const QStringList& n
   for (int i = n * width; i < listRows * width; ++i) params << QVariant();
   return sql;
 }
+
+}  // namespace
 
 namespace testhooks {
 void failAtStatement(int n) {
