@@ -43,8 +43,8 @@ QStringList cashOwnKinds() {
 }
 
 bool cashOwnNumber(const QString& number) {
-  return number.startsWith(QLatin1String("XC")) || number.startsWith(QLatin1String("XJ")) ||
-         number.startsWith(QLatin1String("XZ"));
+  return docnumber::hasPrefix(number, "XC") || docnumber::hasPrefix(number, "XJ") ||
+         docnumber::hasPrefix(number, "XZ");
 }
 
 QString cashStampedDate(const QString& date) {
@@ -120,7 +120,7 @@ const CashEntrySide& cashEntrySide(CashEntryKind kind) { return kCashSides[stati
 
 const CashEntrySide* cashEntrySideOfNumber(const QString& number) {
   for (const CashEntrySide& s : kCashSides)
-    if (number.startsWith(s.prefixText())) return &s;
+    if (docnumber::hasPrefix(number, s.prefixText())) return &s;
   return nullptr;
 }
 

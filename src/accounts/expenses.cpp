@@ -90,7 +90,7 @@ const ExpenseSide& expenseSide(ExpenseKind kind) { return kExpenseSides[static_c
 
 const ExpenseSide* expenseSideOfNumber(const QString& number) {
   for (const ExpenseSide& s : kExpenseSides)
-    if (number.startsWith(s.prefixText())) return &s;
+    if (docnumber::hasPrefix(number, s.prefixText())) return &s;
   return nullptr;
 }
 
@@ -115,7 +115,7 @@ MoneySaveResult saveExpense(const ExpenseSide& side, const ExpenseEntry& e) {
     }
     const Rows r = select(QStringLiteral("select gl_djh,fy_chk,fy_flag from jxc_yyfy where id=?"), {e.rowId});
     if (r.empty()) throw CoreError(QStringLiteral("该单据已不存在，不能修改！"));
-    if (r.str(0, 2) != fyU8(side.flag) || !r.str(0, 0).startsWith(side.prefixText()))
+    if (r.str(0, 2) != fyU8(side.flag) || !docnumber::hasPrefix(r.str(0, 0), side.prefixText()))
       throw CoreError(QStringLiteral("只能修改费用和收入信息！"));
     if (r.str(0, 1) == QLatin1String("1")) throw CoreError(QStringLiteral("该单据已审核，不能修改！"));
     exec(QStringLiteral("update jxc_yyfy set fy_rq=?,fy_lx=?,u_sn=?,de_sn=?,fy_kmmc=?,fy_je=?,fy_note=?"

@@ -259,7 +259,7 @@ const MoneySide& moneySide(MoneyKind kind) { return kMoneySides[static_cast<int>
 
 const MoneySide* moneySideOfNumber(const QString& number) {
   for (const MoneySide& s : kMoneySides)
-    if (number.startsWith(s.prefixText())) return &s;
+    if (docnumber::hasPrefix(number, s.prefixText())) return &s;
   return nullptr;
 }
 

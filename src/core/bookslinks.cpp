@@ -8,8 +8,10 @@ namespace books {
 QString operatorName() { return loginState().operatorName; }
 QString setting(const QString& column) { return loginState().setting(column); }
 bool settingOn(const QString& column) { return isTrue(setting(column)); }
-bool fifoCosting() { return setting(QStringLiteral("cs_cs032")) == QLatin1String("1"); }
-bool movingAverageCosting() { return setting(QStringLiteral("cs_cs032")) == QLatin1String("0"); }
+bool isFifoMethod(const QString& costMethod) { return costMethod == QLatin1String("1"); }
+bool isMovingAverageMethod(const QString& costMethod) { return costMethod == QLatin1String("0"); }
+bool fifoCosting() { return isFifoMethod(setting(QStringLiteral("cs_cs032"))); }
+bool movingAverageCosting() { return isMovingAverageMethod(setting(QStringLiteral("cs_cs032"))); }
 bool negativeStockAllowed() { return settingOn(QStringLiteral("cs_kc")); }
 bool ownTotalDecimals() { return settingOn(QStringLiteral("cs_zjews")); }
 int moneyDecimals() { return loginState().moneyDecimals; }
@@ -20,7 +22,11 @@ int totalDecimals() {
   return ok && n >= 0 && n <= 8 ? n : 2;
 }
 
-double roundLineTotal(double total) { return ownTotalDecimals() ? roundTo(total, totalDecimals()) : round8(total); }
+double roundLineTotal(double total, bool ownTotals, int decimals) {
+  return ownTotals ? roundTo(total, decimals) : round8(total);
+}
+double roundLineTotal(double total) { return roundLineTotal(total, ownTotalDecimals(), totalDecimals()); }
+double roundTotal(double value) { return roundTo(value, totalDecimals()); }
 QString lineTotalSql(const QString& total) { return sqlRound(total, ownTotalDecimals() ? totalDecimals() : 8); }
 
 }  // namespace books

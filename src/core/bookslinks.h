@@ -15,6 +15,9 @@ bool settingOn(const QString& column);
 bool fifoCosting();
 // Cost method "0": the weighted moving average (the walk values no other method at all).
 bool movingAverageCosting();
+// The same tests on a cost-method setting's text as stored (a snapshot, a settings form).
+bool isFifoMethod(const QString& costMethod);
+bool isMovingAverageMethod(const QString& costMethod);
 // Stock may go below zero (cs_kc): a shortage is asked about instead of refused.
 bool negativeStockAllowed();
 // Totals keep decimals of their own (cs_zjews; their count is totalDecimals()).
@@ -27,6 +30,12 @@ int totalDecimals();
 // stored: rounded to the total decimals when totals keep their own (ownTotalDecimals), else to
 // the 8 places the numeric columns keep.
 double roundLineTotal(double total);
+// The same rule on settings given (a snapshot a model keeps): `ownTotals` as cs_zjews, `decimals`
+// the total decimals.
+double roundLineTotal(double total, bool ownTotals, int decimals);
+// A value rounded to the total decimals (totalDecimals()), whatever cs_zjews says: a share of a
+// value spread over lines or documents, a batch's value, an amount at cost.
+double roundTotal(double value);
 // The same rule in SQL, on the expression of a line's total.
 QString lineTotalSql(const QString& total);
 

@@ -13,6 +13,10 @@ QString sqlRound(const QString& expr, int decimals) {
          QLatin1Char(')');
 }
 
+QString byUnitFactorSql(const QString& value, const QString& factor) {
+  return value + QStringLiteral("*1.0/") + factor;
+}
+
 QString num(double value) { return sqlNum(round8(value)); }
 
 bool isZero(double value) { return std::fabs(value) < platform::kQuantityTolerance; }

@@ -14,6 +14,10 @@ inline const QString kBalancingGoods = QStringLiteral("00000000");
 // SQL text helpers.
 // The rounding rule in SQL: round(expr+0.000000001,n).
 QString sqlRound(const QString& expr, int decimals);
+// `value` divided by a unit factor (g_zhxs: base units in one entered unit, or an expression of
+// it), in real arithmetic: a price per entered unit brought to the base unit, a base quantity
+// brought back to entered units.
+QString byUnitFactorSql(const QString& value, const QString& factor);
 // A number written into SQL text ('.' separator, no exponent, at most 8 decimals).
 QString num(double value);
 // Numbers of the books are kept to 8 decimals; equal when they agree to 8 decimals.

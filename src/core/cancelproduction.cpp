@@ -6,6 +6,7 @@
 #include "core/cancelcheck.h"
 #include "core/cancelframe.h"
 #include "core/fifo.h"
+#include "core/numbering.h"
 #include "core/oplog.h"
 #include "core/rounding.h"
 #include "core/stockcheck.h"
@@ -123,7 +124,7 @@ void unpostDeptReturn(Session& s) {
   const CheckedHeader h = s.hookedHeader();
   if (!h.found) return;
   // A scrap document's check moved no stock, so its cancel takes none out: no guard applies.
-  const bool scrap = number.startsWith(QStringLiteral("LF"), Qt::CaseInsensitive);
+  const bool scrap = docnumber::hasPrefix(number, "LF");
   if (!scrap && !s.passes(inboundLayersInUse(number, QStringLiteral("lt"), -1))) return;
   const QString asked = scrap ? QString() : inboundShortage(number, h.warehouse, QStringLiteral("LT"));
   if (!s.shortagePasses(asked)) return;
@@ -139,8 +140,9 @@ void unpostDeptReturn(Session& s) {
           if (!scrap)
             books::write(
                 QStringLiteral("update jxc_bmlysp set ly_hhsl=") +
-                    sqlRound(QStringLiteral("coalesce(ly_hhsl,0)-?*1.0/(case when coalesce(g_zhxs,0)=0 then 1 else "
-                                            "g_zhxs end)"),
+                    sqlRound(QStringLiteral("coalesce(ly_hhsl,0)-") +
+                                 byUnitFactorSql(QStringLiteral("?"),
+                                                 QStringLiteral("(case when coalesce(g_zhxs,0)=0 then 1 else g_zhxs end)")),
                              8) +
                     QStringLiteral(" where id=?"),
                 {round8(m.quantity), m.link});

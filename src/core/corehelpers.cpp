@@ -21,10 +21,6 @@ double toNumber(const QString& text) { return platform::numberOrZero(text); }
 
 double toNumber(const QVariant& value) { return platform::numberOrZero(value); }
 
-double scalarNumber(const QString& sql, const QVariantList& params) {
-  return toNumber(dm().queryScalar(sql, params));
-}
-
 QString renameListEntry(const QString& list, const QString& oldName, const QString& newName) {
   QStringList entries = list.split(QLatin1Char(','));
   for (QString& e : entries)

@@ -17,8 +17,6 @@ QString numberText(double value);
 double toNumber(const QVariant& value);
 double toNumber(const QString& text);
 
-// First field of the first row on the account set, as a number (0 when none).
-double scalarNumber(const QString& sql, const QVariantList& params = {});
 
 // Replaces every entry `oldName` of a comma-separated list ("admin,张三,") by `newName`,
 // letter case ignored; other entries, even those containing the old name, stay as they are.

@@ -8,6 +8,7 @@
 #include "core/incomeexpense.h"
 #include "core/errors.h"
 #include "core/fifo.h"
+#include "core/numbering.h"
 #include "core/oplog.h"
 #include "core/postingrows.h"
 #include "core/rounding.h"
@@ -51,7 +52,7 @@ stock::LineCosts consumeIssueLines(const QString& number, const QString& warehou
 // department as partner; under FIFO (`costs`) at what the lines' pieces were worth.
 void insertDeptLedgerRows(const QString& flag, int sign, const QString& number, const QString& departmentName,
                           const stock::LineCosts* costs) {
-  const QString perBase = sqlRound(QStringLiteral("coalesce(b.ly_dj,0)*1.0/b.g_zhxs"), 8);
+  const QString perBase = sqlRound(byUnitFactorSql(QStringLiteral("coalesce(b.ly_dj,0)"), QStringLiteral("b.g_zhxs")), 8);
   const QString s = sign < 0 ? QStringLiteral("-1*") : QString();
   const QString qty = s + QStringLiteral("coalesce(b.ly_zsl,0)"), total = s + QStringLiteral("coalesce(b.ly_zje,0)");
   stock::writeLedgerRows(
@@ -198,7 +199,7 @@ void postDeptIssue(const QString& number) {
 
 void postDeptReturn(const QString& number) {
   // A scrap document is only marked checked.
-  if (number.startsWith(QStringLiteral("LF"), Qt::CaseInsensitive)) return;
+  if (docnumber::hasPrefix(number, "LF")) return;
   StatementScope scope;
   const DeptHeader h = readDeptHeader(number);
   const std::vector<std::pair<qlonglong, double>> back = returnedPerIssueLine(number);

@@ -427,6 +427,10 @@ const DocumentKind* kindByPrefix(const QString& prefix) {
   return nullptr;
 }
 
+bool isKind(const DocumentKind* kind, const char* prefix) {
+  return kind && docnumber::hasPrefix(kind->prefixText(), prefix);
+}
+
 const DocumentKind* kindOfNumber(const QString& number) { return kindByPrefix(docnumber::prefixOf(number)); }
 
 const DocumentKind* kindByPrintKind(const QString& printKind) {

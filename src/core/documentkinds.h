@@ -253,5 +253,7 @@ const DocumentKind* kindByScreen(const QString& screenClass);
 std::vector<const DocumentKind*> kindsOfScreen(const QString& screenClass);
 // The kind; throws std::logic_error for a prefix no kind has (a programming error).
 const DocumentKind& kind(const char* prefix);
+// Whether `kind` is the kind of `prefix` ("XS"); false for none.
+bool isKind(const DocumentKind* kind, const char* prefix);
 
 }  // namespace docs

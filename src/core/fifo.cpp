@@ -241,7 +241,7 @@ double pieceValue(double value, double remaining, double piece, double unitCost)
   return roundTo(value - roundTo(rest * unitCost, decimals), decimals);
 }
 
-double valueAtCost(double quantity, double unitCost) { return roundTo(round8(quantity) * unitCost, totalDecimals()); }
+double valueAtCost(double quantity, double unitCost) { return roundTotal(round8(quantity) * unitCost); }
 
 QString batchValueSql(const QString& batch) {
   return QStringLiteral("round(") + batch + QStringLiteral(".gl_zje-coalesce(") + batch +
@@ -311,7 +311,7 @@ void consumeSaleLots(const QString& saleNumber, const QString& goods, const QStr
   }
   // The line's unit cost is per entered unit, as the sales screen keeps it.
   const double perBase = total / quantity;
-  total = roundTo(total, totalDecimals());
+  total = roundTotal(total);
   // A run writes its lines' costs together with its pieces.
   if (c.run) {
     keepSaleLine(*c.run, {lineId.toLongLong(), perBase, total});
@@ -345,7 +345,7 @@ void returnSaleLots(const QString& returnNumber, const QString& goods, const QSt
   // return's batch, its line and its ledger row all hold this one figure.
   double total = c.running;
   if (c.q > 0) total += valueAtCost(c.q, uncoveredCost ? *uncoveredCost : goodsPurchasePrice(goods));
-  total = roundTo(total, totalDecimals());
+  total = roundTotal(total);
   const double unit = unitCostOf(total, round8(quantity));
   // The return's layer is named by the return line's own id, not by the link it carries:
   // two lines giving back the same sale piece still make two layers, and each is found
@@ -431,7 +431,7 @@ double returnDeptIssueLots(const QString& returnNumber, const QString& goods, co
                                         QStringLiteral("where gl_flag='ly' and gl_sysl>0 and g_sn=? and ck_sn=? "
                                                        "order by gl_kdrq,id"),
                                     {goods, warehouse}));
-  const double total = roundTo(c.q > 0 ? c.running + valueAtCost(c.q, unitCost) : c.running, totalDecimals());
+  const double total = roundTotal(c.q > 0 ? c.running + valueAtCost(c.q, unitCost) : c.running);
   // Named by the return line's id, as a sales return's layer is; it holds what came back at
   // what it cost.
   books::write(

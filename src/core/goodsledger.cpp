@@ -3,7 +3,6 @@
 #include <QHash>
 #include <QSqlQuery>
 #include <algorithm>
-#include <charconv>
 #include <functional>
 #include <cmath>
 #include <deque>
@@ -143,7 +142,7 @@ bool leavesAtTheAverage(bool purchaseReturn, double s, double before, double aft
 }
 
 Method methodOf(const WalkSettings& ws) {
-  return Method{ws.costMethod == QLatin1String("1"), ws.costMethod == QLatin1String("0")};
+  return Method{isFifoMethod(ws.costMethod), isMovingAverageMethod(ws.costMethod)};
 }
 
 void step(WalkState& st, const RowRule& code, const Method& method, double s, double je, double dj, double zcb,
@@ -225,9 +224,6 @@ class RowRules {
  private:
   std::deque<std::pair<QByteArray, RowRule>> seen_;  // a deque: the rules handed out stay put
 };
-
-// Walks of at most this many rows write them one by one.
-constexpr size_t kRowByRowWalk = 4;
 
 struct WalkRow {
   qlonglong id;
@@ -350,7 +346,7 @@ WalkEnd walkLedger(const QString& goods, const QString& warehouse, const QString
 
   // The stock row: total cost always, average cost when it is refreshed.
   const bool refreshAverage =
-      ws.costMethod == QLatin1String("1") || (!settingOn(QStringLiteral("cs_cs009")) && movementRule(startFlag).costCode);
+      isFifoMethod(ws.costMethod) || (!settingOn(QStringLiteral("cs_cs009")) && movementRule(startFlag).costCode);
   return WalkEnd{st, refreshAverage};
 }
 
@@ -529,22 +525,22 @@ std::vector<WalkEnd> walkLedgers(const std::vector<LedgerWalk>& walks, WalkWrite
       run(laterRows, w, false, add);
     }
   } else if (!tookAhead) {
-    // The walks' starts bound as one list: goods, warehouse, date and the start row (0: the
-    // date's first row, which is where a start at row 0 of the date falls).
+    // The walks' starts bound as one list: goods, warehouse, date, the start row (0: the
+    // date's first row, which is where a start at row 0 of the date falls) and the walk's place,
+    // from 1.
+    std::vector<QVariantList> starts;
+    starts.reserve(walks.size());
+    for (size_t k = 0; k < walks.size(); ++k)
+      starts.push_back({walks[k].goods, walks[k].warehouse, walks[k].date, walks[k].fromId, qlonglong(k + 1)});
+    using T = RowsColumn::Type;
     QVariantList params;
-    QStringList goods, warehouses, dates, ids;
-    for (const LedgerWalk& w : walks) {
-      goods << w.goods;
-      warehouses << w.warehouse;
-      dates << w.date;
-      ids << QString::number(w.fromId);
-    }
-    params << textArray(goods) << textArray(warehouses) << textArray(dates)
-           << QString(QLatin1Char('{') + ids.join(QLatin1Char(',')) + QLatin1Char('}'));
-    static const QString sql = walksSql(
-        QStringLiteral("select g,w,d,i,k from unnest(cast(? as text[]),cast(? as text[]),cast(? as text[]),"
-                       "cast(? as bigint[])) with ordinality as u(g,w,d,i,k)"),
-        false);
+    const QString u = rowsTable({{QStringLiteral("g"), T::Text},
+                                 {QStringLiteral("w"), T::Text},
+                                 {QStringLiteral("d"), T::Text},
+                                 {QStringLiteral("i"), T::Integer},
+                                 {QStringLiteral("n"), T::Integer}},
+                                starts, QStringLiteral("u"), params);
+    const QString sql = walksSql(QStringLiteral("select g,w,d,i,n as k from ") + u, false);
     scanWhole(sql, params, [&](const RowView& r) { take(r, static_cast<size_t>(r.integer(0) - 1)); });  // k from 1
   }
   if (!conn().runsInProcess())
@@ -561,7 +557,7 @@ std::vector<WalkEnd> walkLedgers(const std::vector<LedgerWalk>& walks, WalkWrite
       step(st, *r.code, method, r.sl, r.je, r.dj, r.zcb, ws);
       writes.add(r.id, {sqsl, sqje, round8(st.p), round8(st.q), round8(st.v)});
     }
-    ends.push_back(WalkEnd{st, ws.costMethod == QLatin1String("1") || (!frozen && movementRule(walks[w].startFlag).costCode)});
+    ends.push_back(WalkEnd{st, isFifoMethod(ws.costMethod) || (!frozen && movementRule(walks[w].startFlag).costCode)});
   }
   return ends;
 }
@@ -604,120 +600,30 @@ std::optional<std::array<double, 5>> AppendWalk::next(const QString& goods, cons
 std::optional<AppendWalk::End> AppendWalk::end(const QString& goods, const QString& warehouse) const {
   const auto it = ledgers_.constFind(qMakePair(goods, warehouse));
   if (it == ledgers_.constEnd() || !it->walked || it->rows == 0) return std::nullopt;
-  return End{WalkEnd{it->state, settings_.costMethod == QLatin1String("1") || (!frozen_ && it->costCode)}, it->rows};
+  return End{WalkEnd{it->state, isFifoMethod(settings_.costMethod) || (!frozen_ && it->costCode)}, it->rows};
 }
 
-namespace {
+void WalkWrites::add(qlonglong id, const std::array<double, 5>& values) { rows_.add(id, values); }
 
-// Appends the number as sqlNum() writes it (at most 8 decimals, no trailing zero, 0 for -0 and
-// for what is not finite): a back-dated walk sends thousands of them.  The standard library
-// rounds a value lying exactly halfway at the ninth decimal to even where sqlNum() rounds it
-// away from zero; only a value that is an odd number of 512ths lies there, and sqlNum() writes
-// those.
-void appendNumber(QByteArray& out, double value) {
-  if (!std::isfinite(value)) value = 0;
-  // Below 10^7 a value within 0.4 of a whole number of 10^-8 (a value kept to 8 decimals, as
-  // every running column is) rounds to that number whatever its last binary digits: its digits
-  // are written as whole numbers, several times faster.
-  if (std::fabs(value) < 1e7) {
-    const double scaled = value * 1e8, whole = std::round(scaled);
-    if (std::fabs(scaled - whole) < 0.4) {
-      const long long units = std::llabs(static_cast<long long>(whole));
-      if (units == 0) {
-        out += '0';
-        return;
-      }
-      char digits[32];
-      char* at = digits;
-      if (whole < 0) *at++ = '-';
-      at = std::to_chars(at, digits + sizeof digits, units / 100000000).ptr;
-      long long fraction = units % 100000000;
-      if (fraction != 0) {
-        int width = 8;
-        for (; fraction % 10 == 0; --width) fraction /= 10;
-        char tail[8];
-        const char* end = std::to_chars(tail, tail + sizeof tail, fraction).ptr;
-        *at++ = '.';
-        for (int pad = width - static_cast<int>(end - tail); pad > 0; --pad) *at++ = '0';
-        for (const char* c = tail; c < end; ++c) *at++ = *c;
-      }
-      out.append(digits, at - digits);
-      return;
-    }
-  }
-  const double halves = std::ldexp(value, 9);
-  char buffer[64];
-  const auto [end, ec] = halves == std::trunc(halves) && std::fmod(halves, 2.0) != 0
-                             ? std::to_chars_result{buffer, std::errc::value_too_large}
-                             : std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 8);
-  if (ec != std::errc()) {
-    out += sqlNum(value).toLatin1();
-    return;
-  }
-  const char* last = end;
-  while (last[-1] == '0') --last;
-  if (last[-1] == '.') --last;
-  if (last - buffer == 2 && buffer[0] == '-' && buffer[1] == '0') {
-    out += '0';
-    return;
-  }
-  out.append(buffer, last - buffer);
-}
-
-}  // namespace
-
-void WalkWrites::add(qlonglong id, const std::array<double, 5>& values) { rows_.push_back({id, values}); }
-
-// The rewritten rows: a few rows (a document of today, appended after its date's last row)
-// are updated one by one with a statement kept prepared; more (a back-dated document before
-// many later rows, or a posting's many walks) go in one statement, whatever their number:
-// the new values bound as arrays on a server, as the rows of bound_rows(?) in process, that
-// the UPDATE joins by id.  Either way the statements stay within a bound that does not grow
-// with the rows.
+// The rewritten rows, joined by id (books::updateRows): the goods and warehouse, when the rows
+// are of one ledger, narrow the rows a server joins to the walk's own through the walk's
+// index, however many rows other goods have.
 void WalkWrites::write(const QString& goods, const QString& warehouse) {
-  if (rows_.size() <= kRowByRowWalk) {
-    for (const auto& [id, row] : rows_)
-      books::write(
-          QStringLiteral("update jxc_goodslist set gl_sqsl=?,gl_sqje=?,gl_pjjj=?,gl_kc=?,gl_kczje=? where id=?"),
-          {row[0], row[1], row[2], row[3], row[4], id});
-  } else if (conn().runsInProcess()) {
-    BoundRows bound;
-    bound.ids.reserve(rows_.size());
-    bound.values.reserve(rows_.size() * BoundRows::kWidth);
-    for (const auto& [id, row] : rows_) bound.add(id, row);
-    DirectStatement update(
-        QStringLiteral("update jxc_goodslist set gl_sqsl=v.a,gl_sqje=v.b,gl_pjjj=v.c,gl_kc=v.d,gl_kczje=v.e from "
-                       "bound_rows(?) v where jxc_goodslist.id=v.id"));
-    update.noteRun();
-    update.bind(0, bound);
-    update.step();
-  } else {
-    QByteArray ids, values[5];
-    ids.reserve(static_cast<qsizetype>(rows_.size()) * 8);
-    for (QByteArray& v : values) v.reserve(static_cast<qsizetype>(rows_.size()) * 16);
-    for (const auto& [id, row] : rows_) {
-      ids += ids.isEmpty() ? "{" : ",";
-      ids += QByteArray::number(id);
-      for (int i = 0; i < 5; ++i) {
-        values[i] += values[i].isEmpty() ? "{" : ",";
-        appendNumber(values[i], row[i]);
-      }
-    }
-    QVariantList params{QString::fromLatin1(ids + '}')};
-    for (QByteArray& v : values) params << QString::fromLatin1(v + '}');
-    // The goods and warehouse, when the rows are of one ledger, narrow the rows the server
-    // joins to the walk's own through the walk's index, however many rows other goods have.
-    const bool oneLedger = !goods.isEmpty();
-    if (oneLedger) params << goods << warehouse;
-    books::write(
-        QStringLiteral("update jxc_goodslist set gl_sqsl=v.a,gl_sqje=v.b,gl_pjjj=v.c,gl_kc=v.d,gl_kczje=v.e from "
-                       "unnest(cast(? as bigint[]),cast(? as numeric[]),cast(? as numeric[]),cast(? as numeric[]),"
-                       "cast(? as numeric[]),cast(? as numeric[])) as v(id,a,b,c,d,e) where jxc_goodslist.id=v.id") +
-            (oneLedger ? QStringLiteral(" and jxc_goodslist.g_sn=? and jxc_goodslist.ck_sn=?") : QString()),
-        params);
+  RowsUpdate update{.table = QStringLiteral("jxc_goodslist"),
+                    .set = QStringLiteral("gl_sqsl=v.a,gl_sqje=v.b,gl_pjjj=v.c,gl_kc=v.d,gl_kczje=v.e"),
+                    .match = QStringLiteral("jxc_goodslist.id=v.id")};
+  if (!goods.isEmpty()) {
+    update.narrow = QStringLiteral("jxc_goodslist.g_sn=? and jxc_goodslist.ck_sn=?");
+    update.narrowParams = {goods, warehouse};
   }
-  rows_.clear();
-  if (rows_.capacity() > (size_t(1) << 20)) rows_ = {};
+  updateRows(update, rows_);
+  if (rows_.ids.capacity() > (size_t(1) << 20)) {
+    rows_ = {};
+  } else {
+    rows_.ids.clear();
+    rows_.values.clear();
+    rows_.ascending = true;
+  }
 }
 
 void recalcMovingAverageFrom(const QString& goods, const QString& warehouse, const QString& date,

@@ -1,4 +1,5 @@
 #pragma once
+#include "db/boundrows.h"
 #include <QHash>
 #include <QPair>
 #include <QString>
@@ -72,13 +73,13 @@ std::vector<LeavingCost> leavingAtTheAverage(const QString& warehouse, const QSt
 class WalkWrites {
  public:
   void add(qlonglong id, const std::array<double, 5>& values);
-  bool empty() const { return rows_.empty(); }
+  bool empty() const { return rows_.ids.empty(); }
   // Writes the rows and forgets them.  `goods` and `warehouse`, when every row is of that one
   // ledger, let the server narrow its join.
   void write(const QString& goods = {}, const QString& warehouse = {});
 
  private:
-  std::vector<std::pair<qlonglong, std::array<double, 5>>> rows_;
+  ::BoundRows rows_;
 };
 
 // Where a walk ended: the running state after its last row, and whether the stock row's

@@ -32,7 +32,7 @@ IncomeExpenseNote freightOf(const QString& docWord) { return {docWord, IncomeExp
 IncomeExpenseNote packingOf(const QString& docWord) { return {docWord, IncomeExpenseCause::Packing}; }
 
 bool writeIncomeOrExpense(const IncomeOrExpense& row) {
-  const double amount = roundTo(row.amount, totalDecimals());
+  const double amount = roundTotal(row.amount);
   if (isZero(amount)) return false;
   const bool income = amount > 0;
   const QString type = !row.type.isEmpty() ? row.type : income ? QStringLiteral("收入") : QStringLiteral("费用");

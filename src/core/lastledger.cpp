@@ -51,20 +51,4 @@ Statement lastLedgerIdProbe(const LastLedgerProbe& p) {
   return s;
 }
 
-std::vector<LastLedgerRow> lastLedgerRows(const QString& moment, const LastLedgerFilter& filter) {
-  const Statement s = lastLedgerRowsStatement(moment, filter);
-  std::vector<LastLedgerRow> rows;
-  scan(QStringLiteral("select d.id,d.g_sn,d.ck_sn,d.gl_kc,d.gl_kczje,d.gl_pjjj from (") + s.sql +
-           QStringLiteral(") d order by d.g_sn,d.ck_sn"),
-       s.params, [&](const RowView& v) {
-         rows.push_back({.id = v.integer(0),
-                         .goods = v.text(1),
-                         .warehouse = v.text(2),
-                         .qty = v.number(3),
-                         .value = v.number(4),
-                         .average = v.number(5)});
-       });
-  return rows;
-}
-
 }  // namespace books

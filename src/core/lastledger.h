@@ -15,15 +15,6 @@ struct LastLedgerFilter {
   QString goods = {};  // g_sn exactly; "" for every goods
 };
 
-struct LastLedgerRow {
-  qlonglong id = 0;
-  QString goods;      // g_sn
-  QString warehouse;  // ck_sn
-  double qty = 0;     // gl_kc
-  double value = 0;   // gl_kczje
-  double average = 0; // gl_pjjj
-};
-
 // The moment that closes a day: "yyyy-MM-dd 23:59:59" (a row at 23:59 of the day counts).
 QString endOfDay(const QString& date);
 
@@ -52,8 +43,5 @@ struct LastLedgerProbe {
   QString columns = QStringLiteral("x.id");
 };
 Statement lastLedgerIdProbe(const LastLedgerProbe& probe);
-
-// The rows themselves, ordered by goods and warehouse.
-std::vector<LastLedgerRow> lastLedgerRows(const QString& moment, const LastLedgerFilter& filter = {});
 
 }  // namespace books

@@ -219,6 +219,11 @@ bool isTrue(const QString& settingText) {
   return !settingText.isEmpty() && settingText != QStringLiteral("0") && settingText != QStringLiteral("False");
 }
 
+bool taxColumnsShown(const QString& kind) {
+  const QString setting = loginState().setting(QStringLiteral("cs_hs"));
+  return isTrue(setting) && isPriceFeatureOn(setting, kind);
+}
+
 bool isPriceFeatureOn(const QString& settingText, const QString& kind) {
   if (settingText == QStringLiteral("0") || settingText == QStringLiteral("False")) return false;
   const LoginState& s = loginState();

@@ -85,3 +85,8 @@ bool isTrue(const QString& settingText);
 // (an empty text counts as on) and, for kind "cj" the operator may see cost prices, for
 // "xs" sale prices, for "all" both; other kinds need no right.
 bool isPriceFeatureOn(const QString& settingText, const QString& kind);
+
+// Whether a screen shows its tax columns and fields ("启用商品含税功能", cs_hs): the setting is
+// on as isTrue reads it (an empty or missing text is off, as the setting's default) and the
+// operator may see the prices of `kind`, as isPriceFeatureOn asks.
+bool taxColumnsShown(const QString& kind);

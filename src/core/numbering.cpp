@@ -236,6 +236,8 @@ namespace docnumber {
 QString dayPrefix(const QString& prefix, const QDate& day) { return prefix + day.toString(QStringLiteral("yyMMdd")); }
 
 QString prefixOf(const QString& number) { return number.left(kPrefixLength).toUpper(); }
+bool hasPrefix(const QString& number, const QString& prefix) { return prefixOf(number) == prefix; }
+bool hasPrefix(const QString& number, const char* prefix) { return prefixOf(number) == QLatin1String(prefix); }
 
 QString dayPrefixOf(const QString& number) {
   if (number.size() != kLength || !dayOf(number).isValid()) return {};
@@ -271,6 +273,11 @@ QString prefixSql(const QString& column) {
          QStringLiteral("))");
 }
 
+QString hasPrefixSql(const QString& column, const QString& prefix, QVariantList& params) {
+  params << prefix;
+  return prefixSql(column) + QStringLiteral("=?");
+}
+
 QString after(const QString& dayPrefix, int serial) {
   if (serial >= kLastSerial)
     throw CoreError(QStringLiteral("单据编号") + dayPrefix +
@@ -303,7 +310,7 @@ bool isDocNumberTaken(const QString& table, const QString& column, const QString
   }
   q.close();
   if (carriedByPostedRows(number) || namedByRemainingRows(number) || atOrBelowSettledFloor(number)) return true;
-  if (number.startsWith(QStringLiteral("XS"))) {
+  if (docnumber::hasPrefix(number, "XS")) {
     for (const char* t : {"jxc_lsxssptemp", "jxc_posxssp"}) {
       if (!dm().queryScalar(QStringLiteral("select gl_djh from ") + QLatin1String(t) + QStringLiteral(" where gl_djh=?"), {number})
                .isEmpty())

@@ -2,6 +2,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 class Query;
 
@@ -26,6 +27,10 @@ QString dayPrefix(const QString& prefix, const QDate& day);
 // The prefix a number begins with ("CJ"), in capitals: every kind's prefix is written in
 // capitals, and a number typed in small letters still names its kind.
 QString prefixOf(const QString& number);
+// Whether `number` is of the kind whose prefix is `prefix` ("LY"): the test of a number's kind
+// by its prefix, in small letters as in capitals (as prefixOf reads it).
+bool hasPrefix(const QString& number, const QString& prefix);
+bool hasPrefix(const QString& number, const char* prefix);
 // The day prefix of `number` when it has the whole shape (a prefix, a valid day and five
 // digits); "" otherwise.
 QString dayPrefixOf(const QString& number);
@@ -47,6 +52,9 @@ QString hasNumberLengthSql(const QString& column);
 QString dayPrefixSql(const QString& column);
 // prefixOf in SQL: the column's prefix, in capitals.
 QString prefixSql(const QString& column);
+// hasPrefix in SQL: the condition that the column's number has `prefix`, the prefix bound
+// (appended to `params`).
+QString hasPrefixSql(const QString& column, const QString& prefix, QVariantList& params);
 }  // namespace docnumber
 
 // Document numbers: prefix + yymmdd + a five-digit serial from 10001, one above the

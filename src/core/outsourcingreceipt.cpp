@@ -150,7 +150,7 @@ void valueReceiptLines(const QString& number) {
                             totalDecimals())
                   : valueAtCost(q, unitCost);
     t.quantity = round8(t.quantity + q);
-    t.value = roundTo(t.value + value, totalDecimals());
+    t.value = roundTotal(t.value + value);
     books::write(QStringLiteral("update jxc_wfshd set ws_cb=?,ws_zcb=? where id=?"),
                  {isZero(q) ? round8(unitCost) : round8(value / q), value, lines.integer(i, 0)});
   }

@@ -2,6 +2,7 @@
 
 #include "core/formats.h"
 #include "core/printcommon.h"
+#include "core/numbering.h"
 #include "db/datamodule.h"
 #include "platform/report/report.h"
 
@@ -12,8 +13,8 @@ bool isPosDocument(const QString& docNumber) {
 }
 
 QString posTicketTitle(const QString& docNumber) {
-  if (docNumber.startsWith(QStringLiteral("XS"))) return QStringLiteral("POS销售单");
-  if (docNumber.startsWith(QStringLiteral("XT"))) return QStringLiteral("POS退货单");
+  if (docnumber::hasPrefix(docNumber, "XS")) return QStringLiteral("POS销售单");
+  if (docnumber::hasPrefix(docNumber, "XT")) return QStringLiteral("POS退货单");
   return {};
 }
 

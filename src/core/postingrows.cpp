@@ -411,7 +411,7 @@ Rows readDocumentHeader(const QString& sql, const QString& number, const QString
 QString priceInBaseUnitSql(const QString& price, const QString& qty, const QString& baseQty) {
   return QStringLiteral("case when coalesce(b.") + qty + QStringLiteral(",0)=coalesce(b.") + baseQty +
          QStringLiteral(",0) then b.") + price + QStringLiteral(" else ") +
-         sqlRound(QStringLiteral("b.") + price + QStringLiteral("*b.") + qty + QStringLiteral("*1.0/b.") + baseQty, 8) +
+         sqlRound(byUnitFactorSql(QStringLiteral("b.") + price + QStringLiteral("*b.") + qty, QStringLiteral("b.") + baseQty), 8) +
          QStringLiteral(" end");
 }
 

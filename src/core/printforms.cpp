@@ -6,6 +6,7 @@
 #include "core/posticket.h"
 #include "core/printlines.h"
 #include "core/printvars.h"
+#include "core/numbering.h"
 #include "db/datamodule.h"
 #include "platform/messages.h"
 #include "platform/report/report.h"
@@ -226,7 +227,7 @@ bool findPrintForm(const QString& templateName, const QString& docNumber, PrintF
     if (f.list || f.templateName.compare(base, Qt::CaseInsensitive) != 0) continue;
     PrintForm found = f;
     // One form serves loss and overflow reports; the number says which.
-    if (found.printKind == "spbs" && docNumber.startsWith(QStringLiteral("BY"))) {
+    if (found.printKind == "spbs" && docnumber::hasPrefix(docNumber, "BY")) {
       found.printKind = "spby";
       found.linePrefix = "BY";
     }

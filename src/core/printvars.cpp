@@ -10,6 +10,7 @@
 #include "core/loginstate.h"
 #include "core/printcommon.h"
 #include "core/rounding.h"
+#include "core/numbering.h"
 #include "db/datamodule.h"
 #include "platform/report/report.h"
 
@@ -155,7 +156,7 @@ QString salesLineTotalInCapitals(const Context& c) {
 
 // Loans and their returns share a table and a print kind; the number tells them apart.
 QString loanDirection(const Context& c) {
-  return c.number.startsWith(QStringLiteral("HH")) ? QStringLiteral("还货") : QStringLiteral("借货");
+  return docnumber::hasPrefix(c.number, "HH") ? QStringLiteral("还货") : QStringLiteral("借货");
 }
 
 // ---- The print kinds, in the order of the documents they print ----

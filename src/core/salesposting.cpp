@@ -23,7 +23,7 @@ namespace {
 
 // A price per entered unit brought to the base unit.
 QString perBaseUnit(const QString& column) {
-  return sqlRound(QStringLiteral("b.") + column + QStringLiteral("*1.0/b.g_zhxs"), 8);
+  return sqlRound(byUnitFactorSql(QStringLiteral("b.") + column, QStringLiteral("b.g_zhxs")), 8);
 }
 
 // The stock of a sale's or a sales return's ledger rows: the sold quantity moves against the

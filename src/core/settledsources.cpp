@@ -26,7 +26,7 @@ QStringList tablesNaming(const QString& prefix) {
 
 QString settledSourceRefusal(const docs::DocumentKind& kind, const QString& number) {
   for (const SourceReference& ref : sourceReferences()) {
-    if (kind.prefixText() != QLatin1String(ref.prefix)) continue;
+    if (!docs::isKind(&kind, ref.prefix)) continue;
     const docs::DocumentKind& source = docs::kind(ref.source);
     const Rows named = select(QStringLiteral("select distinct gl_djh2 from ") + QLatin1String(ref.table) +
                                   QStringLiteral(" r where r.gl_djh=? and coalesce(r.gl_djh2,'')<>'' and not exists "

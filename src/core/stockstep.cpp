@@ -20,18 +20,6 @@
 
 namespace books::stock {
 
-qlonglong writeLedgerRow(const Movement& m) {
-  // The ledger keeps a sale's or an issue's quantity as a positive number.
-  const double sign = movementRule(m.flag).walk == MovementRule::Walk::Subtracts ? -1.0 : 1.0;
-  books::write(
-      QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,gl_dj,gl_sl,gl_zje,gl_je,gl_sqsl,"
-                     "gl_sqje,gl_kc,gl_kczje,gl_pjjj,ghs_sn,ghs_name,id2,idck,gl_djh2,gl_fdmc) "
-                     "values (?,?,?,?,?,?,?,?,?,0,0,0,0,0,?,?,?,?,'','')"),
-      {m.flag, m.number, m.date, m.goods, m.warehouse, round8(m.cost), round8(sign * m.quantity),
-       round8(sign * m.value), round8(sign * m.value), m.partner, m.partnerName, m.link, m.link});
-  return scalar(QStringLiteral("select max(id) from jxc_goodslist where gl_djh=?"), {m.number}).toLongLong();
-}
-
 namespace {
 
 // The columns every goods-ledger row of a document's lines fills alike, ahead of the kind's own.
@@ -118,24 +106,14 @@ void showLinesAtCost(const QString& lineTable, const QString& priceColumn, const
   std::sort(ids.begin(), ids.end());
   std::vector<QVariantList> rows;
   rows.reserve(ids.size());
-  // In process, lines past what one VALUES list takes are a step each of a statement kept
-  // prepared (cheaper there than a JSON list); otherwise the lines go in one statement.
-  if (conn().runsInProcess() && ids.size() > static_cast<size_t>(kMaxValueRows)) {
-    for (qlonglong id : ids) rows.push_back({costs.value(id).value, costs.value(id).value, id});
-    writeEach(QStringLiteral("update ") + lineTable + QStringLiteral(" set ") + priceColumn + QLatin1Char('=') +
-                  price.arg(QStringLiteral("?")) + QLatin1Char(',') + totalColumn + QStringLiteral("=? where id=?"),
-              rows);
-    return;
-  }
   for (qlonglong id : ids) rows.push_back({id, costs.value(id).value});
-  QVariantList params;
   using T = RowsColumn::Type;
-  const QString p =
-      rowsTable({{QStringLiteral("id"), T::Integer}, {QStringLiteral("z"), T::Number}}, rows, QStringLiteral("p"), params);
-  books::write(QStringLiteral("update ") + lineTable + QStringLiteral(" set ") + priceColumn + QLatin1Char('=') +
-                   price.arg(QStringLiteral("p.z")) + QLatin1Char(',') + totalColumn + QStringLiteral("=p.z from ") + p +
-                   QStringLiteral(" where ") + lineTable + QStringLiteral(".id=p.id"),
-               params);
+  updateRows({.table = lineTable,
+              .columns = {{QStringLiteral("id"), T::Integer}, {QStringLiteral("z"), T::Number}},
+              .set = priceColumn + QLatin1Char('=') + price.arg(QStringLiteral("v.z")) + QLatin1Char(',') + totalColumn +
+                     QStringLiteral("=v.z"),
+              .match = lineTable + QStringLiteral(".id=v.id")},
+             rows);
 }
 
 PiecesCost piecesCost(double quantity, double value) {
@@ -488,47 +466,32 @@ void makeMissingStockRows(const std::vector<const Movement*>& first) {
 // answers the positions of the movements whose stock row was missing (nothing was added).
 std::vector<size_t> addToStockRows(const std::vector<const Movement*>& moved, const std::vector<const WalkEnd*>& ends) {
   std::vector<size_t> missing;
-  if (conn().runsInProcess()) {
-    // In-process each row is one step of a kept statement: cheaper than the join below.
-    std::vector<QVariantList> rows;
-    rows.reserve(moved.size());
-    for (size_t i = 0; i < moved.size(); ++i) {
-      const Movement& m = *moved[i];
-      const WalkEnd* e = ends[i];
-      const int refresh = e ? (e->refreshAverage ? 1 : 0) : -1;
-      rows.push_back({round8(m.stockAtHand()), round8(m.quantity), round8(m.sold), refresh,
-                      e ? round8(e->state.p) : 0.0, refresh, e ? round8(e->state.v) : 0.0, m.warehouse, m.goods});
-    }
-    writeEach(QStringLiteral("update jxc_kcsp set kc_sl=") + sqlRound(QStringLiteral("coalesce(kc_sl,0)+?"), 8) +
-                  QStringLiteral(",kc_zsl=") + sqlRound(QStringLiteral("coalesce(kc_zsl,0)+?"), 8) +
-                  QStringLiteral(",kc_xssl=") + sqlRound(QStringLiteral("coalesce(kc_xssl,0)+?"), 8) +
-                  QStringLiteral(",kc_cbj=case when ?=1 then ? else kc_cbj end,kc_zcb=case when ?>=0 then ? else "
-                                 "kc_zcb end") +
-                  stockRowWhere(),
-              rows, &missing);
-    return missing;
-  }
-  BoundRows rows;
+  std::vector<QVariantList> rows;
+  rows.reserve(moved.size());
   for (size_t i = 0; i < moved.size(); ++i) {
     const Movement& m = *moved[i];
     const WalkEnd* e = ends[i];
-    rows.goods << m.goods;
-    rows.warehouses << m.warehouse;
-    rows.numbers.push_back({round8(m.stockAtHand()), round8(m.quantity), round8(m.sold), e ? round8(e->state.p) : 0.0,
-                            e ? round8(e->state.v) : 0.0, e ? (e->refreshAverage ? 1.0 : 0.0) : -1.0});
+    rows.push_back({m.goods, m.warehouse, round8(m.stockAtHand()), round8(m.quantity), round8(m.sold),
+                    e ? round8(e->state.p) : 0.0, e ? round8(e->state.v) : 0.0,
+                    e ? (e->refreshAverage ? 1.0 : 0.0) : -1.0});
   }
-  QVariantList params;
-  const QString v = rows.table({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("s"), QStringLiteral("p"),
-                                QStringLiteral("z"), QStringLiteral("r")},
-                               params);
-  books::write(
-      QStringLiteral("update jxc_kcsp set kc_sl=") + sqlRound(QStringLiteral("coalesce(kc_sl,0)+v.a"), 8) +
-          QStringLiteral(",kc_zsl=") + sqlRound(QStringLiteral("coalesce(kc_zsl,0)+v.b"), 8) +
-          QStringLiteral(",kc_xssl=") + sqlRound(QStringLiteral("coalesce(kc_xssl,0)+v.s"), 8) +
-          QStringLiteral(",kc_cbj=case when v.r=1 then v.p else kc_cbj end,kc_zcb=case when v.r>=0 then v.z else "
-                         "kc_zcb end from ") +
-          v + QStringLiteral(" where jxc_kcsp.ck_sn=v.w and jxc_kcsp.g_sn=v.g"),
-      params);
+  using T = RowsColumn::Type;
+  updateRows({.table = QStringLiteral("jxc_kcsp"),
+              .columns = {{QStringLiteral("g"), T::Text},
+                          {QStringLiteral("w"), T::Text},
+                          {QStringLiteral("a"), T::Number},
+                          {QStringLiteral("b"), T::Number},
+                          {QStringLiteral("s"), T::Number},
+                          {QStringLiteral("p"), T::Number},
+                          {QStringLiteral("z"), T::Number},
+                          {QStringLiteral("r"), T::Number}},
+              .set = QStringLiteral("kc_sl=") + sqlRound(QStringLiteral("coalesce(kc_sl,0)+v.a"), 8) +
+                     QStringLiteral(",kc_zsl=") + sqlRound(QStringLiteral("coalesce(kc_zsl,0)+v.b"), 8) +
+                     QStringLiteral(",kc_xssl=") + sqlRound(QStringLiteral("coalesce(kc_xssl,0)+v.s"), 8) +
+                     QStringLiteral(",kc_cbj=case when v.r=1 then v.p else kc_cbj end,kc_zcb=case when v.r>=0 then "
+                                    "v.z else kc_zcb end"),
+              .match = QStringLiteral("jxc_kcsp.ck_sn=v.w and jxc_kcsp.g_sn=v.g")},
+             rows, &missing);
   return missing;
 }
 

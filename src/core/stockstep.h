@@ -89,11 +89,6 @@ struct RowCosts {
   QString number = {};  // the document's number (gl_djh of its rows)
 };
 
-// Writes the movement's goods-ledger row with its own columns (the running columns are left
-// to the walk) and answers its id.  Postings that carry the line's own columns write their
-// rows in one statement and build their movements from them.
-qlonglong writeLedgerRow(const Movement& m);
-
 // The goods-ledger rows of a document's lines in one statement, for the postings whose rows
 // carry the line's own columns (names, prices, taxes, notes).  `columns` names the ledger
 // columns the kind fills and `values` is the select of their values over its lines joined as

@@ -122,7 +122,7 @@ std::vector<CountedLine> recountBatches(const QString& number, const QString& wa
     const bool asBooked = count > 0 && isZero(count - round8(lines.num(i, 7))) && !lines.value(i, 8).isNull() &&
                           isZero(round8(price) - round8(lines.num(i, 8)));
     const double counted = asBooked ? before : valueAtCost(count, price);
-    out.push_back({lines.integer(i, 0), roundTo(counted - before, totalDecimals())});
+    out.push_back({lines.integer(i, 0), roundTotal(counted - before)});
     const double unit = asBooked || isZero(count) ? round8(price) : round8(counted / count);
     made.push_back({number, lines.value(i, 4), lines.str(i, 1), unit, count, counted, warehouse, count,
                     lines.integer(i, 0)});
@@ -159,11 +159,6 @@ QString stocktakeCheckRefusal(const QString& number) {
   return QStringLiteral("在【") + date + QStringLiteral("】日期之后盘点的商品已发生业务，，") + QStringLiteral("\r\n\r\n") +
          QStringLiteral("单号为：【") + found + QStringLiteral("】，") + QStringLiteral("\r\n\r\n") +
          QStringLiteral("不能盘点，该盘点单 ") + number + QStringLiteral(" 已作废！");
-}
-
-QString countedBatchIdsSql() {
-  return QStringLiteral("select r.id from jxc_kcpdsp k,jxc_rklist r where k.gl_djh=? and r.ck_sn=? and r.g_sn=k.g_sn and "
-                        "r.gl_djh=coalesce(k.gl_djh2,'') and r.id2=coalesce(k.idck,0)");
 }
 
 QString countedBatchRefusal(const QString& number, const QString& warehouse) {

@@ -49,8 +49,6 @@ QString stocktakeCheckRefusal(const QString& number);
 // ("盘点的批次【goods number】已经不存在，" or "…重复盘点，"; "" when each line names one
 // batch of its own).
 QString countedBatchRefusal(const QString& number, const QString& warehouse);
-// The ids of the batches the lines of a stocktake count, binding the number and the warehouse.
-QString countedBatchIdsSql();
 
 // The difference amount of a stocktake line: (counted − book) × cost price, rounded to the
 // total decimals when totals have their own decimals (cs_zjews), else kept to 8 places.

@@ -521,35 +521,129 @@ void noteLedgerRows(const QString& table, int rows) {
   if (grown == QLatin1String("1")) c.exec(QStringLiteral("analyze ") + table);
 }
 
+namespace {
+
+// Rows of values bound into one statement on SQLite and read back as the table v: the
+// column k (the row's position, from 0) and the columns `names`.  The values are bound one by
+// one in a VALUES list whose length is rounded up to a power of two (the table leaves the
+// filling rows out), so a few statement texts serve every count and stay prepared: cheaper
+// than a JSON list, whose every value is parsed again where the statement reads it.  Answers
+// "" when the rows are more than one list takes (kMaxValueRows): bind them otherwise.  The
+// select has no brackets and no name.
+constexpr int kMaxValueRows = 256;
+QString valuesSelect(const std::vector<QVariantList>& rows, const QStringList& names, QVariantList& params);
+// An array literal of texts (each quoted), for a list bound as one parameter where the
+// connection binds arrays.  With `keepNulls` a null text is a null element rather than an
+// empty text.
+QString textArray(const QStringList& items, bool keepNulls = false);
+
+// Appends the number as sqlNum() writes it (at most 8 decimals, no trailing zero, 0 for -0 and
+// for what is not finite): a back-dated walk sends thousands of them.  The standard library
+// rounds a value lying exactly halfway at the ninth decimal to even where sqlNum() rounds it
+// away from zero; only a value that is an odd number of 512ths lies there, and sqlNum() writes
+// those.
+void appendNumber(QByteArray& out, double value) {
+  if (!std::isfinite(value)) value = 0;
+  // Below 10^7 a value within 0.4 of a whole number of 10^-8 (a value kept to 8 decimals, as
+  // every running column is) rounds to that number whatever its last binary digits: its digits
+  // are written as whole numbers, several times faster.
+  if (std::fabs(value) < 1e7) {
+    const double scaled = value * 1e8, whole = std::round(scaled);
+    if (std::fabs(scaled - whole) < 0.4) {
+      const long long units = std::llabs(static_cast<long long>(whole));
+      if (units == 0) {
+        out += '0';
+        return;
+      }
+      char digits[32];
+      char* at = digits;
+      if (whole < 0) *at++ = '-';
+      at = std::to_chars(at, digits + sizeof digits, units / 100000000).ptr;
+      long long fraction = units % 100000000;
+      if (fraction != 0) {
+        int width = 8;
+        for (; fraction % 10 == 0; --width) fraction /= 10;
+        char tail[8];
+        const char* end = std::to_chars(tail, tail + sizeof tail, fraction).ptr;
+        *at++ = '.';
+        for (int pad = width - static_cast<int>(end - tail); pad > 0; --pad) *at++ = '0';
+        for (const char* c = tail; c < end; ++c) *at++ = *c;
+      }
+      out.append(digits, at - digits);
+      return;
+    }
+  }
+  const double halves = std::ldexp(value, 9);
+  char buffer[64];
+  const auto [end, ec] = halves == std::trunc(halves) && std::fmod(halves, 2.0) != 0
+                             ? std::to_chars_result{buffer, std::errc::value_too_large}
+                             : std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 8);
+  if (ec != std::errc()) {
+    out += sqlNum(value).toLatin1();
+    return;
+  }
+  const char* last = end;
+  while (last[-1] == '0') --last;
+  if (last[-1] == '.') --last;
+  if (last - buffer == 2 && buffer[0] == '-' && buffer[1] == '0') {
+    out += '0';
+    return;
+  }
+  out.append(buffer, last - buffer);
+}
+
+// An array literal of `n` numbers or whole numbers, `at(i)` the i-th.
+template <class At>
+QString numberArray(size_t n, bool whole, const At& at) {
+  QByteArray out;
+  out.reserve(static_cast<qsizetype>(n) * (whole ? 8 : 16) + 2);
+  out += '{';
+  for (size_t i = 0; i < n; ++i) {
+    if (i > 0) out += ',';
+    if (whole)
+      out += QByteArray::number(static_cast<qlonglong>(at(i)));
+    else
+      appendNumber(out, static_cast<double>(at(i)));
+  }
+  out += '}';
+  return QString::fromLatin1(out);
+}
+
+QString arrayCast(RowsColumn::Type type) {
+  return type == RowsColumn::Type::Text      ? QStringLiteral("cast(? as text[])")
+         : type == RowsColumn::Type::Integer ? QStringLiteral("cast(? as bigint[])")
+                                             : QStringLiteral("cast(? as numeric[])");
+}
+
+QString unnestTable(const QStringList& casts, const QStringList& names, const QString& alias) {
+  return QStringLiteral("unnest(") + casts.join(QLatin1Char(',')) + QStringLiteral(") with ordinality as ") + alias +
+         QLatin1Char('(') + names.join(QLatin1Char(',')) + QStringLiteral(",k)");
+}
+
+}  // namespace
+
 QString rowsTable(const std::vector<RowsColumn>& columns, const std::vector<QVariantList>& rows, const QString& alias,
                   QVariantList& params) {
   QStringList names;
   for (const RowsColumn& c : columns) names << c.name;
   if (conn().bindsArrays()) {
-    QString casts;
+    QStringList casts;
     for (size_t c = 0; c < columns.size(); ++c) {
       const RowsColumn::Type type = columns[c].type;
+      const auto at = [&](size_t i) -> const QVariant& { return rows[i][static_cast<qsizetype>(c)]; };
       if (type == RowsColumn::Type::Text) {
         QStringList items;
-        for (const QVariantList& row : rows) items << row[static_cast<qsizetype>(c)].toString();
+        for (size_t i = 0; i < rows.size(); ++i) items << at(i).toString();
         // A null text stays NULL, as it binds in a VALUES list.
         params << textArray(items, true);
+      } else if (type == RowsColumn::Type::Integer) {
+        params << numberArray(rows.size(), true, [&](size_t i) { return at(i).toLongLong(); });
       } else {
-        QString array = QStringLiteral("{");
-        for (size_t i = 0; i < rows.size(); ++i) {
-          const QVariant& v = rows[i][static_cast<qsizetype>(c)];
-          array += (i == 0 ? QString() : QStringLiteral(",")) +
-                   (type == RowsColumn::Type::Integer ? QString::number(v.toLongLong()) : sqlNum(v.toDouble()));
-        }
-        params << QString(array + QLatin1Char('}'));
+        params << numberArray(rows.size(), false, [&](size_t i) { return at(i).toDouble(); });
       }
-      casts += (c == 0 ? QStringLiteral("cast(? as ") : QStringLiteral(",cast(? as ")) +
-               (type == RowsColumn::Type::Text      ? QStringLiteral("text[])")
-                : type == RowsColumn::Type::Integer ? QStringLiteral("bigint[])")
-                                                    : QStringLiteral("numeric[])"));
+      casts << arrayCast(type);
     }
-    return QStringLiteral("unnest(") + casts + QStringLiteral(") with ordinality as ") + alias + QLatin1Char('(') +
-           names.join(QLatin1Char(',')) + QStringLiteral(",k)");
+    return unnestTable(casts, names, alias);
   }
   const QString select = valuesSelect(rows, names, params);
   if (!select.isEmpty()) return QLatin1Char('(') + select + QStringLiteral(") ") + alias;
@@ -567,6 +661,134 @@ QString rowsTable(const std::vector<RowsColumn>& columns, const std::vector<QVar
   return QStringLiteral("(select ") + read + QStringLiteral(" from json_each(?)) ") + alias;
 }
 
+QString rowsTable(const BoundRows& rows, const QString& alias, QVariantList& params) {
+  const QStringList names{QStringLiteral("id"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                          QStringLiteral("d"), QStringLiteral("e")};
+  const size_t n = rows.ids.size();
+  if (conn().bindsArrays()) {
+    QStringList casts{arrayCast(RowsColumn::Type::Integer)};
+    params << numberArray(n, true, [&](size_t i) { return rows.ids[i]; });
+    for (size_t c = 0; c < BoundRows::kWidth; ++c) {
+      params << numberArray(n, false, [&](size_t i) { return rows.values[i * BoundRows::kWidth + c]; });
+      casts << arrayCast(RowsColumn::Type::Number);
+    }
+    return unnestTable(casts, names, alias);
+  }
+  std::vector<RowsColumn> columns{{names[0], RowsColumn::Type::Integer}};
+  for (size_t c = 1; c < static_cast<size_t>(names.size()); ++c) columns.push_back({names[qsizetype(c)], RowsColumn::Type::Number});
+  std::vector<QVariantList> list;
+  list.reserve(n);
+  for (size_t i = 0; i < n; ++i) {
+    QVariantList row{QVariant(static_cast<qlonglong>(rows.ids[i]))};
+    for (size_t c = 0; c < BoundRows::kWidth; ++c) row << rows.values[i * BoundRows::kWidth + c];
+    list.push_back(std::move(row));
+  }
+  return rowsTable(columns, list, alias, params);
+}
+
+namespace {
+
+// The text with each v.<name> of `names` a '?'; `order` gets, for each '?', the position of the
+// name it stands for.
+QString boundByRow(const QString& text, const QStringList& names, std::vector<int>& order) {
+  QString out;
+  out.reserve(text.size());
+  const auto identifier = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
+  qsizetype i = 0;
+  while (i < text.size()) {
+    if (text.at(i) == QLatin1Char('v') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('.') &&
+        (i == 0 || !identifier(text.at(i - 1)))) {
+      qsizetype end = i + 2;
+      while (end < text.size() && identifier(text.at(end))) ++end;
+      const int at = static_cast<int>(names.indexOf(text.mid(i + 2, end - i - 2)));
+      if (at >= 0) {
+        out += QLatin1Char('?');
+        order.push_back(at);
+        i = end;
+        continue;
+      }
+    }
+    out += text.at(i++);
+  }
+  return out;
+}
+
+// The update of one row, its values bound by position: its text and, for each '?', the column.
+QString updateByRow(const RowsUpdate& u, const QStringList& names, std::vector<int>& order) {
+  // The set first, then the condition: the values are bound in the order of the text.
+  const QString set = boundByRow(u.set, names, order);
+  const QString match = boundByRow(u.match, names, order);
+  return QStringLiteral("update ") + u.table + QStringLiteral(" set ") + set + QStringLiteral(" where ") + match;
+}
+
+// The update of every row at once, joined to the rows' table `rows` (named v).
+QString updateJoined(const RowsUpdate& u, const QString& rows, QVariantList& params) {
+  params += u.narrowParams;
+  return QStringLiteral("update ") + u.table + QStringLiteral(" set ") + u.set + QStringLiteral(" from ") + rows +
+         QStringLiteral(" where ") + u.match + (u.narrow.isEmpty() ? QString() : QStringLiteral(" and ") + u.narrow);
+}
+
+// A walk of this many rows or fewer (a document of today, appended after its date's last row)
+// rewrites them one statement each.
+constexpr size_t kRowByRow = 4;
+
+}  // namespace
+
+void updateRows(const RowsUpdate& update, const std::vector<QVariantList>& rows, std::vector<size_t>* unchanged) {
+  if (rows.empty()) return;
+  QStringList names;
+  for (const RowsColumn& c : update.columns) names << c.name;
+  if (conn().runsInProcess()) {
+    std::vector<int> order;
+    const QString sql = updateByRow(update, names, order);
+    std::vector<QVariantList> bound;
+    bound.reserve(rows.size());
+    for (const QVariantList& row : rows) {
+      QVariantList values;
+      values.reserve(static_cast<qsizetype>(order.size()));
+      for (int at : order) values << row.at(at);
+      bound.push_back(std::move(values));
+    }
+    writeEach(sql, bound, unchanged);
+    return;
+  }
+  QVariantList params;
+  const QString table = rowsTable(update.columns, rows, QStringLiteral("v"), params);
+  const QString sql = updateJoined(update, table, params);
+  write(sql, params);
+}
+
+void updateRows(const RowsUpdate& update, const BoundRows& rows) {
+  const size_t n = rows.ids.size();
+  if (n == 0) return;
+  const QStringList names{QStringLiteral("id"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                          QStringLiteral("d"), QStringLiteral("e")};
+  if (n <= kRowByRow) {
+    std::vector<int> order;
+    const QString sql = updateByRow(update, names, order);
+    for (size_t i = 0; i < n; ++i) {
+      QVariantList values;
+      for (int at : order)
+        values << (at == 0 ? QVariant(static_cast<qlonglong>(rows.ids[i]))
+                           : QVariant(rows.values[i * BoundRows::kWidth + size_t(at - 1)]));
+      write(sql, values);
+    }
+    return;
+  }
+  if (conn().runsInProcess()) {
+    DirectStatement statement(QStringLiteral("update ") + update.table + QStringLiteral(" set ") + update.set +
+                              QStringLiteral(" from bound_rows(?) v where ") + update.match);
+    statement.noteRun();
+    statement.bind(0, rows);
+    statement.step();
+    return;
+  }
+  QVariantList params;
+  const QString table = rowsTable(rows, QStringLiteral("v"), params);
+  const QString sql = updateJoined(update, table, params);
+  write(sql, params);
+}
+
 QString rowsWithNewIds(const QString& table, const QString& rows) {
   if (conn().bindsArrays())
     // Drawn from the table's own sequence, one a row in the order of k.
@@ -578,6 +800,8 @@ QString rowsWithNewIds(const QString& table, const QString& rows) {
          QStringLiteral(" cross join (select max(coalesce((select seq from sqlite_sequence where name='") + table +
          QStringLiteral("'),0),coalesce((select max(id) from ") + table + QStringLiteral("),0)) as n) b) v");
 }
+
+namespace {
 
 QString textArray(const QStringList& items, bool keepNulls) {
   QString out = QStringLiteral("{");
@@ -592,11 +816,6 @@ QString textArray(const QStringList& items, bool keepNulls) {
     out += QLatin1Char('"') + quoted + QLatin1Char('"');
   }
   return out + QLatin1Char('}');
-}
-
-QString valuesTable(const std::vector<QVariantList>& rows, const QStringList& names, QVariantList& params) {
-  const QString select = valuesSelect(rows, names, params);
-  return select.isEmpty() ? select : QLatin1Char('(') + select + QStringLiteral(") v");
 }
 
 QString valuesSelect(const std::vector<QVariantList>& rows, const QStringList& names, QVariantList& params) {
@@ -632,6 +851,8 @@ QString valuesSelect(const std::vector<QVariantList>& rows, const QStringList& n
   for (int i = n * width; i < listRows * width; ++i) params << QVariant();
   return sql;
 }
+
+}  // namespace
 
 namespace testhooks {
 void failAtStatement(int n) {

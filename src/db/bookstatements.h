@@ -184,14 +184,6 @@ bool rowsAheadWait(const QString& sql);
 // caller's transaction; it holds no lock that a writer or a reader waits on).  Nothing on SQLite.
 void noteLedgerRows(const QString& table, int rows = 1);
 
-// Rows of values bound into one statement on SQLite and read back as the table v: the
-// column k (the row's position, from 0) and the columns `names`.  The values are bound one by
-// one in a VALUES list whose length is rounded up to a power of two (the table leaves the
-// filling rows out), so a few statement texts serve every count and stay prepared: cheaper
-// than a JSON list, whose every value is parsed again where the statement reads it.  Answers
-// "" when the rows are more than one list takes (kMaxValueRows): bind them otherwise.
-constexpr int kMaxValueRows = 256;
-QString valuesTable(const std::vector<QVariantList>& rows, const QStringList& names, QVariantList& params);
 // A column of rows handed to one statement (rowsTable): its name and what its values are.
 struct RowsColumn {
   enum class Type { Integer, Number, Text };
@@ -200,22 +192,45 @@ struct RowsColumn {
 };
 // The rows as the table `alias`: the columns `columns` and k, the rows' order (to sort by).
 // Where the connection binds arrays, one array parameter a column read back with unnest()
-// (one round trip, whatever the rows' number); elsewhere a VALUES list (valuesTable), or a
-// JSON list past its length.  A null text reads back as NULL either way.
+// (one round trip, whatever the rows' number); elsewhere a VALUES list of up to 256 rows, its
+// values bound one by one, or a JSON list past that length.  A null text reads back as NULL either way.
 QString rowsTable(const std::vector<RowsColumn>& columns, const std::vector<QVariantList>& rows, const QString& alias,
                   QVariantList& params);
-// The rows table `rows` (as rowsTable or valuesTable make it, named v) again as v, with a
+// The same for rows of an id and five numbers: the columns id, a, b, c, d, e and k.
+QString rowsTable(const BoundRows& rows, const QString& alias, QVariantList& params);
+
+// An update of many rows of `table`, each found by values of its own: `set` and `match` read a
+// row's values as v.<name>, by the names of `columns`, and carry no values of their own;
+// `match` is the condition that finds the row's own ("jxc_kcsp.g_sn=v.g", the table named in
+// full).  `narrow`, with its values `narrowParams`, is added to the condition of the one
+// statement over every row on a connection that does not run in process (it may not read v).
+struct RowsUpdate {
+  QString table;
+  std::vector<RowsColumn> columns = {};
+  QString set = {};
+  QString match = {};
+  QString narrow = {};
+  QVariantList narrowParams = {};
+};
+// Updates the rows of the table that `rows` (a value a column each) name.  Where the connection
+// runs in process each row is a run of one statement kept prepared with the row's values bound
+// for its v.<name> (writeEach: cheaper there than one statement over a list of rows, which
+// SQLite first copies into a table of its own, twice for UPDATE … FROM); elsewhere every row
+// goes in one statement joined to the rows as rowsTable() hands them over (one round trip
+// whatever their number).  With `unchanged`, in process, the positions of the rows whose run
+// found no row.
+void updateRows(const RowsUpdate& update, const std::vector<QVariantList>& rows,
+                std::vector<size_t>* unchanged = nullptr);
+// The same for rows of an id and five numbers, read as v.id and v.a to v.e (`columns` unread):
+// a few rows go one statement each (write()); more go in one statement, in process over the
+// rows as they are (bound_rows(?), no number written as text for SQLite to parse back),
+// elsewhere over rowsTable().  Either way the statements stay within a bound that does not grow
+// with the rows.
+void updateRows(const RowsUpdate& update, const BoundRows& rows);
+// The rows table `rows` (as rowsTable makes it, named v) again as v, with a
 // column i beside: the id each row will have in `table` when inserted in the order of k, as
 // the table hands its ids out.  Only inside the transaction that inserts them.
 QString rowsWithNewIds(const QString& table, const QString& rows);
-// An array literal of texts (each quoted), for a list bound as one parameter where the
-// connection binds arrays.  With `keepNulls` a null text is a null element rather than an
-// empty text.
-QString textArray(const QStringList& items, bool keepNulls = false);
-
-// The select of valuesTable without its brackets and name (for a WITH clause that several
-// parts of one statement read).
-QString valuesSelect(const std::vector<QVariantList>& rows, const QStringList& names, QVariantList& params);
 
 // Hooks for the tests of atomicity: the n-th statement run from now (counting every
 // statement of this runner) raises an SqlError, as a failing database would.

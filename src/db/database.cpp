@@ -560,11 +560,6 @@ Query::Query(Connection* connection, QString defaultSql)
 
 Query::~Query() { close(); }
 
-void Query::setConnection(Connection* connection) {
-  close();
-  conn_ = connection;
-}
-
 void Query::setSql(const QString& sql, const QVariantList& params) {
   close();
   sql_ = sql;

@@ -338,7 +338,6 @@ class Query {
   ~Query();
 
   Connection* connection() const { return conn_; }
-  void setConnection(Connection* connection);
 
   // Closes the query and sets the statement (used as is); does not open it.
   void setSql(const QString& sql, const QVariantList& params = {});

@@ -55,10 +55,6 @@ QString TF_DataModule::queryScalar(const QString& sql, const QVariantList& param
   return ADOConn.scalar(sql, params);
 }
 
-QString TF_DataModule::queryScalarZt(const QString& sql, const QVariantList& params) {
-  return ADOConnZT.scalar(sql, params);
-}
-
 void TF_DataModule::execSql(const QString& sql, const QVariantList& params) {
   // A bound write nobody reads back waits inside a PostgreSQL transaction (Connection::
   // execDeferred); a text without values (a schema change, several statements) runs at once.

@@ -50,7 +50,6 @@ class TF_DataModule {
   Query& query(const QString& name);
 
   QString queryScalar(const QString& sql, const QVariantList& params = {});
-  QString queryScalarZt(const QString& sql, const QVariantList& params = {});
   // A statement without a result.  With values, inside a PostgreSQL transaction, it goes to
   // the server with the next statement or the commit, where its failure surfaces.
   void execSql(const QString& sql, const QVariantList& params = {});

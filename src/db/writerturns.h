@@ -45,8 +45,6 @@ class WriterTurns {
 
   // Writers that hold or wait for a turn of this file, on this machine (for tests).
   int queued() const;
-  // The shared block's name (for tests).
-  const std::string& blockName() const { return name_; }
 
   struct Block;
 

@@ -129,7 +129,7 @@ LineValues LineEditorModel::values(double unitFactor) const {
   v.taxRate = taxRate_;
   v.discount = discount_;
   v.total = total_;
-  const auto amount = [&](double x) { return s_.ownTotalDecimals ? roundTo(x, s_.totalDecimals) : round8(x); };
+  const auto amount = [&](double x) { return books::roundLineTotal(x, s_.ownTotalDecimals, s_.totalDecimals); };
   v.amount = amount(qty_ * v.price * discount_);
   v.taxAmount = amount(qty_ * (v.taxPrice - v.price) * discount_);
   v.received = s_.receivedIsQty || !s_.separateStockIn ? qty_ : 0;

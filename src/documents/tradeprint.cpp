@@ -5,6 +5,7 @@
 #include "core/formats.h"
 #include "core/loginstate.h"
 #include "core/printlines.h"
+#include "platform/clock.h"
 #include "platform/report/report.h"
 
 namespace documents {
@@ -24,8 +25,8 @@ QHash<QString, QString> companyPrintVariables() {
 
 QHash<QString, QString> listPrintVariables(const QDate& from, const QDate& to) {
   QHash<QString, QString> v = companyPrintVariables();
-  v.insert(QStringLiteral("date1"), from.toString(QStringLiteral("yyyy-MM-dd")));
-  v.insert(QStringLiteral("date2"), to.toString(QStringLiteral("yyyy-MM-dd")));
+  v.insert(QStringLiteral("date1"), from.toString(platform::kDateFormat));
+  v.insert(QStringLiteral("date2"), to.toString(platform::kDateFormat));
   return v;
 }
 

@@ -12,6 +12,7 @@
 #include "documents/listfilters.h"
 #include "documents/pendingdocs.h"
 #include "documents/tradeprint.h"
+#include "platform/clock.h"
 
 namespace inventory {
 
@@ -38,15 +39,15 @@ void lossFilters(const QString& alias, const LossQuery& q, QString& sql, QVarian
 void lossRange(const QString& alias, const LossQuery& q, QString& sql, QVariantList& params) {
   const QString date = alias + QLatin1Char('.') + lossKind(q.loss).date();
   sql += QStringLiteral(" and ") + date + QStringLiteral(">=? and ") + date + QStringLiteral("<=?");
-  params << q.from.toString(QStringLiteral("yyyy-MM-dd"))
-         << QString(q.to.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59"));
+  params << q.from.toString(platform::kDateFormat)
+         << QString(q.to.toString(platform::kDateFormat) + QStringLiteral(" 23:59:59"));
 }
 
 }  // namespace
 
 const docs::DocumentKind& lossKind(bool loss) { return docs::kind(loss ? "BS" : "BY"); }
 const docs::DocumentKind& lossKindOf(const QString& number) {
-  return lossKind(!number.startsWith(QLatin1String("BY")));
+  return lossKind(!docnumber::hasPrefix(number, "BY"));
 }
 
 docs::Prepared prepareLossSave(const documents::DraftLines& draft, const LossEntry& e) {
@@ -88,7 +89,7 @@ documents::SaveResult runLossSave(documents::DraftLines& draft, const LossEntry&
   return result;
 }
 
-double LossLine::amount() const { return roundTo(price * qty, books::totalDecimals()); }
+double LossLine::amount() const { return books::roundTotal(price * qty); }
 
 LossLine proposeLossLine(bool loss, const QString& goods, const QString& warehouse) {
   LossLine l;
@@ -245,7 +246,7 @@ documents::PendingCopy copyStagedLossLines(bool loss, documents::DraftLines* dra
 }
 
 documents::PendingChange rewriteLossLine(const QString& number, qlonglong lineId, const LossLine& l, bool pending) {
-  const bool loss = !number.startsWith(QLatin1String("BY"));
+  const bool loss = !docnumber::hasPrefix(number, "BY");
   const QString x = px(loss);
   books::StatementScope scope;
   Transaction tx(books::conn());
@@ -277,7 +278,7 @@ Statement entryLossLines(bool loss, const QString& number, const QString& operat
 }
 
 Statement lossLinesOf(const QString& number) {
-  const bool loss = !number.startsWith(QLatin1String("BY"));
+  const bool loss = !docnumber::hasPrefix(number, "BY");
   const QString x = px(loss);
   return {QStringLiteral("select a.id,a.") + x + QStringLiteral("_sl as sl,a.") + x + QStringLiteral("_dj as dj,a.") + x +
               QStringLiteral("_zje as zje,a.") + x +
@@ -409,7 +410,7 @@ documents::LineDeletion deletePendingLossLine(const QString& number, qlonglong l
 QString changePendingLossDate(const QString& number, const QString& proposedNumber, const QString& date,
                               const QString& note) {
   const docs::DocumentKind& k = lossKindOf(number);
-  const QString x = number.startsWith(QLatin1String("BY")) ? QStringLiteral("by") : QStringLiteral("bs");
+  const QString x = docnumber::hasPrefix(number, "BY") ? QStringLiteral("by") : QStringLiteral("bs");
   books::StatementScope scope;
   Transaction tx(books::conn());
   if (auto refused = documents::pendingRefusal(k, number)) throw CoreError(*refused);

@@ -88,7 +88,7 @@ void openingRecomputeFromBatches(const QString& goods, const QString& warehouse)
       books::select(QStringLiteral("select sum(gl_sl),sum(gl_zje) from jxc_rklist where g_sn=? and ck_sn=?"),
                     {goods, warehouse});
   const double q = std::abs(r.num(0, 0));
-  double a = roundTo(std::abs(r.num(0, 1)), books::totalDecimals());
+  double a = books::roundTotal(std::abs(r.num(0, 1)));
   double c = 0;
   if (books::isZero(q)) {
     a = 0;
@@ -168,7 +168,7 @@ void modifyOpening(const OpeningEntry& e) {
     masterdata::goods::takeOpeningOutOfMonthSummary(e.goods, e.warehouse);
     ensureDiscountGoodsStockRows();
     const double old = scalarNum(QStringLiteral("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?"), {e.goods, e.warehouse});
-    const double amount = roundTo(e.qty * e.cost, books::totalDecimals());
+    const double amount = books::roundTotal(e.qty * e.cost);
     exec(QStringLiteral("update jxc_kcsp set kc_cbj=?,kc_sl=?,kc_zsl=? where g_sn=? and ck_sn=?"),
          {e.cost, e.qty, e.qty, e.goods, e.warehouse});
     exec(QStringLiteral("update jxc_goodslist set gl_dj=?,gl_pjjj=?,gl_taxdj=?,gl_sl=?,gl_kc=?,gl_sysl=?,gl_zje=?,gl_kczje=?,gl_je=? "
@@ -255,7 +255,7 @@ int bulkOpen(const BulkOpening& b) {
                            .cost = std::max(0.0, candidates.num(i, 1)),
                            .receiptDate = b.receiptDate};
       openingWrite(e, false, candidates, i, 2);
-      if (fifo) openingDateTheBatch(e, e.cost, roundTo(e.qty * e.cost, books::totalDecimals()));
+      if (fifo) openingDateTheBatch(e, e.cost, books::roundTotal(e.qty * e.cost));
       ++opened;
     }
   });
@@ -277,7 +277,7 @@ void addBatch(const OpeningEntry& entry) {
   openingRun([&] {
     openingRefuseIf(batchAddRefusal(e));
     const double cost = roundTo(e.cost, books::moneyDecimals());
-    const double amount = roundTo(cost * e.qty, books::totalDecimals());
+    const double amount = books::roundTotal(cost * e.qty);
     if (!openingHasStockRow(e.goods, e.warehouse)) {
       openingWrite(e, true);
       openingDateTheBatch(e, cost, amount);
@@ -313,7 +313,7 @@ void modifyBatch(const OpeningEntry& e) {
     const double cost = roundTo(e.cost, books::moneyDecimals());
     const double qty = merged + e.qty;
     exec(QStringLiteral("update jxc_rklist set gl_kdrq=?,gl_sl=?,gl_sysl=?,gl_dj=?,gl_zje=? where id=?"),
-         {e.receiptDate, qty, qty, cost, roundTo(qty * cost, books::totalDecimals()), e.batchId});
+         {e.receiptDate, qty, qty, cost, books::roundTotal(qty * cost), e.batchId});
     openingRecomputeFromBatches(e.goods, e.warehouse);
     rebuildOpeningStockRow(e.goods, e.warehouse);
   });

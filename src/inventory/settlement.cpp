@@ -39,6 +39,8 @@ HeaderScope headerScope(const SummaryItem& item, const QString& moment) {
     s.where += QStringLiteral(" and (") + QLatin1String(item.filter) + QLatin1Char(')');
     s.params += momentParams(item.filter, moment);
   }
+  if (*item.prefix)
+    s.where += QStringLiteral(" and ") + docnumber::hasPrefixSql(QStringLiteral("h.gl_djh"), QLatin1String(item.prefix), s.params);
   return s;
 }
 
@@ -178,13 +180,13 @@ const std::vector<SummaryItem>& summaryItems() {
       {.item = "销售订单", .header = "jxc_xsd", .dateColumn = "ls_xsrq", .status = "ls_status",
        .quantity = {"jxc_xssp", "l.ls_sl"}, .amount = {"", "h.ls_yfje"}},
       {.item = "部门领用单", .header = "jxc_bmlyd", .dateColumn = "ly_rq", .status = "ly_status",
-       .filter = "h.gl_djh like 'LY%'", .quantity = {"jxc_bmlysp", "l.ly_sl"}, .amount = {"", "h.ly_zje"}},
+       .prefix = "LY", .quantity = {"jxc_bmlysp", "l.ly_sl"}, .amount = {"", "h.ly_zje"}},
       {.item = "部门退回单", .header = "jxc_bmlyd", .dateColumn = "ly_rq", .status = "ly_status",
-       .filter = "h.gl_djh like 'LT%'", .quantity = {"jxc_bmlysp", "l.ly_sl"}, .amount = {"", "-h.ly_zje"}},
+       .prefix = "LT", .quantity = {"jxc_bmlysp", "l.ly_sl"}, .amount = {"", "-h.ly_zje"}},
       {.item = "生产入库单", .header = "jxc_scrkd", .dateColumn = "sc_rq", .status = "sc_status",
-       .filter = "h.gl_djh like 'SC%'", .quantity = {"jxc_scrksp", "l.sc_sl"}, .amount = {"", "h.sc_yfje"}},
+       .prefix = "SC", .quantity = {"jxc_scrksp", "l.sc_sl"}, .amount = {"", "h.sc_yfje"}},
       {.item = "生产退库单", .header = "jxc_scrkd", .dateColumn = "sc_rq", .status = "sc_status",
-       .filter = "h.gl_djh like 'ST%'", .quantity = {"jxc_scrksp", "l.sc_sl"}, .amount = {"", "-h.sc_yfje"}},
+       .prefix = "ST", .quantity = {"jxc_scrksp", "l.sc_sl"}, .amount = {"", "-h.sc_yfje"}},
       {.item = "生产加工单", .header = "jxc_scjgd", .dateColumn = "jg_scrq", .status = "jg_status",
        .quantity = {"jxc_scjgdlb", "l.jg_sl"}, .amount = {"jxc_scjgdlb", "l.jg_zcb"}},
       {.item = "外发加工单", .header = "jxc_wfjgd", .dateColumn = "wf_fdrq", .status = "wf_status",
@@ -362,13 +364,16 @@ std::vector<UnfinishedKind> documentsNamingSettled(const QString& date) {
                                ? table + QStringLiteral(" r inner join ") + table + QStringLiteral(" h on h.id=r.id")
                                : table + QStringLiteral(" r inner join ") + naming.header() +
                                      QStringLiteral(" h on h.gl_djh=r.gl_djh");
+    QVariantList params;
+    const QString named = docnumber::hasPrefixSql(QStringLiteral("r.gl_djh"), naming.prefixText(), params);
+    params << moment << moment;
     const books::Rows r = books::select(
         QStringLiteral("select count(distinct r.gl_djh),min(r.gl_djh) from ") + header +
-            QStringLiteral(" where ") + docnumber::prefixSql(QStringLiteral("r.gl_djh")) + QStringLiteral("=? and h.") +
+            QStringLiteral(" where ") + named + QStringLiteral(" and h.") +
             naming.date() + QStringLiteral(">? and coalesce(h.") + naming.status() +
             QStringLiteral(",0)<>1 and r.gl_djh2 in (select s.gl_djh from ") + source.header() +
             QStringLiteral(" s where s.") + source.date() + QStringLiteral("<=?)"),
-        {naming.prefixText(), moment, moment});
+        params);
     const qlonglong n = r.empty() ? 0 : r.integer(0, 0);
     if (n > 0)
       out.push_back({.kind = naming.nameText() + QStringLiteral("（未审核）"), .count = n, .firstNumber = r.str(0, 1)});

@@ -31,6 +31,7 @@ struct SummaryItem {
   const char* dateColumn = "";
   const char* status = "";   // the header's status column: only checked (1) headers count; "" = every row
   const char* filter = "";   // a further condition on the header "h" ('?' binds the end of the date)
+  const char* prefix = "";   // only the headers whose numbers have this prefix ("LY"); "" = every number
   SummarySum quantity = {};  // nj_sl
   SummarySum amount = {};    // nj_je
   bool countOfItemBefore = false;  // nj_ds is the count of the item before

@@ -27,7 +27,6 @@ using books::select;
 
 namespace {
 
-const QString kDay = QStringLiteral("yyyy-MM-dd");
 constexpr int kStagingLimit = 300;
 const QString kDuplicate = QStringLiteral("该商品已添加，不能重复添加，\r\n\r\n可以修改已添加商品的数量！");
 
@@ -375,7 +374,7 @@ int importStagedStocktake(documents::DraftLines& draft) {
     for (int i = 0; i < staged.size(); ++i) {
       const StockRow s{staged.num(i, 2), staged.num(i, 4), staged.num(i, 3)};
       const double counted = staged.num(i, 1);
-      insertLine(number, staged.str(i, 0), counted, s, roundTo((counted - s.atHand) * s.cost, books::totalDecimals()),
+      insertLine(number, staged.str(i, 0), counted, s, books::roundTotal((counted - s.atHand) * s.cost),
                  draft.operatorName());
       ++added;
     }
@@ -406,7 +405,7 @@ Statement pendingStocktakes(const QString& key) {
 namespace {
 void checkedRange(const QString& alias, const StocktakeQuery& q, QString& sql, QVariantList& params) {
   sql += QStringLiteral(" and ") + alias + QStringLiteral(".pd_rq>=? and ") + alias + QStringLiteral(".pd_rq<=?");
-  params << q.from.toString(kDay) << QString(q.to.toString(kDay) + QStringLiteral(" 23:59:59"));
+  params << q.from.toString(platform::kDateFormat) << QString(q.to.toString(platform::kDateFormat) + QStringLiteral(" 23:59:59"));
 }
 }  // namespace
 

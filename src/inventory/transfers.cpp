@@ -37,7 +37,7 @@ void restrictTransferWarehouses(const QString& a, const QString& b, QString& sql
 // The range and the advanced search's filters on the header alias.
 void transferRangeAndFilters(const QString& alias, const TransferQuery& q, QString& sql, QVariantList& params) {
   sql += QStringLiteral(" and ") + alias + QStringLiteral(".db_dbrq>=? and ") + alias + QStringLiteral(".db_dbrq<=?");
-  params << q.from.toString(QStringLiteral("yyyy-MM-dd")) << QString(q.to.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59"));
+  params << q.from.toString(platform::kDateFormat) << QString(q.to.toString(platform::kDateFormat) + QStringLiteral(" 23:59:59"));
   const auto filter = [&](const char* column, const QString& value) {
     if (value.isEmpty()) return;
     sql += QStringLiteral(" and ") + alias + QLatin1Char('.') + QString::fromLatin1(column) + QStringLiteral("=?");

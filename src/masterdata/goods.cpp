@@ -269,7 +269,7 @@ void writeOpeningStock(const OpeningStock& o) {
   const double price = o.price;
   const double qty = o.qty;
   const QString& warehouse = o.warehouseSn;
-  const double amount = roundTo(price * qty, books::totalDecimals());
+  const double amount = books::roundTotal(price * qty);
   if (o.ensureBalancingRows) ensureDiscountGoodsStockRows();
   // Whether the month's summary took the opening (no row, no change): the ledger row says so.
   const bool counted =

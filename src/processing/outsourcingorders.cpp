@@ -22,7 +22,6 @@ using books::exec;
 namespace {
 
 constexpr double kOwnStockTolerance = 0.000005;
-const QString kOrderDay = QStringLiteral("yyyy-MM-dd");
 
 const QString kOrderRowsWithGoods = QStringLiteral(
     "select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name from jxc_wfjgd a join jxc_goods b on a.g_sn=b.g_sn "
@@ -285,7 +284,7 @@ QHash<QString, QString> entryOutsourcingPrintVariables(const QString& number, co
 std::optional<OutsourcingValues> outsourcingStart(const OutsourcingLineTarget& t, const QString& product) {
   OutsourcingValues v;
   if (t.mode == ExpansionMode::StageAdd) {
-    v.completionDate = platform::clock::today().addDays(30).toString(kOrderDay);
+    v.completionDate = platform::clock::today().addDays(30).toString(platform::kDateFormat);
     v.price = books::scalarNum(QStringLiteral("select g_rgf from jxc_goods where g_sn=?"), {product});
     if (v.price == 0)
       v.price = books::scalarNum(
@@ -356,7 +355,7 @@ std::optional<OutsourcingCost> writeOutsourcingLine(const OutsourcingLineTarget&
   const books::Rows s = books::select(sums.sql, sums.params);
   OutsourcingCost c;
   c.unitCost = roundTo(s.num(0, 0), books::moneyDecimals());
-  c.totalCost = roundTo(s.num(0, 1), books::totalDecimals());
+  c.totalCost = books::roundTotal(s.num(0, 1));
   if (c.unitCost == 0) {
     c.unitCost = roundTo(books::scalarNum(QStringLiteral("select sum(a.pl_sl*b.kc_cbj) from jxc_plxx a join jxc_kcsp b "
                                                          "on a.pl_gsn=b.g_sn and a.ck_sn=b.ck_sn where a.g_sn=?"),
@@ -365,7 +364,7 @@ std::optional<OutsourcingCost> writeOutsourcingLine(const OutsourcingLineTarget&
     if (c.unitCost == 0 && !books::exists(QStringLiteral("select 1 from jxc_plxx where g_sn=?"), {product})) {
       c.unitCost = roundTo(books::scalarNum(QStringLiteral("select g_pjjj from jxc_goods where g_sn=?"), {product}),
                            books::moneyDecimals());
-      c.totalCost = roundTo(v.qty * c.unitCost, books::totalDecimals());
+      c.totalCost = books::roundTotal(v.qty * c.unitCost);
     }
   }
   c.fee = feeOf(v.qty, v.price);

@@ -122,7 +122,7 @@ std::optional<ReceiptLineStart> receiptLineStart(const ReceiptLineTarget& target
   if (target.mode == LineEditMode::StageAdd) {
     s.values.qty = s.row.open();
     s.values.price = s.row.price;
-    s.values.paid = lineAmount(s.values.qty, s.values.price);
+    s.values.paid = books::roundLineTotal(s.values.qty * s.values.price);
     return s;
   }
   const books::Rows l =
@@ -136,10 +136,6 @@ std::optional<ReceiptLineStart> receiptLineStart(const ReceiptLineTarget& target
   if (l.empty()) return std::nullopt;
   s.values = {.qty = l.num(0, 0), .price = l.num(0, 1), .paid = l.num(0, 2), .remark = l.str(0, 3)};
   return s;
-}
-
-double lineAmount(double qty, double price) {
-  return books::roundLineTotal(qty * price);
 }
 
 std::optional<QString> receiptQtyRefusal(double qty) {
@@ -178,7 +174,7 @@ LineWrite writeReceiptLine(const ReceiptLineTarget& target, const ReceiptLineVal
       // operator's name goes on it.
       const bool pending = target.mode == LineEditMode::PendingLine;
       QString sql = QStringLiteral("update jxc_wfshd set ws_dj=?,ws_sl=?,ws_sfje=?,ws_yfje=?,ws_bz=?");
-      QVariantList params{price, qty, paid, lineAmount(qty, price), remark};
+      QVariantList params{price, qty, paid, books::roundLineTotal(qty * price), remark};
       if (pending) {
         sql += QStringLiteral(",a_name=?");
         params << operatorName;

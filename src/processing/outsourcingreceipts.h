@@ -92,9 +92,6 @@ struct ReceiptLineStart {
 // at the order row's price, paid in full; the other modes read their line.  nullopt when the
 // order row (or the line) is gone.
 std::optional<ReceiptLineStart> receiptLineStart(const ReceiptLineTarget& target);
-// quantity × price, rounded to the totals' decimals when cs_zjews is on (else to 8 places):
-// the payable of a line, and the paid amount proposed whenever quantity or price is typed.
-double lineAmount(double qty, double price);
 // "数量必须大于0，重新输入！" for a quantity not above 0.
 std::optional<QString> receiptQtyRefusal(double qty);
 // The over-receipt question when the quantity exceeds the order row's open quantity (what is

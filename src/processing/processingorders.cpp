@@ -253,7 +253,7 @@ ExpansionCost writeExpansion(const ProductLineTarget& t, const QString& product,
     c.totalCost = v.qty * c.unitCost;
     c.unitCost = roundTo(c.unitCost, books::moneyDecimals());
   }
-  c.totalCost = roundTo(c.totalCost, books::totalDecimals());
+  c.totalCost = books::roundTotal(c.totalCost);
   c.labour = labourTotal(v.qty, v.labourRate);
   const double qty = round8(v.qty), rate = round8(v.labourRate);
   switch (t.mode) {

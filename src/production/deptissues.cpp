@@ -16,6 +16,7 @@
 #include "documents/scancode.h"
 #include "documents/stagingarea.h"
 #include "documents/tradeprint.h"
+#include "platform/clock.h"
 #include "platform/numbers.h"
 
 namespace production {
@@ -26,7 +27,6 @@ using books::select;
 
 namespace {
 
-const QString kDay = QStringLiteral("yyyy-MM-dd");
 
 void insertLine(const QString& number, const QString& goods, double qty, double factor, double basePrice,
                 const QString& unit, const QString& barcode, const QString& remark, const IssueCost& cost,
@@ -46,7 +46,7 @@ void restrictIssueWarehouse(const QString& alias, QString& sql, QVariantList& pa
 
 void issueRange(const QString& alias, const IssueQuery& q, QString& sql, QVariantList& params) {
   sql += QStringLiteral(" and ") + alias + QStringLiteral(".ly_rq>=? and ") + alias + QStringLiteral(".ly_rq<=?");
-  params << q.from.toString(kDay) << QString(q.to.toString(kDay) + QStringLiteral(" 23:59:59"));
+  params << q.from.toString(platform::kDateFormat) << QString(q.to.toString(platform::kDateFormat) + QStringLiteral(" 23:59:59"));
   documents::equalsIfGiven(alias + QStringLiteral(".ck_sn"), q.warehouse, sql, params);
   documents::equalsIfGiven(alias + QStringLiteral(".de_sn"), q.department, sql, params);
   const QString name = sanitizeInput(q.departmentName.trimmed());
@@ -518,7 +518,7 @@ Statement deptLinesOfGoods(int flag, const QString& goods, const QString& depart
 Statement deptLedger(const QString& ledgerFlag, const IssueQuery& q) {
   Statement st{QStringLiteral("select a.* from jxc_goodslist a join jxc_ckxx b on a.ck_sn=b.ck_sn where a.gl_flag=? and "
                               "a.gl_kdrq>=? and a.gl_kdrq<=?"),
-               {ledgerFlag, q.from.toString(kDay), QString(q.to.toString(kDay) + QStringLiteral(" 23:59:59"))}};
+               {ledgerFlag, q.from.toString(platform::kDateFormat), QString(q.to.toString(platform::kDateFormat) + QStringLiteral(" 23:59:59"))}};
   restrictIssueWarehouse(QStringLiteral("b"), st.sql, st.params);
   documents::containsAny(kGoodsKey, q.key, st.sql, st.params);
   const QString name = sanitizeInput(q.departmentName.trimmed());

@@ -4,9 +4,11 @@
 #include "core/bookssql.h"
 #include "core/loginstate.h"
 #include "core/lookups.h"
+#include "core/numbering.h"
 #include "core/rounding.h"
 #include "documents/listfilters.h"
 #include "documents/stagingarea.h"
+#include "platform/clock.h"
 #include "platform/numbers.h"
 
 namespace production {
@@ -17,7 +19,6 @@ using books::select;
 
 namespace {
 
-const QString kReturnDay = QStringLiteral("yyyy-MM-dd");
 
 // An issue line that can be returned: a line of a checked issue with its header.
 const QString kIssueLineJoin = QStringLiteral(
@@ -38,7 +39,7 @@ QString cleanRemark(const QString& typed) { return sanitizeName(typed.trimmed())
 // The department lists' range: the period to the end of its last day.
 void returnRange(const QString& column, const ReturnQuery& q, QString& sql, QVariantList& params) {
   sql += QStringLiteral(" and ") + column + QStringLiteral(">=? and ") + column + QStringLiteral("<=?");
-  params << q.from.toString(kReturnDay) << QString(q.to.toString(kReturnDay) + QStringLiteral(" 23:59:59"));
+  params << q.from.toString(platform::kDateFormat) << QString(q.to.toString(platform::kDateFormat) + QStringLiteral(" 23:59:59"));
 }
 
 void departmentNamed(const QString& column, const ReturnQuery& q, QString& sql, QVariantList& params) {
@@ -356,7 +357,7 @@ documents::LineDeletion deletePendingReturnLine(const QString& number, qlonglong
 
 QString returnTemplate(const QString& number) {
   const bool cost = loginState().canSeeCostPrice;
-  if (number.startsWith(QStringLiteral("LF"), Qt::CaseInsensitive))
+  if (docnumber::hasPrefix(number, "LF"))
     return cost ? QStringLiteral("bmbfd") : QStringLiteral("bmbfd2");
   return QString::fromLatin1(cost ? returnKind().templates.document : returnKind().templates.documentNoPrices);
 }

@@ -2,12 +2,12 @@
 
 #include "core/bookssql.h"
 #include "documents/listfilters.h"
+#include "platform/clock.h"
 
 namespace production {
 
 namespace {
 
-const QString kProductionQueryDay = QStringLiteral("yyyy-MM-dd");
 
 // "入库单" or "退库单": the document type the views show.
 QString documentTypeColumn(const docs::DocumentKind& k) {
@@ -18,7 +18,7 @@ QString documentTypeColumn(const docs::DocumentKind& k) {
 void productionRange(const QString& warehouseAlias, const QString& column, const ProductionQuery& q, Statement& st) {
   documents::restrictWarehouses(warehouseAlias, st.sql, st.params);
   st.sql += QStringLiteral(" and ") + column + QStringLiteral(">=? and ") + column + QStringLiteral("<=?");
-  st.params << q.from.toString(kProductionQueryDay) << QString(q.to.toString(kProductionQueryDay) + QStringLiteral(" 23:59:59"));
+  st.params << q.from.toString(platform::kDateFormat) << QString(q.to.toString(platform::kDateFormat) + QStringLiteral(" 23:59:59"));
 }
 
 void productionDepartment(const QString& column, const ProductionQuery& q, Statement& st) {

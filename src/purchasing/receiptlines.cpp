@@ -104,7 +104,7 @@ ScanResult scanBarcode(documents::DraftLines& draft, const QString& scanned, con
       r.lineId = existing;
       return;
     }
-    const double amount = ownTotals ? roundTo(price, books::totalDecimals()) : price;
+    const double amount = ownTotals ? books::roundTotal(price) : price;
     exec(QStringLiteral("insert into ") + table + QStringLiteral(" (gl_djh,g_sn,a_name,jh_sl,jh_dj,jh_taxdj,jh_tax,jh_taxje,jh_je,jh_zje,"
                         "jh_rksl,jh_zsl,dw_name,g_sptm,jh_dzl,jh_qxsl) values (?,?,?,1,?,?,0,0,?,?,?,?,?,?,1,0)"),
          {number, r.goodsSn, op, price, price, amount, amount, separateStockIn ? 0 : 1, factor, unit, code});

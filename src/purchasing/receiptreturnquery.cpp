@@ -1,6 +1,7 @@
 #include "purchasing/receiptreturnquery.h"
 
 #include "core/bookssql.h"
+#include "core/numbering.h"
 #include "core/rounding.h"
 #include "documents/documentlist.h"
 #include "documents/listfilters.h"
@@ -143,7 +144,7 @@ Statement receiptReturnGoodsRows(const QString& goodsSn, const ReceiptReturnQuer
 }
 
 QString paymentNeededRefusal(const QString& number, double due, double paid, double discount, double paidLater) {
-  const bool receipt = number.startsWith(QLatin1String("CJ"));
+  const bool receipt = docnumber::hasPrefix(number, "CJ");
   // A receipt is settled once paid, discount and paid later reach the amount due; a return's
   // amounts are negative, so it is settled once the refunds no longer stay above it.
   const double settled = round8(receipt ? paid + discount + paidLater - due : paid + paidLater - due);
@@ -152,7 +153,7 @@ QString paymentNeededRefusal(const QString& number, double due, double paid, dou
 }
 
 QString wholeReturnPick(const QString& number, docs::DocTarget* target) {
-  if (!number.startsWith(QLatin1String("CJ")))
+  if (!docnumber::hasPrefix(number, "CJ"))
     return QStringLiteral("单据") + number + QStringLiteral("不能退货，只有“CJ”开头的单据才能退货！");
   return wholeReturn(number, target);
 }

@@ -5,6 +5,7 @@
 #include "core/bookssql.h"
 #include "core/errors.h"
 #include "core/loginstate.h"
+#include "core/numbering.h"
 #include "core/oplog.h"
 #include "core/purchaseposting.h"
 #include "core/rounding.h"
@@ -66,7 +67,7 @@ namespace {
 
 // A receipt's number, or an order's: both keep their header and lines in the same columns.
 const docs::DocumentKind& purchaseKindOf(const QString& number) {
-  return number.startsWith(QLatin1String("CD")) ? docs::kind("CD") : receiptKind();
+  return docnumber::hasPrefix(number, "CD") ? docs::kind("CD") : receiptKind();
 }
 
 }  // namespace

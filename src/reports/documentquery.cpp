@@ -139,8 +139,7 @@ QString selection(const QuerySource& s, const documents::DateRange& range, const
     params << s.flagValue;
   }
   if (s.numberPrefix) {
-    sql += QStringLiteral(" and ") + docnumber::prefixSql(QStringLiteral("a.gl_djh")) + QStringLiteral("=?");
-    params << QString::fromLatin1(s.prefix);
+    sql += QStringLiteral(" and ") + docnumber::hasPrefixSql(QStringLiteral("a.gl_djh"), QString::fromLatin1(s.prefix), params);
   }
   if (s.oneRowPerNumber)
     sql += QStringLiteral(" and a.id=(select min(b.id) from ") + header + QStringLiteral(" b where b.gl_djh=a.gl_djh)");

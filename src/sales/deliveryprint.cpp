@@ -10,6 +10,7 @@
 #include "core/printlines.h"
 #include "documents/printchooser.h"
 #include "documents/tradeprint.h"
+#include "platform/clock.h"
 #include "platform/report/report.h"
 
 namespace sales {
@@ -59,8 +60,8 @@ QHash<QString, QString> listPrintVariables(DeliveryList list, const QDate& from,
                                            const QString& customerKey) {
   QHash<QString, QString> v = documents::companyPrintVariables();
   if (list == DeliveryList::Pending) return v;
-  v.insert(QStringLiteral("date1"), from.toString(QStringLiteral("yyyy-MM-dd")));
-  v.insert(QStringLiteral("date2"), to.toString(QStringLiteral("yyyy-MM-dd")));
+  v.insert(QStringLiteral("date1"), from.toString(platform::kDateFormat));
+  v.insert(QStringLiteral("date2"), to.toString(platform::kDateFormat));
   if (list == DeliveryList::Documents) {
     const QString key = customerKey.trimmed();
     v.insert(QStringLiteral("bTitle"), (key.isEmpty() ? QStringLiteral("所有客户") : key) + QStringLiteral("销售单据"));

@@ -19,6 +19,7 @@
 #include "documents/stagingarea.h"
 #include "sales/deliveryprint.h"
 #include "sales/lineconfirm.h"
+#include "sales/salestax.h"
 
 namespace sales {
 
@@ -42,14 +43,6 @@ const documents::OrderRules& salesOrderRules() {
                                            .zeroColumns = "ls_th,ls_dhbz,ls_yhje,ls_hkje"};
   return rules;
 }
-
-namespace {
-
-double orderAmount(double x) {
-  return books::roundLineTotal(x);
-}
-
-}  // namespace
 
 SalesOrderSaveResult runSalesOrderSave(documents::DraftLines& draft, const documents::TradeEntry& e) {
   documents::OrderHeaderValues h = documents::savedOrderHeader(e, draft.date());
@@ -143,16 +136,16 @@ SaleScanResult scanOrderBarcode(documents::DraftLines& draft, const ProposalCont
   if (!p) return r;
   const double baseCost = costPriceAtDate(goods, context.warehouseSn, context.date);
   const int m = books::moneyDecimals();
-  const double rate = books::setting(QStringLiteral("cs_tax")).toDouble() / 100.0;
+  const SalesTax tax = defaultSalesTax();
   const double price = roundTo(p->price, m);
   const QString op = draft.operatorName();
   draft.store([&](const QString& number) {
     exec(QStringLiteral("insert into jxc_xssp (gl_djh,g_sn,a_name,ls_dj,ls_sl,ls_dzl,ls_zhje,t_zp,ls_je,ls_tax,ls_taxdj,"
                         "ls_taxje,ls_zje,ls_lsj,ls_cksl,ls_zsl,g_zhxs,dw_name,g_sptm,ls_cbj,ls_zcb,ls_cbj2,ls_qxsl,ls_dhbz) "
                         "values (?,?,?,?,1,1,?,'',?,?,?,?,?,?,1,?,?,?,?,?,?,?,0,0)"),
-         {number, goods, op, price, price, orderAmount(p->price), rate * 100, roundTo((1 + rate) * price, m),
-          orderAmount(price * rate), orderAmount((1 + rate) * price), round8(p->retailPrice), round8(p->factor),
-          round8(p->factor), p->unit, barcode, round8(baseCost * p->factor), orderAmount(baseCost * p->factor),
+         {number, goods, op, price, price, books::roundLineTotal(p->price), tax.percent(), tax.priceWithTax(price),
+          books::roundLineTotal(tax.on(price)), books::roundLineTotal(tax.withTax(price)), round8(p->retailPrice), round8(p->factor),
+          round8(p->factor), p->unit, barcode, round8(baseCost * p->factor), books::roundLineTotal(baseCost * p->factor),
           round8(baseCost)});
     scanAdded(r, QStringLiteral("jxc_xssp"), number, op);
   });

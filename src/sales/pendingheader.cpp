@@ -4,6 +4,7 @@
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
 #include "core/errors.h"
+#include "core/numbering.h"
 #include "core/oplog.h"
 #include "core/rounding.h"
 #include "core/salesposting.h"
@@ -17,7 +18,7 @@ namespace sales {
 
 namespace {
 
-bool isSalesReturnNumber(const QString& number) { return number.startsWith(QLatin1String("XT")); }
+bool isSalesReturnNumber(const QString& number) { return docnumber::hasPrefix(number, "XT"); }
 
 const docs::DocumentKind& headerKindOf(const QString& number) {
   return docs::kind(isSalesReturnNumber(number) ? "XT" : "XS");

@@ -10,6 +10,7 @@
 #include "documents/linemath.h"
 #include "documents/stagingarea.h"
 #include "platform/clock.h"
+#include "sales/salestax.h"
 
 namespace sales {
 
@@ -74,10 +75,6 @@ books::Rows xthPiecesOfLine(const QString& saleNumber, qlonglong link, const QSt
                                           "a.gl_flag='xs'") +
                            kSalePieceOrder,
                        {saleNumber, link, goods});
-}
-
-double xthAmount(double x) {
-  return books::roundLineTotal(x);
 }
 
 }  // namespace
@@ -200,10 +197,10 @@ int stageReturnPicks(const ProposalContext& context, const QString& operatorName
   for (const ReturnProposal& r : staged) {
     const LineProposal& p = r.line;
     // The price is kept as found; only the amounts follow the own total decimals.
-    const double amount = xthAmount(r.discount * p.price);
+    const double amount = books::roundLineTotal(r.discount * p.price);
     const QVariantList values{p.goodsSn,        operatorName,  round8(p.price),       amount,
                               amount,           round8(p.price), round8(r.discount),  round8(p.retailPrice),
-                              p.unit,           p.barcode,     round8(p.cost),        xthAmount(p.cost),
+                              p.unit,           p.barcode,     round8(p.cost),        books::roundLineTotal(p.cost),
                               r.saleNumber,     r.link};
     for (int i = 0; i < values.size(); ++i) insert.bind(i, values[i]);
     insert.exec();
@@ -234,7 +231,7 @@ ReturnLineCost returnLineCost(const ProposalContext& context, const QString& goo
                               std::optional<double> saleBaseCost) {
   const double base = saleBaseCost ? *saleBaseCost : costPriceAtDate(goodsSn, context.warehouseSn, context.date);
   const double unit = round8(base * factor);
-  return {unit, xthAmount(unit * qty)};
+  return {unit, books::roundLineTotal(unit * qty)};
 }
 
 StoredReturnLink storedReturnLink(bool staging, qlonglong id) {
@@ -283,7 +280,7 @@ SaleScanResult scanReturnBarcode(documents::DraftLines& draft, const ProposalCon
   const std::optional<ReturnProposal> proposal = proposeReturnLine(context, goods, unit);
   if (!proposal) return r;
   const LineProposal& p = proposal->line;
-  const double rate = books::setting(QStringLiteral("cs_tax")).toDouble() / 100.0;
+  const SalesTax tax = defaultSalesTax();
   const int m = books::moneyDecimals();
   const double price = roundTo(p.price, m);
   const double d = proposal->discount;
@@ -301,10 +298,10 @@ SaleScanResult scanReturnBarcode(documents::DraftLines& draft, const ProposalCon
     books::exec(QStringLiteral("insert into jxc_xsthsp (gl_djh,g_sn,a_name,th_sl,th_dzl,th_dj,th_zhje,th_je,th_tax,"
                                "th_taxdj,th_taxje,th_zje,th_lsj,dw_name,g_zhxs,th_zsl,g_sptm,th_cbj,th_zcb,th_bz,gl_djh2,"
                                "idck,id2) values (?,?,?,1,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,'',?,?,0)"),
-                {number, goods, op, round8(d), price, price, xthAmount(d * p.price), rate * 100,
-                 roundTo(price * (1 + rate), m), xthAmount(d * price * rate), xthAmount(d * price * (1 + rate)),
+                {number, goods, op, round8(d), price, price, books::roundLineTotal(d * p.price), tax.percent(),
+                 tax.priceWithTax(price), books::roundLineTotal(tax.on(d * price)), books::roundLineTotal(tax.withTax(d * price)),
                  round8(p.retailPrice), p.unit,
-                 round8(p.factor), round8(p.factor), barcode, round8(p.cost), xthAmount(p.cost), proposal->saleNumber,
+                 round8(p.factor), round8(p.factor), barcode, round8(p.cost), books::roundLineTotal(p.cost), proposal->saleNumber,
                  proposal->link});
     scanAdded(r, QStringLiteral("jxc_xsthsp"), number, op);
   });

@@ -5,6 +5,7 @@
 #include "core/lookups.h"
 #include "core/rounding.h"
 #include "sales/lineconfirm.h"
+#include "sales/salestax.h"
 
 namespace sales {
 
@@ -43,12 +44,11 @@ qlonglong raiseScannedLine(const QString& lines, const QString& prefix, const QS
   const double q = line.num(0, 1) + 1;
   const double dj = line.num(0, 2), dzl = line.num(0, 3), taxdj = line.num(0, 4), tax = line.num(0, 5);
   const double cbj = line.num(0, 6);
-  const auto amount = [](double x) { return books::roundLineTotal(x); };
   books::exec(QStringLiteral("update %1 set %2=%2+1,%3=%3+g_zhxs,%4=?,%5=?,%6=?,%7=?")
                       .arg(lines, col("sl"), col("zsl"), col("je"), col("taxje"), col("zje"), col("zcb")) +
                   extraSet + QStringLiteral(" where id=?"),
-              {amount(dj * dzl * q), amount((taxdj - dj) * dzl * q), amount(dj * dzl * (1 + tax / 100.0) * q),
-               amount(cbj * q), line.integer(0, 0)});
+              {books::roundLineTotal(dj * dzl * q), books::roundLineTotal((taxdj - dj) * dzl * q), books::roundLineTotal(dj * dzl * (1 + tax / 100.0) * q),
+               books::roundLineTotal(cbj * q), line.integer(0, 0)});
   return line.integer(0, 0);
 }
 
@@ -87,8 +87,7 @@ SaleScanResult scanSaleBarcode(documents::DraftLines& draft, const ProposalConte
   }
 
   const int m = books::moneyDecimals();
-  const auto amount = [](double x) { return books::roundLineTotal(x); };
-  const double rate = books::setting(QStringLiteral("cs_tax")).toDouble() / 100.0;
+  const SalesTax tax = defaultSalesTax();
   const double price = roundTo(p->price, m);
   const bool separateIssue = books::settingOn(QStringLiteral("cs_spck"));
   draft.store([&](const QString& number) {
@@ -105,9 +104,9 @@ SaleScanResult scanSaleBarcode(documents::DraftLines& draft, const ProposalConte
     books::exec(QStringLiteral("insert into jxc_lsxssp (gl_djh,g_sn,a_name,ls_dj,ls_sl,ls_dzl,ls_zhje,t_zp,ls_je,ls_tax,"
                                "ls_taxdj,ls_taxje,ls_zje,ls_lsj,ls_cksl,ls_zsl,g_zhxs,dw_name,g_sptm,ls_cbj,ls_zcb,ls_cbj2,"
                                "g_tmbz,gl_djh3,idck,ls_qxsl) values (?,?,?,?,1,1,?,'',?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,0)"),
-                {number, goods, op, price, price, amount(p->price), rate * 100, roundTo((1 + rate) * price, m),
-                 amount(price * rate), amount((1 + rate) * price), round8(p->retailPrice), separateIssue ? 0 : 1,
-                 round8(p->factor), round8(p->factor), p->unit, barcode, round8(p->cost), amount(p->cost),
+                {number, goods, op, price, price, books::roundLineTotal(p->price), tax.percent(), tax.priceWithTax(price),
+                 books::roundLineTotal(tax.on(price)), books::roundLineTotal(tax.withTax(price)), round8(p->retailPrice), separateIssue ? 0 : 1,
+                 round8(p->factor), round8(p->factor), p->unit, barcode, round8(p->cost), books::roundLineTotal(p->cost),
                  round8(p->baseCost), remark, p->lot ? p->lot->number : QString(), p->lot ? p->lot->key : 0});
     scanAdded(r, QStringLiteral("jxc_lsxssp"), number, op);
   });

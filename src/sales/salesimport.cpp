@@ -9,6 +9,7 @@
 #include "db/database.h"
 #include "documents/openlots.h"
 #include "platform/numbers.h"
+#include "sales/salestax.h"
 
 namespace sales {
 
@@ -58,8 +59,7 @@ documents::ExcelStaging stageSalesExcelRows(SalesImportTarget target, const Sale
   documents::ExcelStaging staging;
   staging.read = static_cast<int>(rows.size());
   const bool delivery = target == SalesImportTarget::Delivery;
-  const auto amount = [](double x) { return books::roundLineTotal(x); };
-  const double tax = delivery ? books::setting(QStringLiteral("cs_tax")).toDouble() / 100.0 : 0;
+  const SalesTax tax = delivery ? defaultSalesTax() : SalesTax{};
   const bool fifo = delivery && books::fifoCosting();
 
   // Staging writes no stock: a goods' cost (and batch) is the same for each of its rows.
@@ -109,11 +109,11 @@ documents::ExcelStaging stageSalesExcelRows(SalesImportTarget target, const Sale
     }
     const double gross = price * qty * rate;
     books::exec(insert,
-                {row.code, round8(price), round8(qty), amount(delivery ? (1 + tax) * gross : gross), round8(rate),
+                {row.code, round8(price), round8(qty), books::roundLineTotal(delivery ? tax.withTax(gross) : gross), round8(rate),
                  verdict.text, QString::number(verdict.status), c.operatorName, g.empty() ? QString() : g.str(0, 1),
                  g.empty() ? QString() : g.str(0, 2), g.empty() ? 0.0 : round8(g.num(0, 3)), round8(cost),
-                 row.remark.left(64), delivery ? amount(gross) : 0.0, tax * 100, round8((1 + tax) * price),
-                 delivery ? amount(gross * tax) : 0.0, round8(qty), round8(cost), delivery ? amount(cost * qty) : 0.0, 1,
+                 row.remark.left(64), delivery ? books::roundLineTotal(gross) : 0.0, tax.percent(), round8(tax.withTax(price)),
+                 delivery ? books::roundLineTotal(tax.on(gross)) : 0.0, round8(qty), round8(cost), delivery ? books::roundLineTotal(cost * qty) : 0.0, 1,
                  QString(), lotNumber, lotKey});
   }
   tx.commit();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/bookssql.h"
+#include "core/numbering.h"
 #include "core/rounding.h"
 #include "documents/documentlist.h"
 #include "sales/deliveries.h"
@@ -243,14 +244,14 @@ Statement goodsChartRows(const QString& goodsSn, const documents::DateRange& ran
 
 QString receiptNeededRefusal(const QString& number, double due, double received, double discount,
                              double receivedLater) {
-  const bool sale = number.startsWith(QLatin1String("XS"));
+  const bool sale = docnumber::hasPrefix(number, "XS");
   const bool settled = sale ? round8(std::fabs(due) - std::fabs(received + discount + receivedLater)) <= 0
                             : round8(received + receivedLater - due) <= 0;
   return settled ? QStringLiteral("该单据不需要收款！") : QString();
 }
 
 QString salesWholeReturnPick(const QString& number, docs::DocTarget* target) {
-  if (!number.startsWith(QLatin1String("XS")))
+  if (!docnumber::hasPrefix(number, "XS"))
     return QStringLiteral("单据") + number + QStringLiteral("不能退货，只有“XS”开头的单据才能退货！");
   if (books::exists(QStringLiteral("select gl_djh from jxc_lsxsd where gl_djh=? and ls_th=1"), {number}))
     return QStringLiteral("该单据已经进行过整单退货，不能重复退货！");

@@ -10,6 +10,7 @@
 #include "documents/stagingarea.h"
 #include "sales/deliveries.h"
 #include "sales/lineconfirm.h"
+#include "sales/salestax.h"
 
 namespace sales {
 
@@ -67,10 +68,9 @@ int stageSalePicks(const SaleStagingContext& c, const QList<SalePick>& picks, do
   }
   if (staged.isEmpty()) return 0;
 
-  const double rate = books::setting(QStringLiteral("cs_tax")).toDouble() / 100.0;
+  const SalesTax tax = defaultSalesTax();
   const double r = c.discount > 0 ? c.discount : 1;
   const int m = books::moneyDecimals();
-  const auto amount = [](double x) { return books::roundLineTotal(x); };
   books::StatementScope scope;
   Transaction tx(books::conn());
   for (const LineProposal& p : staged) {
@@ -78,9 +78,9 @@ int stageSalePicks(const SaleStagingContext& c, const QList<SalePick>& picks, do
     books::exec(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name,t_zp,ts_je,ts_tax,ts_taxdj,"
                                "ts_taxje,ts_lsj,ts_zsl,dw_name,g_sptm,ts_cbj,ts_zcb,ts_cbj2,ts_zhdj,gl_djh2,idck) "
                                "values (?,?,?,?,?,?,'',?,?,?,?,?,?,?,?,?,?,?,1,?,?)"),
-                {p.goodsSn, roundTo(price, m), qty, amount(qty * price * (1 + rate) * r), r, c.operatorName,
-                 amount(qty * price * r), rate * 100, roundTo((1 + rate) * price, m), amount(qty * price * rate * r),
-                 round8(p.retailPrice), qty, p.unit, p.barcode, round8(p.cost), amount(qty * p.cost), round8(p.baseCost),
+                {p.goodsSn, roundTo(price, m), qty, books::roundLineTotal(tax.withTax(qty * price) * r), r, c.operatorName,
+                 books::roundLineTotal(qty * price * r), tax.percent(), tax.priceWithTax(price), books::roundLineTotal(tax.on(qty * price) * r),
+                 round8(p.retailPrice), qty, p.unit, p.barcode, round8(p.cost), books::roundLineTotal(qty * p.cost), round8(p.baseCost),
                  p.lot ? p.lot->number : QString(), p.lot ? p.lot->key : 0});
   }
   tx.commit();

@@ -4,6 +4,7 @@
 
 #include <QHash>
 
+#include "core/bookslinks.h"
 #include "core/documentkinds.h"
 #include "core/rights.h"
 #include "shell/settingsscreen.h"
@@ -204,7 +205,7 @@ const MenuEntry* entryForScreen(const QString& className) {
 }
 
 const ScreenRef& screenFor(const MenuEntry& entry, const QString& costMethod) {
-  if (!entry.fifoScreen.isEmpty() && costMethod == QStringLiteral("1")) return entry.fifoScreen;
+  if (!entry.fifoScreen.isEmpty() && books::isFifoMethod(costMethod)) return entry.fifoScreen;
   return entry.screen;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/bookslinks.h"
 #include "core/loginstate.h"
 #include "core/oplog.h"
 #include "core/rounding.h"
@@ -292,7 +293,7 @@ QHash<QString, QVariant> storedValues(const QHash<QString, QVariant>& controls, 
     out.insert(s.column, stored);
   }
   // The in/out summary shows no differences under FIFO layers.
-  if (out.value(QStringLiteral("cs_cs032")).toInt() == 1) out.insert(QStringLiteral("cs_cs023"), 0);
+  if (books::isFifoMethod(out.value(QStringLiteral("cs_cs032")).toString())) out.insert(QStringLiteral("cs_cs023"), 0);
   for (const FixedSetting& f : fixedSettings()) out.insert(f.column, f.value);
   return out;
 }

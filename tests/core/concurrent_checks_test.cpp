@@ -176,7 +176,7 @@ class ConcurrentChecks : public BooksTest {
     std::vector<std::unique_ptr<QProcess>> workers;
     for (int w = 0; w < kWorkers; ++w) {
       auto p = std::make_unique<QProcess>();
-      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+      QProcessEnvironment env = testing_support::childProcessEnvironment();
       env.insert(QString::fromLatin1(kOrderVariable),
                  QStringList{target_, operatorOf(w), date, QString::number(kRounds),
                              sharedNumbers ? QStringLiteral("shared") : QStringLiteral("own")}
@@ -206,7 +206,7 @@ class ConcurrentChecks : public BooksTest {
     std::vector<std::unique_ptr<QProcess>> started;
     for (int w = 0; w < workers; ++w) {
       auto p = std::make_unique<QProcess>();
-      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+      QProcessEnvironment env = testing_support::childProcessEnvironment();
       env.insert(QString::fromLatin1(kOrderVariable), QStringList{target_, operatorOf(w), number}.join(QLatin1Char('|')));
       p->setProcessEnvironment(env);
       p->setProcessChannelMode(QProcess::MergedChannels);

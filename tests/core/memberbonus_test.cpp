@@ -139,7 +139,7 @@ TEST_P(MemberBonus, CreditedOnceWhenTwoOperatorsSignInAtOnce) {
   schedule("M2", 3, "2023-05-09", 5, 100);
   auto worker = [this](const QString& op, const QString& day) {
     auto* p = new QProcess;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = testing_support::childProcessEnvironment();
     env.insert("VERINTO_BONUS_TARGET", target_);
     env.insert("VERINTO_BONUS_OPERATOR", op);
     env.insert("VERINTO_BONUS_DAY", day);

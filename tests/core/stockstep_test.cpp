@@ -47,7 +47,7 @@ class StockStep : public BooksTest {
     Movement m{.goods = kGoods, .warehouse = kStore, .quantity = qty, .value = qty * cost, .cost = cost,
                .flag = QStringLiteral("cj"), .number = number, .date = date, .link = link,
                .refreshAverage = true};
-    m.ledgerId = books::stock::writeLedgerRow(m);
+    m.ledgerId = testing_support::writeLedgerRow(m);
     books::stock::Step step;
     step.post(m);
     if (books::fifoCosting()) books::stock::makeBatchesFromLedger(number, QStringLiteral("cj"), date, "gl_zje", true);
@@ -65,7 +65,7 @@ class StockStep : public BooksTest {
     }
     m.value = -last_.cost;
     m.cost = qty > 0 ? last_.cost / qty : 0;
-    m.ledgerId = books::stock::writeLedgerRow(m);
+    m.ledgerId = testing_support::writeLedgerRow(m);
     books::stock::Step step;
     step.post(m);
   }
@@ -241,7 +241,7 @@ TEST_P(StockStep, PostingManyMovementsAtOnceLeavesWhatOneByOneLeaves) {
                    .link = static_cast<qlonglong>(moved.size() + 10), .partner = QStringLiteral("100001"),
                    .counter = QStringLiteral("g_cgpl"), .counterStep = 1, .refreshAverage = true,
                    .lastPurchase = true, .walkWholeDay = wholeDay};
-        m.ledgerId = books::stock::writeLedgerRow(m);
+        m.ledgerId = testing_support::writeLedgerRow(m);
         moved.push_back(m);
       };
       if (everyGoodsOnce) {

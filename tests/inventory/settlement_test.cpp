@@ -209,7 +209,7 @@ class Settlement : public testing_support::FixedClockTest<BooksTest> {
     ASSERT_EQ(booksViolations(), QStringList{});
     const QStringList nextYear{t.nextReceipt, t.nextSale, t.nextReturn};
     const QString nextRows = rowsOf(nextYear);
-    const std::vector<books::LastLedgerRow> opening = books::lastLedgerRows(kMoment);
+    const std::vector<testing_support::LastLedgerRow> opening = testing_support::lastLedgerRows(kMoment);
     const QMap<QString, double> partners = partnerBalances();
     const QMap<QString, double> accounts = accountBalances();
     const QString stockAndBalances = kept();
@@ -240,7 +240,7 @@ class Settlement : public testing_support::FixedClockTest<BooksTest> {
     }
     // The goods ledger: one opening row per goods and warehouse, the running values then.
     EXPECT_EQ(count("select count(*) from jxc_goodslist where gl_kdrq<=?", {kMoment}), static_cast<int>(opening.size()));
-    for (const books::LastLedgerRow& o : opening) {
+    for (const testing_support::LastLedgerRow& o : opening) {
       SCOPED_TRACE(QString(o.goods + "/" + o.warehouse).toStdString());
       const books::Rows r = books::select(
           "select gl_sl,gl_zje,gl_dj,gl_flag,gl_kdrq,gl_note,gl_djh,gl_sqsl from jxc_goodslist where g_sn=? and ck_sn=? and "

@@ -46,12 +46,12 @@ TEST_P(LastLedger, TiesCutoffsAndTheLastMinuteOfTheDay) {
   };
   for (const Case& c : cases) {
     std::map<QString, qlonglong> got;
-    for (const books::LastLedgerRow& r : books::lastLedgerRows(c.moment, {.warehouse = c.warehouse}))
+    for (const testing_support::LastLedgerRow& r : testing_support::lastLedgerRows(c.moment, {.warehouse = c.warehouse}))
       got[r.goods + "/" + r.warehouse] = r.id;
     EXPECT_EQ(got, c.expected) << c.moment << " " << c.warehouse;
   }
   EXPECT_EQ(books::endOfDay("2024-03-02"), QString("2024-03-02 23:59:59"));
-  const auto g1 = books::lastLedgerRows(books::endOfDay("2024-03-02"), {.warehouse = "W1", .goods = "G1"});
+  const auto g1 = testing_support::lastLedgerRows(books::endOfDay("2024-03-02"), {.warehouse = "W1", .goods = "G1"});
   ASSERT_EQ(g1.size(), 1u);
   EXPECT_EQ(g1[0].id, tieHigh);
   EXPECT_NEAR(g1[0].qty, 7, 1e-8);
@@ -75,7 +75,7 @@ TEST_P(LastLedger, EqualsAPlainWalkOnRandomBooks) {
     q.open();
     while (q.next()) walk[q.str("g_sn") + "/" + q.str("ck_sn")] = q.value("id").toLongLong();
     std::map<QString, qlonglong> got;
-    for (const books::LastLedgerRow& r : books::lastLedgerRows(moment)) got[r.goods + "/" + r.warehouse] = r.id;
+    for (const testing_support::LastLedgerRow& r : testing_support::lastLedgerRows(moment)) got[r.goods + "/" + r.warehouse] = r.id;
     EXPECT_EQ(got, walk) << moment.toStdString();
   }
 }

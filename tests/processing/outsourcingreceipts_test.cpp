@@ -55,7 +55,7 @@ class OutsourcingReceiptRules : public testing_support::FixedClockTest<BooksTest
   static void stage(const QString& order, const QString& goods, qlonglong row, double qty, double price = 5) {
     const ReceiptLineTarget t{.mode = LineEditMode::StageAdd, .order = order, .goods = goods, .orderRow = row, .id = 0,
                               .number = {}};
-    ASSERT_TRUE(writeReceiptLine(t, {.qty = qty, .price = price, .paid = lineAmount(qty, price), .remark = {}},
+    ASSERT_TRUE(writeReceiptLine(t, {.qty = qty, .price = price, .paid = books::roundLineTotal(qty * price), .remark = {}},
                                  books::operatorName())
                     .written);
   }
@@ -88,10 +88,10 @@ TEST_P(OutsourcingReceiptRules, TheOpenQuantityCountsWhatWasReturned) {
 // The paid amount follows quantity × price, rounded to the totals' decimals with cs_zjews:
 // 3 at 1.005 pays 3.02; the picker's copy computes the payable alike.
 TEST_P(OutsourcingReceiptRules, AmountsRoundToTheTotalsDecimals) {
-  EXPECT_NEAR(lineAmount(3, 1.005), 3.015, 1e-9);
+  EXPECT_NEAR(books::roundLineTotal(3 * 1.005), 3.015, 1e-9);
   setSetting("cs_jews", 2);
   setSetting("cs_zjews", 1);
-  EXPECT_DOUBLE_EQ(lineAmount(3, 1.005), 3.02);
+  EXPECT_DOUBLE_EQ(books::roundLineTotal(3 * 1.005), 3.02);
   const qlonglong row = orderRow("WF2305040001", "P", 10);
   stage("WF2305040001", "P", row, 3, 1.005);
   EXPECT_DOUBLE_EQ(num("select ts_zje from jxc_tempspxf where a_name=?", {kMe}), 3.02);

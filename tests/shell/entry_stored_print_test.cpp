@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "core/bookslinks.h"
 #include "core/bookssql.h"
 #include "core/documentkinds.h"
 #include "core/lookups.h"
@@ -160,7 +161,7 @@ TEST_P(EntryStoredPrint, EveryVariableBothPrintsSetAgrees) {
          const qlonglong row = books::scalar("select id from jxc_wfjgd where gl_djh='WF23050100001'").toLongLong();
          processing::writeReceiptLine({.mode = processing::LineEditMode::StageAdd, .order = "WF23050100001",
                                        .goods = "P", .orderRow = row, .id = 0, .number = {}},
-                                      {.qty = 2, .price = 5, .paid = processing::lineAmount(2, 5), .remark = {}}, kMe);
+                                      {.qty = 2, .price = 5, .paid = books::roundLineTotal(2 * 5), .remark = {}}, kMe);
          const QString number =
              processing::copyStagedReceiptLines(documents::DraftLines(docs::kind("WS"), kMe, kDay).number(), kDay);
          const processing::ReceiptEntry e{.date = kDay,

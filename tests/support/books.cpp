@@ -8,6 +8,8 @@
 #include "core/bookssql.h"
 #include "core/comm.h"
 #include "core/documentkinds.h"
+#include "core/goodsledger.h"
+#include "core/rounding.h"
 #include "db/datamodule.h"
 
 namespace testing_support {
@@ -541,6 +543,34 @@ void BooksTest::SetUp() {
 void BooksTest::TearDown() {
   resetLoginState();
   AccountSetTest::TearDown();
+}
+
+std::vector<LastLedgerRow> lastLedgerRows(const QString& moment, const books::LastLedgerFilter& filter) {
+  const Statement s = books::lastLedgerRowsStatement(moment, filter);
+  std::vector<LastLedgerRow> rows;
+  books::scan(QStringLiteral("select d.id,d.g_sn,d.ck_sn,d.gl_kc,d.gl_kczje,d.gl_pjjj from (") + s.sql +
+                  QStringLiteral(") d order by d.g_sn,d.ck_sn"),
+              s.params, [&](const books::RowView& v) {
+                rows.push_back({.id = v.integer(0),
+                                .goods = v.text(1),
+                                .warehouse = v.text(2),
+                                .qty = v.number(3),
+                                .value = v.number(4),
+                                .average = v.number(5)});
+              });
+  return rows;
+}
+
+qlonglong writeLedgerRow(const books::stock::Movement& m) {
+  // The ledger keeps a sale's or an issue's quantity as a positive number.
+  const double sign = books::movementRule(m.flag).walk == books::MovementRule::Walk::Subtracts ? -1.0 : 1.0;
+  books::write(
+      QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,gl_dj,gl_sl,gl_zje,gl_je,gl_sqsl,"
+                     "gl_sqje,gl_kc,gl_kczje,gl_pjjj,ghs_sn,ghs_name,id2,idck,gl_djh2,gl_fdmc) "
+                     "values (?,?,?,?,?,?,?,?,?,0,0,0,0,0,?,?,?,?,'','')"),
+      {m.flag, m.number, m.date, m.goods, m.warehouse, round8(m.cost), round8(sign * m.quantity),
+       round8(sign * m.value), round8(sign * m.value), m.partner, m.partnerName, m.link, m.link});
+  return books::scalar(QStringLiteral("select max(id) from jxc_goodslist where gl_djh=?"), {m.number}).toLongLong();
 }
 
 }  // namespace testing_support

@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <vector>
 
+#include "core/lastledger.h"
+#include "core/stockstep.h"
 #include "platform/clock.h"
 #include "support/testsupport.h"
 
@@ -112,6 +114,22 @@ void removeDocumentFailure(const QString& table);
 // - partner, invoice and cash running balances equal the running sum of their rows, and
 //   each partner's balance equals its last row's.
 QStringList booksViolations();
+
+// The rows of books::lastLedgerRowsStatement themselves, ordered by goods and warehouse.
+struct LastLedgerRow {
+  qlonglong id = 0;
+  QString goods;      // g_sn
+  QString warehouse;  // ck_sn
+  double qty = 0;     // gl_kc
+  double value = 0;   // gl_kczje
+  double average = 0; // gl_pjjj
+};
+std::vector<LastLedgerRow> lastLedgerRows(const QString& moment, const books::LastLedgerFilter& filter = {});
+
+// Writes the movement's goods-ledger row with its own columns (the running columns are left
+// to the walk) and answers its id, for a test that posts a movement of its own through the
+// stock step.
+qlonglong writeLedgerRow(const books::stock::Movement& m);
 
 // A test of the books on both engines: a ready account set, an operator signed in.
 class BooksTest : public AccountSetTest {

@@ -12,6 +12,10 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <libpq-fe.h>
+#include <chrono>
+#include <cstdio>
+#include <mutex>
+#include <thread>
 
 #include "db/datamodule.h"
 #include "db/dbo.h"
@@ -77,7 +81,7 @@ QString testDataDir() { return QCoreApplication::applicationDirPath() + QStringL
 
 QString runOtherCopy(const QString& test, const char* variable, const QString& value) {
   QProcess other;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  QProcessEnvironment env = childProcessEnvironment();
   env.insert(QString::fromLatin1(variable), value);
   other.setProcessEnvironment(env);
   other.setProcessChannelMode(QProcess::MergedChannels);
@@ -270,21 +274,58 @@ QString flushMessageReplaced(const QString& plpgsqlBody) {
 
 namespace {
 
-// Drops the database without waiting for the server to finish: a drop waits for a
-// checkpoint, which took about a fifth of a second of every test that made a database, and
-// nothing after the test needs the database gone.  The server reads the request before the
-// connection's end, and runs it to its end whether or not anyone waits for the answer.
-void dropDatabaseUnwaited(const QString& base, const QString& database) {
-  PGconn* c = PQconnectdb(base.toUtf8().constData());
-  if (PQstatus(c) == CONNECTION_OK) {
-    // FORCE: a connection a test left open must not keep its database alive.
-    const QByteArray sql = (QStringLiteral("DROP DATABASE IF EXISTS ") + quoted(database) + QStringLiteral(" WITH (FORCE)")).toUtf8();
-    if (PQsendQuery(c, sql.constData()) == 1) {
-      while (PQflush(c) == 1) {
+// Drops the databases, at most kConnections at a time, each on a connection of its own
+// worker: a program that made hundreds of databases holds a few of the server's connection
+// slots for it, not one for each.  A drop waits for the server's checkpoint; drops side by side
+// share theirs.  A drop that fails (no connection slot free, the database still in use) is
+// tried again after a pause; the databases that still stand are answered with the reason.
+QStringList dropDatabases(const QString& base, const QStringList& databases) {
+  constexpr int kConnections = 4;
+  constexpr int kTries = 6;
+  std::mutex lock;
+  qsizetype next = 0;
+  QStringList failed;
+  const QByteArray target = base.toUtf8();
+  const auto worker = [&] {
+    PGconn* c = nullptr;
+    for (;;) {
+      QString database;
+      {
+        const std::lock_guard<std::mutex> hold(lock);
+        if (next >= databases.size()) break;
+        database = databases.at(next++);
+      }
+      // FORCE: a connection a test left open must not keep its database alive.
+      const QByteArray sql =
+          (QStringLiteral("DROP DATABASE IF EXISTS ") + quoted(database) + QStringLiteral(" WITH (FORCE)")).toUtf8();
+      QString error;
+      for (int attempt = 0; attempt < kTries; ++attempt) {
+        if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(250 << (attempt - 1)));
+        if (!c || PQstatus(c) != CONNECTION_OK) {
+          if (c) PQfinish(c);
+          c = PQconnectdb(target.constData());
+          if (PQstatus(c) != CONNECTION_OK) {
+            error = QString::fromUtf8(PQerrorMessage(c)).trimmed();
+            continue;
+          }
+        }
+        PGresult* r = PQexec(c, sql.constData());
+        const bool dropped = PQresultStatus(r) == PGRES_COMMAND_OK;
+        error = dropped ? QString() : QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+        PQclear(r);
+        if (dropped) break;
+      }
+      if (!error.isEmpty()) {
+        const std::lock_guard<std::mutex> hold(lock);
+        failed << database + QStringLiteral(": ") + error;
       }
     }
-  }
-  PQfinish(c);
+    if (c) PQfinish(c);
+  };
+  std::vector<std::thread> workers;
+  for (int i = 0; i < kConnections && i < databases.size(); ++i) workers.emplace_back(worker);
+  for (std::thread& t : workers) t.join();
+  return failed;
 }
 
 }  // namespace
@@ -298,7 +339,8 @@ void dropPostgresSchemas() {
     c.close();
   } catch (const SqlError&) {
   }
-  for (const QString& d : madeDatabases()) dropDatabaseUnwaited(base, d);
+  for (const QString& failure : dropDatabases(base, madeDatabases()))
+    std::fprintf(stderr, "The test database was not dropped: %s\n", failure.toUtf8().constData());
   madeSchemas().clear();
   madeDatabases().clear();
 }
@@ -347,6 +389,13 @@ QString openFreshAccountSet(const std::string& engine, const QString& folder) {
   if (!QFile::copy(from, path)) throw SqlError(QStringLiteral("cannot copy the account-set template to ") + path);
   conn.openSqliteFile(path, false);
   return path;
+}
+
+QProcessEnvironment childProcessEnvironment() {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const QString& name : env.keys())
+    if (name.startsWith(QLatin1String("GTEST_"))) env.remove(name);
+  return env;
 }
 
 }  // namespace testing_support

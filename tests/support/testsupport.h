@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -102,8 +103,15 @@ inline const char* const kCutWhileWaitingForTheFlush =
     "perform pg_terminate_backend(pg_backend_pid()); perform pg_sleep(30); "
     "return pg_catalog.verinto_emit_before(transactional,prefix,message);";
 // Drops the schemas and databases this process made on the test server (once its
-// connections to them are closed).
+// connections to them are closed).  The databases go through a few connections, each drop
+// waited for: one the server refused (its connection slots full) is tried again, and one that
+// still fails is reported on the standard error.
 void dropPostgresSchemas();
+
+// The environment for another copy of this test program that a test starts: this one's,
+// without the test runner's own variables (GTEST_SHARD_INDEX, GTEST_TOTAL_SHARDS and the rest),
+// so that the copy runs the tests its filter names whatever share of them this copy runs.
+QProcessEnvironment childProcessEnvironment();
 
 // Names a parameterised test instance after its engine.
 struct EngineName {

@@ -296,8 +296,7 @@ void LedgerScreen::applyViewColumns() {
   }
   cxGrid->setColumns(cols);
   if (view() == LedgerView::Detail) {
-    const bool tax = isTrue(loginState().setting(QStringLiteral("cs_hs"))) &&
-                     (!desc_.taxNeedsCostRight || loginState().canSeeCostPrice);
+    const bool tax = taxColumnsShown(desc_.taxNeedsCostRight ? QStringLiteral("cj") : QString());
     for (const char* f : {"gl_taxdj", "gl_je", "gl_taxje", "gl_tax"})
       cxGrid->setColumnVisible(QString::fromLatin1(f), tax);
     cxGrid->setColumnVisible(QStringLiteral("gl_dzl"), isTrue(loginState().setting(QStringLiteral("cs_jhzk"))));

@@ -65,7 +65,6 @@ class PartnerFrame : public adminui::AdminDialog {
   QPushButton* toolButton(const QString& caption, const QString& name);
   // The row of controls above the grid the screen may add to (after the search line).
   QHBoxLayout* extraRow() const { return extra_; }
-  QVBoxLayout* mainLayout() const { return main_; }
   // The activation: partner cleared, picker hidden, the month so far, both edits (or only
   // the name edit) cleared, the partner list read again.
   void resetFrame(bool clearKey = true);

@@ -35,10 +35,6 @@ bool printDocument(const QString& templateName, const QString& docNumber, PrintM
   return output(report, mode, parent, pdfFile);
 }
 
-bool printPosTicket(const QString& docNumber, PrintMode mode, QWidget* parent, const QString& pdfFile) {
-  return printDocument(QStringLiteral("posxsd"), docNumber, mode, parent, pdfFile);
-}
-
 void designPrintTemplate(const QString& templateName, QWidget* parent, const QString& caption) {
   platform::ReportDesignerDialog dialog(parent);
   QStringList variables;

@@ -17,10 +17,6 @@ enum class PrintMode {
 bool printDocument(const QString& templateName, const QString& docNumber, PrintMode mode,
                    QWidget* parent = nullptr, const QString& pdfFile = {});
 
-// The point-of-sale ticket of a sale or return (template "posxsd").
-bool printPosTicket(const QString& docNumber, PrintMode mode = PrintMode::Preview, QWidget* parent = nullptr,
-                    const QString& pdfFile = {});
-
 // Opens the template editor on a shipped template, with the variables and line columns its
 // kind provides, so that it can be checked, and previewed with the company's own data and
 // sample values.  A missing file starts a new template titled with the form's caption (or

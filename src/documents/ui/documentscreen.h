@@ -334,10 +334,6 @@ class DocumentScreen : public QDialog {
   // A screen whose line grids offer no pop-up menu (its lists name none): the entry lines' and
   // the pending lines' menus go; their buttons and keys stay.
   void dropLineMenus();
-  // An item of `menu` for an action its frame does not offer there.
-  QAction* addMenuItem(QMenu* menu, DocAction action, const QString& caption) {
-    return addMenuAction(menu, action, caption);
-  }
   // ---- hooks for the client
   // A fresh document on the entry tab (after opening from the menu and after a save).
   virtual void startNewDocument() {}

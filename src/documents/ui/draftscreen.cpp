@@ -23,6 +23,7 @@
 #include "documents/ui/prinsele.h"
 #include "documents/ui/printsink.h"
 #include "documents/ui/screenfill.h"
+#include "platform/clock.h"
 #include "platform/messages.h"
 #include "platform/report/report.h"
 #include "platform/ui/grid/datagrid.h"
@@ -86,9 +87,9 @@ void DraftScreen::discardDraft() {
 void DraftScreen::documentDateChanged(const QDate& date) {
   // A failure keeps the document as it was (number, date and lines) and is shown.
   try {
-    draft_->changeDate(date.toString(QStringLiteral("yyyy-MM-dd")));
+    draft_->changeDate(date.toString(platform::kDateFormat));
   } catch (const std::exception& e) {
-    setDocumentDate(QDate::fromString(draft_->date(), QStringLiteral("yyyy-MM-dd")));
+    setDocumentDate(QDate::fromString(draft_->date(), platform::kDateFormat));
     platform::info(QString::fromUtf8(e.what()));
     return;
   }

@@ -308,7 +308,7 @@ void GoodsPickerDialog::applyColumnVisibility() {
   const LoginState& login = loginState();
   const bool prices = variant_.salePrices ? login.canSeeSalePrice : login.canSeeCostPrice;
   const QString side = variant_.salePrices ? QStringLiteral("xs") : QStringLiteral("cj");
-  const bool tax = isPriceFeatureOn(books::setting(QStringLiteral("cs_hs")), side);
+  const bool tax = taxColumnsShown(side);
   const bool discount = isPriceFeatureOn(books::setting(QStringLiteral("cs_jhzk")), side);
   const bool colour = books::settingOn(QStringLiteral("cs_cs026"));
   // The lists show the purchase price (a cost) or the preset sale price.

@@ -21,10 +21,6 @@
 
 namespace documents::ui {
 
-namespace {
-const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
-}
-
 HeaderChangeDialog::HeaderChangeDialog(const docs::DocumentKind& kind, const QString& number,
                                        const QString& storedDateTime, QWidget* parent)
     : QDialog(parent), kind_(kind), storedNumber_(number), storedDate_(storedDateTime.left(10)) {
@@ -36,9 +32,9 @@ HeaderChangeDialog::HeaderChangeDialog(const docs::DocumentKind& kind, const QSt
   form = new QFormLayout;
   gldjh = new QLabel(number, this);
   gldjh->setObjectName(QStringLiteral("gldjh"));
-  dateCg = new QDateEdit(QDate::fromString(storedDate_, kDateFormat), this);
+  dateCg = new QDateEdit(QDate::fromString(storedDate_, platform::kDateFormat), this);
   dateCg->setObjectName(QStringLiteral("dateCg"));
-  dateCg->setDisplayFormat(kDateFormat);
+  dateCg->setDisplayFormat(platform::kDateFormat);
   dateCg->setCalendarPopup(true);
   form->addRow(QStringLiteral("单号："), gldjh);
   form->addRow(QStringLiteral("开单日期："), dateCg);
@@ -58,15 +54,15 @@ HeaderChangeDialog::HeaderChangeDialog(const docs::DocumentKind& kind, const QSt
 }
 
 QString HeaderChangeDialog::shownNumber() const { return gldjh->text(); }
-QString HeaderChangeDialog::chosenDate() const { return dateCg->date().toString(kDateFormat); }
+QString HeaderChangeDialog::chosenDate() const { return dateCg->date().toString(platform::kDateFormat); }
 
 void HeaderChangeDialog::dateChanged() {
   const QString d = chosenDate();
-  const QString today = platform::clock::now().date().toString(kDateFormat);
+  const QString today = platform::clock::now().date().toString(platform::kDateFormat);
   const QString question = futureDateQuestion(d, today);
   if (!question.isEmpty() && !platform::ask(question)) {
     const QSignalBlocker block(dateCg);
-    dateCg->setDate(QDate::fromString(storedDate_, kDateFormat));
+    dateCg->setDate(QDate::fromString(storedDate_, platform::kDateFormat));
     gldjh->setText(storedNumber_);
     return;
   }

@@ -251,7 +251,7 @@ void LineEditorDialog::open(const LineEditRequest& r) {
   if (quotes_)
     for (int column : {1, 2, 3}) quotes_->setColumnHidden(column, !cost);
   page_->setVisible(cost || variant_.salePrices || quoted);
-  const bool tax = isPriceFeatureOn(books::setting(QStringLiteral("cs_hs")), side);
+  const bool tax = taxColumnsShown(side);
   showRow(ttax, tax);
   showRow(ttaxdj, tax);
   const bool discount = isPriceFeatureOn(books::setting(QStringLiteral("cs_jhzk")), side);

@@ -58,8 +58,8 @@ QDate TF_ModiDate::date() const { return dateCg->date(); }
 QString TF_ModiDate::note() const { return tnote->text(); }
 
 void TF_ModiDate::dateChanged(const QDate& date) {
-  const QString day = date.toString(QStringLiteral("yyyy-MM-dd"));
-  const QString start = startDate_.toString(QStringLiteral("yyyy-MM-dd"));
+  const QString day = date.toString(platform::kDateFormat);
+  const QString start = startDate_.toString(platform::kDateFormat);
   if (day == start) {
     gldjh->setText(startNumber_);
     return;

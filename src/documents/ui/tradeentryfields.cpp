@@ -6,6 +6,7 @@
 #include "core/ui/combos.h"
 #include "core/ui/numberedit.h"
 #include "documents/ui/documentscreen.h"
+#include "platform/clock.h"
 
 namespace documents::ui {
 
@@ -16,7 +17,7 @@ documents::TradeEntry shownTradeEntry(const DocumentScreen& s, const QString& pa
           .warehouseText = s.comCk->currentText(),
           .handlerSn = comboKey(s.comUser, s.comUser->currentIndex()),
           .handlerText = s.comUser->currentText(),
-          .date = s.acceptedDate().toString(QStringLiteral("yyyy-MM-dd")),
+          .date = s.acceptedDate().toString(platform::kDateFormat),
           .due = s.tyfje->value(),
           .settled = s.tsfje->value(),
           .account = s.comYhzh->currentText(),

@@ -9,6 +9,7 @@
 #include <QSignalBlocker>
 
 #include "core/loginstate.h"
+#include "core/numbering.h"
 #include "core/ui/combos.h"
 #include "documents/ui/gridcolumns.h"
 #include "documents/ui/screenfill.h"
@@ -131,7 +132,7 @@ TF_Bsby::TF_Bsby(QWidget* parent) : StockDocumentScreen(bsbyDescriptor(), kBsbyR
   // document (its prefix and warehouse); the editor hands the line back to be written.
   openPicker = [this](bool pending) {
     const QString number = currentPendingNumber();
-    TF_Bsby_Add dialog(pending ? !number.startsWith(QLatin1String("BY")) : entryIsLoss(),
+    TF_Bsby_Add dialog(pending ? !docnumber::hasPrefix(number, "BY") : entryIsLoss(),
                        pending ? cxGrid2View->currentStr(QStringLiteral("ck_sn")) : comboKey(comCk, comCk->currentIndex()),
                        pending ? nullptr : draft_.get(), pending ? number : QString(), this);
     platform::showModal(&dialog);
@@ -146,7 +147,7 @@ TF_Bsby::TF_Bsby(QWidget* parent) : StockDocumentScreen(bsbyDescriptor(), kBsbyR
                              .note = grid->currentStr(QStringLiteral("dnote")),
                              .lotNumber = grid->currentStr(QStringLiteral("gl_djh2")),
                              .lotKey = grid->currentValue(QStringLiteral("idck")).toLongLong()};
-    const bool loss = pending ? !number.startsWith(QLatin1String("BY")) : entryIsLoss();
+    const bool loss = pending ? !docnumber::hasPrefix(number, "BY") : entryIsLoss();
     const QString warehouse =
         pending ? cxGrid2View->currentStr(QStringLiteral("ck_sn")) : comboKey(comCk, comCk->currentIndex());
     TF_Bsby_Sele dialog(loss, warehouse, line, this);

@@ -104,7 +104,6 @@ class TF_Spxxgl_Move : public adminui::AdminDialog {
   // "确定移动": refusals are shown and the dialog stays; a move says so and closes.
   void confirm();
   documents::ui::ClassTreeView* tree() const { return tree_; }
-  QComboBox* modeBox() const { return mode_; }
 
  private:
   masterdata::goodsclasses::ClassRow moved_;

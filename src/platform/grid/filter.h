@@ -36,10 +36,6 @@ class GridFilter {
   void clear();
   bool isEmpty() const { return items_.isEmpty(); }
   Join join() const { return join_; }
-  GridFilter& setJoin(Join join) {
-    join_ = join;
-    return *this;
-  }
   // Case-insensitive comparison of texts (numbers compare as numbers either way).
   GridFilter& setCaseInsensitive(bool on) {
     caseInsensitive_ = on;

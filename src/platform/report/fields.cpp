@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <cmath>
 
+#include "platform/clock.h"
+
 namespace platform::report {
 namespace {
 
@@ -76,8 +78,7 @@ QString applyNumberPattern(double value, const NumberPattern& p) {
 
 QDateTime parseStoredDate(const QString& text) {
   const QString t = text.trimmed();
-  for (const char* pattern : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd"}) {
-    const QString pat = QString::fromLatin1(pattern);
+  for (const QString& pat : {platform::kDateTimeFormat, platform::kDateMinuteFormat, platform::kDateFormat}) {
     if (t.size() < pat.size()) continue;
     const QDateTime dt = QDateTime::fromString(t.left(pat.size()), pat);
     if (dt.isValid()) return dt;

@@ -49,7 +49,6 @@ class Report {
   void setLinesFromQuery(QueryLike& query) {
     lines_ = ReportDataset::fromQuery(query);
   }
-  void clearLines() { lines_ = {}; }
   const ReportDataset& lines() const { return lines_; }
 
   // The laid-out pages (empty document without a template).

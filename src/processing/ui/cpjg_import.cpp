@@ -24,7 +24,6 @@ namespace {
 
 using namespace documents::ui::columns;
 
-const QString kImportDay = QStringLiteral("yyyy-MM-dd");
 
 QList<platform::grid::GridColumn> planLineColumns() {
   return {counted(text("gl_djh", "计划单号", 110)), text("jg_ddh", "订单号", 100), text("g_sn", "产品编号", 90),
@@ -42,7 +41,7 @@ QList<platform::grid::GridColumn> materialColumns() {
 
 QDateEdit* importDateEdit(const char* name, const QDate& date, QWidget* parent) {
   auto* e = documents::ui::named<QDateEdit>(name, parent);
-  e->setDisplayFormat(kImportDay);
+  e->setDisplayFormat(platform::kDateFormat);
   e->setCalendarPopup(true);
   e->setDateRange(QDate(1900, 1, 1), QDate(9999, 12, 31));
   e->setDate(date);
@@ -108,7 +107,7 @@ TF_Cpjg_Import::TF_Cpjg_Import(TF_Cpjg* screen) : QDialog(screen), screen_(scree
 }
 
 void TF_Cpjg_Import::search() {
-  documents::ui::fillGrid(cxGrid1View, importablePlanLines(tdate1->date().toString(kImportDay), tdate2->date().toString(kImportDay),
+  documents::ui::fillGrid(cxGrid1View, importablePlanLines(tdate1->date().toString(platform::kDateFormat), tdate2->date().toString(platform::kDateFormat),
                                                            tKey->text()));
   loadMaterials();
 }

@@ -34,8 +34,6 @@ class TF_Cppl_Sele : public QDialog {
   void setTarget(const LineDialogTarget& target);
   // "确定(F5)": false (after saying why) when the quantity is not above 0 or the line is refused.
   bool confirm();
-  // The line written by an add (0 otherwise).
-  qlonglong writtenLine() const { return written_; }
 
   QLabel* lgsn = nullptr;
   QLabel* lgname = nullptr;

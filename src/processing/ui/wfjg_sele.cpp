@@ -27,7 +27,6 @@ using documents::ui::LineEditMode;
 
 namespace {
 
-const QString kSeleDay = QStringLiteral("yyyy-MM-dd");
 
 ExpansionMode expansionModeOf(LineEditMode mode) {
   switch (mode) {
@@ -66,7 +65,7 @@ TF_Wfjg_Sele::TF_Wfjg_Sele(LineEditMode mode, QString orderNumber, qlonglong row
   tsl = edit("tsl", 12);
   twcrq = new QDateEdit(this);
   twcrq->setObjectName(QStringLiteral("twcrq"));
-  twcrq->setDisplayFormat(kSeleDay);
+  twcrq->setDisplayFormat(platform::kDateFormat);
   twcrq->setCalendarPopup(true);
   tzzdh = edit("tzzdh", 32);
   tbz = edit("tbz", 64);
@@ -81,7 +80,7 @@ TF_Wfjg_Sele::TF_Wfjg_Sele(LineEditMode mode, QString orderNumber, qlonglong row
   const OutsourcingValues start = outsourcingStart(target_, product_).value_or(OutsourcingValues{});
   tsl->setText(platform::shownNumber(start.qty));
   tdj->setText(platform::shownNumber(start.price));
-  const QDate done = QDate::fromString(start.completionDate.left(10), kSeleDay);
+  const QDate done = QDate::fromString(start.completionDate.left(10), platform::kDateFormat);
   twcrq->setDate(done.isValid() ? done : platform::clock::today().addDays(30));
   tzzdh->setText(start.orderNo);
   tbz->setText(start.remark);
@@ -90,7 +89,7 @@ TF_Wfjg_Sele::TF_Wfjg_Sele(LineEditMode mode, QString orderNumber, qlonglong row
 
 OutsourcingValues TF_Wfjg_Sele::values() const {
   return {.qty = tsl->text().trimmed().toDouble(), .price = tdj->text().trimmed().toDouble(),
-          .completionDate = twcrq->date().toString(kSeleDay), .orderNo = tzzdh->text(), .remark = tbz->text()};
+          .completionDate = twcrq->date().toString(platform::kDateFormat), .orderNo = tzzdh->text(), .remark = tbz->text()};
 }
 
 

@@ -63,7 +63,7 @@ TF_Wfsh_Sele::TF_Wfsh_Sele(ReceiptLineTarget target, QWidget* parent)
 }
 
 void TF_Wfsh_Sele::proposePaid() {
-  tyfje->setText(platform::shownNumber(lineAmount(quantity(), tdj->text().trimmed().toDouble())));
+  tyfje->setText(platform::shownNumber(books::roundLineTotal(quantity() * tdj->text().trimmed().toDouble())));
 }
 
 bool TF_Wfsh_Sele::confirm() {

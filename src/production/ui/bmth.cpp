@@ -11,6 +11,7 @@
 
 #include "core/loginstate.h"
 #include "core/lookups.h"
+#include "core/numbering.h"
 #include "core/printforms.h"
 #include "core/ui/combos.h"
 #include "core/ui/numberedit.h"
@@ -111,7 +112,7 @@ TF_Bmth::TF_Bmth(QWidget* parent)
     const QString warehouse =
         pending ? cxGrid2View->currentStr(QStringLiteral("ck_sn")) : comboKey(comCk, comCk->currentIndex());
     TF_Bmth_Sele dialog(pending ? TF_Bmth_Sele::Mode::PendingLine : TF_Bmth_Sele::Mode::Line, id, warehouse, 0,
-                        grid->currentStr(QStringLiteral("gl_djh")).startsWith(QStringLiteral("LF")), this);
+                        docnumber::hasPrefix(grid->currentStr(QStringLiteral("gl_djh")), "LF"), this);
     platform::showModal(&dialog);
   };
   // The query's department beside its search button.

@@ -14,6 +14,7 @@
 #include "platform/ui/modalhost.h"
 #include "production/deptreturns.h"
 #include "production/ui/bmth_sele.h"
+#include "core/numbering.h"
 
 using platform::grid::DataGrid;
 
@@ -39,7 +40,7 @@ documents::ui::StockPickerLayout bmthPickerLayout(bool scrap) {
 
 TF_Bmth_Add::TF_Bmth_Add(QString warehouse, QString department, QString date, documents::DraftLines* draft,
                          QString pendingNumber, QWidget* parent)
-    : StockGoodsPicker(bmthPickerLayout(pendingNumber.startsWith(QStringLiteral("LF"))), parent),
+    : StockGoodsPicker(bmthPickerLayout(docnumber::hasPrefix(pendingNumber, "LF")), parent),
       warehouse_(std::move(warehouse)),
       department_(std::move(department)),
       date_(std::move(date)),
@@ -57,7 +58,7 @@ TF_Bmth_Add::TF_Bmth_Add(QString warehouse, QString department, QString date, do
   if (auto* box = qobject_cast<QBoxLayout*>(layout())) box->insertWidget(0, btnZdth, 0, Qt::AlignLeft);
   connect(btnZdth, &QPushButton::clicked, this, [this] { returnWholeIssue(); });
   openStagedEditor = [this](const QString&, qlonglong id) {
-    TF_Bmth_Sele editor(TF_Bmth_Sele::Mode::Staged, id, warehouse_, 0, pendingNumber_.startsWith(QStringLiteral("LF")), this);
+    TF_Bmth_Sele editor(TF_Bmth_Sele::Mode::Staged, id, warehouse_, 0, docnumber::hasPrefix(pendingNumber_, "LF"), this);
     platform::showModal(&editor);
   };
   start();
@@ -77,7 +78,7 @@ void TF_Bmth_Add::pickSelected() {
         const qlonglong line = activeList()->value(row, QStringLiteral("id")).toLongLong();
         TF_Bmth_Sele editor(TF_Bmth_Sele::Mode::Candidate, line, warehouse_,
                             production::proposeReturnCost(line, warehouse_, date_).price,
-                            pendingNumber_.startsWith(QStringLiteral("LF")), this);
+                            docnumber::hasPrefix(pendingNumber_, "LF"), this);
         platform::showModal(&editor);
         reloadStaged();
         tkey->setFocus();

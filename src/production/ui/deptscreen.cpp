@@ -85,7 +85,7 @@ DeptDocumentScreen::PeriodTab DeptDocumentScreen::addPeriodTab(const QString& ca
   tdate4->setObjectName(QStringLiteral("tdate4"));
   for (QDateEdit* d : {tdate3, tdate4}) {
     d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    d->setDisplayFormat(platform::kDateFormat);
   }
   btnCx4 = addTabButton(QStringLiteral("btnCx4"), QStringLiteral("查询(F2)"));
   cxGrid8View = new platform::grid::DataGrid(cxTab4);

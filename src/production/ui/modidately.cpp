@@ -6,6 +6,7 @@
 
 #include "core/documentkinds.h"
 #include "core/errors.h"
+#include "core/numbering.h"
 #include "core/ui/combos.h"
 #include "documents/listfilters.h"
 #include "documents/ui/dialoghooks.h"
@@ -30,7 +31,7 @@ TF_ModiDateLy::TF_ModiDateLy(const documents::StoredHeader& h, QWidget* parent)
   comBm = makeCombo("comBm");
   documents::ui::fillCombo(comBm, production::departments());
   comUser = makeCombo("comUser");
-  if (h.number.startsWith(QLatin1String("JG"), Qt::CaseInsensitive))
+  if (docnumber::hasPrefix(h.number, "JG"))
     fillKeyedComboWhere(comUser, QStringLiteral("jxc_user"), QStringLiteral("u_name"), {},
                         QStringLiteral("where u_jy=0 and (u_xs<>0 or u_cg<>0)"), QStringLiteral("id"),
                         QStringLiteral("u_sn"));

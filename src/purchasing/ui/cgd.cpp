@@ -90,7 +90,7 @@ Statement TF_Cgd::pendingLineRows(const QString& number) const { return purchasi
 void TF_Cgd::applyDisplayRules() {
   const LoginState& s = loginState();
   const bool prices = s.canSeeCostPrice;
-  const bool tax = isPriceFeatureOn(s.setting(QStringLiteral("cs_hs")), QStringLiteral("cj"));
+  const bool tax = taxColumnsShown(QStringLiteral("cj"));
   const bool discount = purchasing::ui::settingOn("cs_jhzk") && prices;
   const bool colour = purchasing::ui::settingOn("cs_cs026");
   const bool source = purchasing::ui::settingOn("cs_ysdh");

@@ -98,7 +98,7 @@ Statement TF_Cgjh::pendingLineRows(const QString& number) const { return purchas
 void TF_Cgjh::applyDisplayRules() {
   const LoginState& s = loginState();
   const bool prices = s.canSeeCostPrice;
-  const bool tax = isPriceFeatureOn(s.setting(QStringLiteral("cs_hs")), QStringLiteral("cj"));
+  const bool tax = taxColumnsShown(QStringLiteral("cj"));
   const bool discount = settingOn("cs_jhzk") && prices;
   const bool freight = settingOn("cs_kddy");
   const bool invoice = settingOn("cs_kp");

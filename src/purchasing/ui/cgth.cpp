@@ -115,7 +115,7 @@ void TF_Cgth::takeWholeReturn(const QString& receipt, bool withInvoice) {
 void TF_Cgth::applyDisplayRules() {
   const LoginState& s = loginState();
   const bool prices = s.canSeeCostPrice;
-  const bool tax = isPriceFeatureOn(s.setting(QStringLiteral("cs_hs")), QStringLiteral("cj"));
+  const bool tax = taxColumnsShown(QStringLiteral("cj"));
   const bool discount = settingOn("cs_jhzk") && prices;
   const bool colour = settingOn("cs_cs026");
   showReturnEntryColumns({.prices = prices, .tax = tax, .discount = discount, .colour = colour});

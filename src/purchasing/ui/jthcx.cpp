@@ -17,6 +17,7 @@
 #include "core/bookslinks.h"
 #include "core/formats.h"
 #include "core/loginstate.h"
+#include "core/numbering.h"
 #include "core/rights.h"
 #include "core/ui/adminui.h"
 #include "core/ui/asking.h"
@@ -136,7 +137,7 @@ void TF_Jthcx::applyRightsAndColumns() {
   cxGrid2View->setColumnVisible(QStringLiteral("hkje"), pays);
 
   const bool prices = s.canSeeCostPrice;
-  const bool tax = isPriceFeatureOn(s.setting(QStringLiteral("cs_hs")), QStringLiteral("cj"));
+  const bool tax = taxColumnsShown(QStringLiteral("cj"));
   const bool freight = settingOn("cs_kddy");
   for (DataGrid* g : {cxGrid2View, cxGrid3View, cxGrid4View, cxGrid1View, cxGrid5View})
     for (const GridColumn& c : g->columns()) {
@@ -168,7 +169,7 @@ Statement TF_Jthcx::goodsRows(const QString& goodsSn) const {
 void TF_Jthcx::advancedSearch() { applyCriteria(purchasing::ui::askQueryCriteria(this)); }
 
 bool TF_Jthcx::returnedInFull(int row) const {
-  return cxGrid2View->str(row, QStringLiteral("djh")).startsWith(QLatin1String("CJ")) &&
+  return docnumber::hasPrefix(cxGrid2View->str(row, QStringLiteral("djh")), "CJ") &&
          cxGrid2View->str(row, QStringLiteral("j_th")) == QLatin1String("1");
 }
 
@@ -179,7 +180,7 @@ void TF_Jthcx::printDocument(const QString& number) {
   if (number.isEmpty()) return;
   platform::report::Report report;
   bool ready = false;
-  if (number.startsWith(QLatin1String("CJ"))) {
+  if (docnumber::hasPrefix(number, "CJ")) {
     if (documents::templateChooserWanted(purchasing::receiptKind(), continuousPrinting_))
       documents::ui::choosePrintTemplate(QString::fromLatin1(purchasing::receiptKind().templates.chooserKind), this);
     ready = purchasing::prepareStoredPrint(report, number);

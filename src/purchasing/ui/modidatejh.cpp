@@ -9,6 +9,7 @@
 #include "core/bookslinks.h"
 #include "core/errors.h"
 #include "core/loginstate.h"
+#include "core/numbering.h"
 #include "core/ui/combos.h"
 #include "platform/messages.h"
 
@@ -66,7 +67,7 @@ documents::TradeEntry PurchaseHeaderDialog::shownValues() const {
 }  // namespace purchasing::ui
 
 TF_ModiDateJh::TF_ModiDateJh(const documents::StoredHeader& h, QWidget* parent)
-    : PurchaseHeaderDialog(docs::kind(h.number.startsWith(QLatin1String("CT")) ? "CT" : "CJ"), h, parent) {
+    : PurchaseHeaderDialog(docs::kind(docnumber::hasPrefix(h.number, "CT") ? "CT" : "CJ"), h, parent) {
   setObjectName(QStringLiteral("TF_ModiDateJh"));
   tfpno = edit("tfpno", h.invoiceNo, 32, this);
   tfpje = edit("tfpje", amount(h.invoice), 0, this);
@@ -79,7 +80,7 @@ TF_ModiDateJh::TF_ModiDateJh(const documents::StoredHeader& h, QWidget* parent)
   form->setRowVisible(tfpje, invoices);
 }
 
-bool TF_ModiDateJh::isReturn() const { return stored_.number.startsWith(QLatin1String("CT")); }
+bool TF_ModiDateJh::isReturn() const { return docnumber::hasPrefix(stored_.number, "CT"); }
 
 bool TF_ModiDateJh::saveHeader() {
   const documents::TradeEntry shown = shownValues();

@@ -11,6 +11,7 @@
 #include "purchasing/ui/cgjh_sele.h"
 #include "purchasing/ui/cgth_add.h"
 #include "purchasing/ui/cgth_sele.h"
+#include "core/numbering.h"
 
 namespace purchasing {
 
@@ -18,11 +19,11 @@ void installDocumentDialogs() {
   documents::ui::DialogHooks& hooks = documents::ui::dialogHooks();
   hooks.editLine = [](QWidget* parent, const documents::ui::LineEditRequest& request) {
     if (!request.target.kind) return false;
-    if (request.target.kind->prefixText() == QLatin1String("CD")) {
+    if (docs::isKind(request.target.kind, "CD")) {
       TF_Cgd_Sele dialog(request, parent);
       return platform::showModal(&dialog) == QDialog::Accepted;
     }
-    if (request.target.kind->prefixText() == QLatin1String("CT")) {
+    if (docs::isKind(request.target.kind, "CT")) {
       TF_Cgth_Sele dialog(request, parent);
       return platform::showModal(&dialog) == QDialog::Accepted;
     }
@@ -33,12 +34,12 @@ void installDocumentDialogs() {
     // A document being entered is reached only through its draft, which keeps its number.
     const bool entry = request.target.page == docs::DocTarget::Page::Entry;
     if (!request.target.kind || (entry && !request.draft)) return false;
-    if (request.target.kind->prefixText() == QLatin1String("CD")) {
+    if (docs::isKind(request.target.kind, "CD")) {
       TF_Cgd_Add dialog(request, parent);
       platform::showModal(&dialog);
       return dialog.copied();
     }
-    if (request.target.kind->prefixText() == QLatin1String("CT")) {
+    if (docs::isKind(request.target.kind, "CT")) {
       TF_Cgth_Add dialog(request, parent);
       platform::showModal(&dialog);
       return dialog.copied();
@@ -49,7 +50,7 @@ void installDocumentDialogs() {
   };
   hooks.importExcelLines = [](QWidget* parent, const documents::ui::GoodsPickRequest& request) {
     if (!request.target.kind || !request.draft) return false;
-    if (request.target.kind->prefixText() == QLatin1String("CD")) {
+    if (docs::isKind(request.target.kind, "CD")) {
       TF_Cgd_Import dialog(request, parent);
       platform::showModal(&dialog);
       return dialog.imported();
@@ -61,7 +62,7 @@ void installDocumentDialogs() {
   hooks.changeHeader = [](QWidget* parent, const docs::DocTarget& target) {
     const std::optional<documents::StoredHeader> header = documents::readStoredHeader(*target.kind, target.number);
     if (!header) return false;
-    if (target.number.startsWith(QLatin1String("CD"))) {
+    if (docnumber::hasPrefix(target.number, "CD")) {
       TF_Cgd_Modi dialog(*header, parent);
       platform::showModal(&dialog);
       return dialog.listChanged();

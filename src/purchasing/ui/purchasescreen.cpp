@@ -63,7 +63,7 @@ void PurchaseScreen::startNewDocument() {
   comCk->setEnabled(true);
   resetEntryFields();
   draft_ = std::make_unique<documents::DraftLines>(*descriptor().kind, s.operatorName,
-                                                   acceptedDate().toString(QStringLiteral("yyyy-MM-dd")));
+                                                   acceptedDate().toString(platform::kDateFormat));
   jsn->setText(draft_->number());
   applyDisplayRules();
   reloadLines();

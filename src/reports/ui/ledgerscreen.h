@@ -46,7 +46,6 @@ class LedgerLineScreen : public documents::ui::ReportScreen {
   platform::grid::DataGrid* shownGrid() const;
   reports::LedgerSearch currentSearch() const;
   const QString& partyKey() const { return party_; }
-  const Statement& lastStatement() const { return last_; }
 
   QLineEdit* tGhsName = nullptr;
   QPushButton* btnGhs = nullptr;

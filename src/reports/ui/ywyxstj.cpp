@@ -400,13 +400,13 @@ void TF_Ywyxstj::activate() {
 
 void TF_Ywyxstj::applyRightsAndSettings() {
   const LoginState& s = loginState();
-  const bool tax = isTrue(s.setting(QStringLiteral("cs_hs")));
+  const bool tax = taxColumnsShown(QStringLiteral("xs"));
   const bool colour = isTrue(s.setting(QStringLiteral("cs_cs026")));
   for (DataGrid* grid : {cxGrid1View, cxGrid2View, cxGrid3View, cxGrid4View, cxGrid5View}) {
     for (const QString& f : kCostFields) grid->setColumnVisible(f, s.canSeeCostPrice);
     for (const QString& f : kProfitFields) grid->setColumnVisible(f, s.canSeeCostPrice && s.canSeeSalePrice);
     for (const QString& f : kSaleFields) grid->setColumnVisible(f, s.canSeeSalePrice);
-    for (const QString& f : kTaxFields) grid->setColumnVisible(f, s.canSeeSalePrice && tax);
+    for (const QString& f : kTaxFields) grid->setColumnVisible(f, tax);
     grid->setColumnVisible(QStringLiteral("color_name"), colour);
   }
   // The document list's margin stays hidden, as designed.

@@ -8,16 +8,17 @@
 #include "core/bookslinks.h"
 #include "core/errors.h"
 #include "core/loginstate.h"
+#include "core/numbering.h"
 #include "core/ui/combos.h"
 #include "documents/ui/screenfill.h"
 #include "platform/messages.h"
 #include "sales/deliveryqueries.h"
 
 TF_ModiDateXs::TF_ModiDateXs(const documents::StoredHeader& h, QWidget* parent)
-    : HeaderChangeDialog(docs::kind(h.number.startsWith(QLatin1String("XT")) ? "XT" : "XS"), h.number, h.dateTime,
+    : HeaderChangeDialog(docs::kind(docnumber::hasPrefix(h.number, "XT") ? "XT" : "XS"), h.number, h.dateTime,
                          parent),
       stored_(h),
-      isReturn_(h.number.startsWith(QLatin1String("XT"))) {
+      isReturn_(docnumber::hasPrefix(h.number, "XT")) {
   setObjectName(QStringLiteral("TF_ModiDateXs"));
   setWindowTitle(QStringLiteral("修改开单日期"));
   const auto makeCombo = [this](const char* name) {

@@ -25,7 +25,7 @@ namespace {
 // before them.
 void installOrderDialogs() {
   documents::ui::DialogHooks& hooks = documents::ui::dialogHooks();
-  const auto isOrder = [](const docs::DocumentKind* kind) { return kind && kind->prefixText() == QLatin1String("XD"); };
+  const auto isOrder = [](const docs::DocumentKind* kind) { return docs::isKind(kind, "XD"); };
   auto previousEdit = hooks.editLine;
   hooks.editLine = [previousEdit, isOrder](QWidget* parent, const documents::ui::LineEditRequest& request) {
     if (isOrder(request.target.kind)) {
@@ -64,7 +64,7 @@ void installLineDialogs() {
   documents::ui::DialogHooks& hooks = documents::ui::dialogHooks();
   auto previous = hooks.editLine;
   hooks.editLine = [previous](QWidget* parent, const documents::ui::LineEditRequest& request) {
-    if (request.target.kind && request.target.kind->prefixText() == QLatin1String("XS")) {
+    if (docs::isKind(request.target.kind, "XS")) {
       // A gift line ("(赠品)") has its own editor.
       using documents::ui::LineEditMode;
       if (request.mode != LineEditMode::NewGoods && request.mode != LineEditMode::StageAdd &&
@@ -79,7 +79,7 @@ void installLineDialogs() {
   };
   auto previousPick = hooks.pickGoods;
   hooks.pickGoods = [previousPick](QWidget* parent, const documents::ui::GoodsPickRequest& request) {
-    if (request.target.kind && request.target.kind->prefixText() == QLatin1String("XS")) {
+    if (docs::isKind(request.target.kind, "XS")) {
       // A delivery being entered is reached only through its draft, which keeps its number.
       if (request.target.page == docs::DocTarget::Page::Entry && !request.draft) return false;
       TF_Spxs_Add dialog(request, parent);
@@ -91,8 +91,7 @@ void installLineDialogs() {
   // The header change of a pending sale or sales return.
   auto previousHeader = hooks.changeHeader;
   hooks.changeHeader = [previousHeader](QWidget* parent, const docs::DocTarget& target) {
-    const QString prefix = target.kind ? target.kind->prefixText() : QString();
-    if (prefix != QLatin1String("XS") && prefix != QLatin1String("XT"))
+    if (!docs::isKind(target.kind, "XS") && !docs::isKind(target.kind, "XT"))
       return previousHeader ? previousHeader(parent, target) : false;
     const std::optional<documents::StoredHeader> header = documents::readStoredHeader(*target.kind, target.number);
     if (!header) return false;
@@ -103,11 +102,11 @@ void installLineDialogs() {
   // Sales lines from a workbook: into the delivery or the order being entered.
   auto previousImport = hooks.importExcelLines;
   hooks.importExcelLines = [previousImport](QWidget* parent, const documents::ui::GoodsPickRequest& request) {
-    const QString prefix = request.target.kind ? request.target.kind->prefixText() : QString();
-    if (prefix != QLatin1String("XS") && prefix != QLatin1String("XD"))
+    const bool order = docs::isKind(request.target.kind, "XD");
+    if (!docs::isKind(request.target.kind, "XS") && !order)
       return previousImport ? previousImport(parent, request) : false;
     if (!request.draft) return false;
-    if (prefix == QLatin1String("XD")) {
+    if (order) {
       TF_Spdd_Import dialog(request, parent);
       platform::showModal(&dialog);
       return dialog.imported();
@@ -122,7 +121,7 @@ void installLineDialogs() {
 
 void installReturnLineDialogs() {
   documents::ui::DialogHooks& hooks = documents::ui::dialogHooks();
-  const auto isReturn = [](const docs::DocTarget& t) { return t.kind && t.kind->prefixText() == QLatin1String("XT"); };
+  const auto isReturn = [](const docs::DocTarget& t) { return docs::isKind(t.kind, "XT"); };
   auto previous = hooks.editLine;
   hooks.editLine = [previous, isReturn](QWidget* parent, const documents::ui::LineEditRequest& request) {
     if (isReturn(request.target)) {

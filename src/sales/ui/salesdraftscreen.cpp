@@ -13,6 +13,7 @@
 #include "documents/ui/partnerpanel.h"
 #include "documents/ui/screenfill.h"
 #include "documents/ui/tradeentryfields.h"
+#include "platform/clock.h"
 #include "platform/messages.h"
 #include "sales/deliveryqueries.h"
 #include "sales/ui/salesentry.h"
@@ -40,7 +41,7 @@ void SalesDraftScreen::startSalesDraft() {
   const int ck = comCk->findText(defaultWarehouseName());
   comCk->setCurrentIndex(ck >= 0 ? ck : (comCk->count() > 0 ? 0 : -1));
   draft_ = std::make_unique<documents::DraftLines>(*descriptor().kind, loginState().operatorName,
-                                                   acceptedDate().toString(QStringLiteral("yyyy-MM-dd")));
+                                                   acceptedDate().toString(platform::kDateFormat));
   jsn->setText(draft_->number());
   applyDisplayRules();
   reloadLines();

@@ -97,7 +97,7 @@ void TF_Spdd::fillQueryWarehouses() {
 void TF_Spdd::applyDisplayRules() {
   const LoginState& s = loginState();
   const bool prices = s.canSeeSalePrice;
-  const bool tax = isPriceFeatureOn(s.setting(QStringLiteral("cs_hs")), QStringLiteral("xs"));
+  const bool tax = taxColumnsShown(QStringLiteral("xs"));
   const bool discount = spddSetting("cs_jhzk");
   const bool retail = spddSetting("cs_lsj");
   const bool colour = spddSetting("cs_cs026");

@@ -142,7 +142,7 @@ void TF_Spxs::applyDisplayRules() {
   const LoginState& s = loginState();
   const bool cost = s.canSeeCostPrice;
   const bool prices = s.canSeeSalePrice;
-  const bool tax = isPriceFeatureOn(s.setting(QStringLiteral("cs_hs")), QStringLiteral("xs"));
+  const bool tax = taxColumnsShown(QStringLiteral("xs"));
   const bool discount = spxsSetting("cs_jhzk") && prices;
   const bool retail = spxsSetting("cs_lsj");
   const bool colour = spxsSetting("cs_cs026");

@@ -26,6 +26,7 @@
 #include "core/bookssql.h"
 #include "core/formats.h"
 #include "core/loginstate.h"
+#include "core/numbering.h"
 #include "core/printforms.h"
 #include "core/rights.h"
 #include "core/ui/adminui.h"
@@ -252,7 +253,7 @@ void TF_Xsdjcx::applyRightsAndColumns() {
 
   const bool cost = s.canSeeCostPrice;
   const bool sale = s.canSeeSalePrice;
-  const bool tax = isPriceFeatureOn(s.setting(QStringLiteral("cs_hs")), QStringLiteral("xs"));
+  const bool tax = taxColumnsShown(QStringLiteral("xs"));
   const bool freight = xsdjcxSetting("cs_kddy");
   const QStringList costFields{"gl_cbj", "gl_zcb"};
   const QStringList profitFields{"ls_lr", "lr", "lrl", "gl_lr"};
@@ -384,15 +385,15 @@ void TF_Xsdjcx::printDocument(const QString& number) {
   if (number.isEmpty()) return;
   platform::report::Report report;
   bool ready = false;
-  if (number.startsWith(QLatin1String("XS"))) {
+  if (docnumber::hasPrefix(number, "XS")) {
     if (documents::templateChooserWanted(sales::deliveryKind(), continuousPrinting_))
       documents::ui::choosePrintTemplate(QString::fromLatin1(sales::deliveryKind().templates.chooserKind), this);
     ready = sales::prepareStoredPrint(report, number);
-  } else if (number.startsWith(QLatin1String("XT"))) {
+  } else if (docnumber::hasPrefix(number, "XT")) {
     const QString chosen = loginState().printTemplateNames.salesReturn;
     ready = prepareDocumentPrint(report, printTemplateBaseName(chosen.isEmpty() ? QStringLiteral("xsth") : chosen),
                                  number);
-  } else if (number.startsWith(QLatin1String("XH"))) {
+  } else if (docnumber::hasPrefix(number, "XH")) {
     ready = prepareDocumentPrint(report, QStringLiteral("xshh"), number);
   }
   if (ready)
@@ -422,7 +423,7 @@ documents::BatchSummary TF_Xsdjcx::cancelListed(const QStringList& numbers,
 void TF_Xsdjcx::receiveCurrent() {
   // An exchange takes no receipt here.
   if (view() == SalesQueryView::Documents && cxGrid2View->rowCount() > 0 &&
-      cxGrid2View->currentStr(QStringLiteral("gl_djh")).startsWith(QLatin1String("XH")))
+      docnumber::hasPrefix(cxGrid2View->currentStr(QStringLiteral("gl_djh")), "XH"))
     return;
   settleCurrent(QStringLiteral("收款只能在“单据表”进行！"), &sales::receiptNeededRefusal,
                 [this](const QString& number) { return documents::ui::documentReceiptDialog()(this, number).has_value(); });

@@ -172,7 +172,7 @@ void TF_Xsth::applyDisplayRules() {
   const LoginState& s = loginState();
   const bool cost = s.canSeeCostPrice;
   const bool prices = s.canSeeSalePrice;
-  const bool tax = isPriceFeatureOn(s.setting(QStringLiteral("cs_hs")), QStringLiteral("xs")) && prices;
+  const bool tax = taxColumnsShown(QStringLiteral("xs")) && prices;
   const bool discount = isPriceFeatureOn(s.setting(QStringLiteral("cs_jhzk")), QStringLiteral("xs"));
   const bool colour = xsthSetting("cs_cs026");
   const bool freight = xsthSetting("cs_kddy");

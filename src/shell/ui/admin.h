@@ -35,7 +35,6 @@ class TF_Admin : public adminui::AdminDialog {
   const QList<operators::OperatorRow>& shownRows() const { return shown_; }
   // Selects a row of the grid by the operator's name; false when not listed.
   bool selectOperator(const QString& name);
-  bool copyFlag() const { return copy_.set; }
   QMenu* popupMenu() const { return popup_; }
   platform::grid::DataGrid* grid() const { return cxGridView_; }
 

@@ -18,7 +18,6 @@ class TF_Loading : public QDialog {
   // One status step per tick; the third closes the splash.
   void Timer1Timer();
 
-  int splashStep() const { return splashStep_; }
   QLabel* lMsg() const { return lMsg_; }
   QTimer* timer() const { return Timer1_; }
 

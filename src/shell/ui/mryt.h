@@ -17,9 +17,6 @@ class TF_Mryt : public adminui::AdminDialog {
   void btnPrevClick();
   void btnExitClick();
 
-  const tips::Tip& currentTip() const { return current_; }
-  QLabel* tipLabel() const { return lMsg_; }
-
  public slots:
   void reject() override;
 

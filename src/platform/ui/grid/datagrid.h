@@ -56,7 +56,6 @@ class DataGrid : public QWidget, public LayoutView {
 
   // ---- bands (a banded header shows the band captions above the columns' own)
   void setBanded(bool on);
-  bool isBanded() const { return banded_; }
   void setColumnBand(const QString& field, const QString& band);
 
   // ---- rows

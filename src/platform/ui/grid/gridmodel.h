@@ -33,8 +33,6 @@ class GridModel : public QAbstractTableModel {
   // Reads everything that is left (sums, sorting, filtering and exports need all rows).
   void fetchAll();
   bool loading() const { return source_ != nullptr; }
-  // The message of a failure while reading in the background ("" when none).
-  const QString& loadError() const { return loadError_; }
 
   // Columns.
   void setColumns(const QList<GridColumn>& columns);
@@ -52,7 +50,6 @@ class GridModel : public QAbstractTableModel {
 
   // Rows as shown (after filter and sort) and their values.
   int shownRows() const;
-  int loadedRows() const { return loaded_; }
   int dataRow(int shownRow) const;
   int shownRow(int dataRow) const;  // -1 when filtered out
   QVariant rawValue(int shownRow, int fieldIdx) const;
