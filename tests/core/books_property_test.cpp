@@ -867,6 +867,13 @@ class BooksProperty : public BooksTest {
     if (paths.opening) { EXPECT_GT(count("select count(*) from jxc_goodslist where gl_flag='qc'"), 0); }
     RecordProperty("done", done);
     RecordProperty("cancelled", cancelled);
+    if (paths.any()) {
+      RecordProperty("productTwice", productTwice);
+      RecordProperty("partReceipts", partReceipts);
+      RecordProperty("materialReturns", materialReturns);
+      RecordProperty("productionReturns", productionReturns);
+      RecordProperty("spreads", spreads);
+    }
   }
 
   std::vector<std::pair<const char*, QString>> posted;  // checked documents: kind prefix, number
