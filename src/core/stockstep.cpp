@@ -284,8 +284,11 @@ std::pair<int, qlonglong> insertRowsToWrite(const LedgerRowsText& s, const QStri
   }
   DirectStatement insert(s.with + QStringLiteral("insert into jxc_goodslist (") + kLedgerRowColumns + columns +
                          QStringLiteral(") select ") + select +
-                         QStringLiteral(" from s left join bound_rows(?) v on v.id=s.k") +
-                         (anyPriced ? QStringLiteral(" left join bound_rows(?) p on p.id=s.k") : QString()) +
+                         QStringLiteral(" from s left join ") + DirectStatement::boundRowsTable(QStringLiteral("v")) +
+                         QStringLiteral(" on v.id=s.k") +
+                         (anyPriced ? QStringLiteral(" left join ") + DirectStatement::boundRowsTable(QStringLiteral("p")) +
+                                          QStringLiteral(" on p.id=s.k")
+                                    : QString()) +
                          QStringLiteral(" order by s.k"));
   insert.noteRun();
   insert.bindAll(bound);
