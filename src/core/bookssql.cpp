@@ -21,4 +21,10 @@ QString num(double value) { return sqlNum(round8(value)); }
 
 bool isZero(double value) { return std::fabs(value) < platform::kQuantityTolerance; }
 
+double unitCostOf(double value, double quantity) { return isZero(quantity) ? 0.0 : round8(value / quantity); }
+
+QString unitCostSql(const QString& value, const QString& quantity) {
+  return sqlRound(value + QStringLiteral("*1.0/") + quantity, 8);
+}
+
 }  // namespace books

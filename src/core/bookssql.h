@@ -22,5 +22,10 @@ QString byUnitFactorSql(const QString& value, const QString& factor);
 QString num(double value);
 // Numbers of the books are kept to 8 decimals; equal when they agree to 8 decimals.
 bool isZero(double value);
+// What one piece is worth: `value` over `quantity` to 8 decimals, 0 for no quantity (a batch's,
+// a return layer's or a line's unit cost).  unitCostSql is the same division in SQL, in real
+// arithmetic; the caller tests the quantity where it may be 0.
+double unitCostOf(double value, double quantity);
+QString unitCostSql(const QString& value, const QString& quantity);
 
 }  // namespace books

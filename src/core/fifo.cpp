@@ -54,10 +54,6 @@ QString batchTookSql(const QString& change) {
          QStringLiteral(",0)");
 }
 
-// The unit cost of `value` over `quantity`, to 8 decimals (0 for no quantity): what a batch,
-// a return's layer or a material line carries per base piece.
-double unitCostOf(double value, double quantity) { return isZero(quantity) ? 0.0 : round8(value / quantity); }
-
 qlonglong linkValue(const QString& link, bool* ok = nullptr) {
   bool good = false;
   const qlonglong v = link.trimmed().isEmpty() ? 0 : link.trimmed().toLongLong(&good);

@@ -145,14 +145,13 @@ void valueReceiptLines(const QString& number) {
     const double done = round8(lines.num(i, 7) + t.quantity + q);
     const bool completes = ordered > 0 && (done > ordered || isZero(done - ordered));
     const double value =
-        completes ? roundTo(outsourcedRowValue(order, product, link) -
-                                outsourcedRowValueBack(order, product, link, number) - t.value,
-                            totalDecimals())
+        completes ? roundTotal(outsourcedRowValue(order, product, link) -
+                                outsourcedRowValueBack(order, product, link, number) - t.value)
                   : valueAtCost(q, unitCost);
     t.quantity = round8(t.quantity + q);
     t.value = roundTotal(t.value + value);
     books::write(QStringLiteral("update jxc_wfshd set ws_cb=?,ws_zcb=? where id=?"),
-                 {isZero(q) ? round8(unitCost) : round8(value / q), value, lines.integer(i, 0)});
+                 {isZero(q) ? round8(unitCost) : unitCostOf(value, q), value, lines.integer(i, 0)});
   }
 }
 
@@ -165,7 +164,7 @@ void writeReceiptLedger(const QString& number, const Receipt& r) {
                 QLatin1Char(')')
           : QStringLiteral("b.ws_zcb");
   const QString unit = QStringLiteral("case when b.ws_sl<>0 then ") +
-                       sqlRound(value + QStringLiteral("*1.0/b.ws_sl"), 8) + QStringLiteral(" else ") +
+                       unitCostSql(value, QStringLiteral("b.ws_sl")) + QStringLiteral(" else ") +
                        (fee ? QStringLiteral("b.wf_cb+b.ws_dj") : QStringLiteral("b.wf_cb")) + QStringLiteral(" end");
   stock::writeLedgerRows(
       QStringLiteral("ws"),

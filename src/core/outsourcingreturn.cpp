@@ -93,14 +93,13 @@ void writeReturn(const QString& order, const QString& product, qlonglong link) {
     quantities.push_back(qty);
     weights.push_back(issued.num(i, 2));
   }
-  const double left = roundTo(outsourcedRowValue(order, product, link) -
-                                  outsourcedRowValueBack(order, product, link, QString()),
-                              totalDecimals());
+  const double left = roundTotal(outsourcedRowValue(order, product, link) -
+                                  outsourcedRowValueBack(order, product, link, QString()));
   const std::vector<double> values = shareOut(left, weights, totalDecimals());
   for (size_t k = 0; k < back.size(); ++k) {
     const int i = back[k];
     const double perUnit = issued.num(i, 1), qty = quantities[k], value = values[k];
-    const double cost = round8(value / qty);
+    const double cost = unitCostOf(value, qty);
     books::write(
         QStringLiteral("insert into jxc_wfjgdpl (gl_djh,g_sn,pl_gsn,pl_sl,pl_dj,pl_cb,pl_zsl,pl_zcb,pl_note,ck_sn,"
                        "a_name) values (?,?,?,?,?,?,?,?,'-99',?,?)"),

@@ -42,7 +42,7 @@ void writePurchaseLedgerRows(const QString& number, bool isReturn, const stock::
           column("dzl") + QStringLiteral(",c.ck_sn,c.ghs_sn,g.ghs_name,") + negative + column("sl") +
           QStringLiteral(",'',") + column("bz") + (isReturn ? QStringLiteral(",c.th_note,") : QStringLiteral(",c.j_note,")) +
           column("tax") + QStringLiteral(",case when ") + column("zsl") + QStringLiteral(">0 then ") +
-          sqlRound(column("zje") + QStringLiteral("*1.0/") + column("zsl"), 8) + QStringLiteral(" else 0 end,") +
+          unitCostSql(column("zje"), column("zsl")) + QStringLiteral(" else 0 end,") +
           negative + column("taxje") + QLatin1Char(',') + negative + column("je") +
           (isReturn ? QStringLiteral(",0,b.gl_djh2,b.idck,cast(null as numeric),cast(null as numeric)")
                     : QStringLiteral(",0,c.gl_djh2,b.id2,b.g_xlh,b.t_ph,b.id2,b.jh_qxsl")) +

@@ -100,7 +100,7 @@ void showLinesAtCost(const QString& lineTable, const QString& priceColumn, const
   if (costs.isEmpty()) return;
   const QString price = QStringLiteral("case when abs(coalesce(") + qtyColumn + QStringLiteral(",0))>") +
                         platform::kQuantityToleranceSql + QStringLiteral(" then ") +
-                        sqlRound(QStringLiteral("abs(%1*1.0/") + qtyColumn + QLatin1Char(')'), 8) +
+                        unitCostSql(QStringLiteral("abs(%1)"), QStringLiteral("abs(") + qtyColumn + QLatin1Char(')')) +
                         QStringLiteral(" else ") + priceColumn + QStringLiteral(" end");
   std::vector<qlonglong> ids(costs.keyBegin(), costs.keyEnd());
   std::sort(ids.begin(), ids.end());
@@ -117,7 +117,7 @@ void showLinesAtCost(const QString& lineTable, const QString& priceColumn, const
 }
 
 PiecesCost piecesCost(double quantity, double value) {
-  return {round8(value), isZero(quantity) ? 0.0 : round8(std::fabs(value / quantity))};
+  return {round8(value), unitCostOf(std::fabs(value), std::fabs(quantity))};
 }
 
 QString headerFirstTables(const QString& lines, const QString& header, const QString& partner) {
@@ -284,8 +284,11 @@ std::pair<int, qlonglong> insertRowsToWrite(const LedgerRowsText& s, const QStri
   }
   DirectStatement insert(s.with + QStringLiteral("insert into jxc_goodslist (") + kLedgerRowColumns + columns +
                          QStringLiteral(") select ") + select +
-                         QStringLiteral(" from s left join bound_rows(?) v on v.id=s.k") +
-                         (anyPriced ? QStringLiteral(" left join bound_rows(?) p on p.id=s.k") : QString()) +
+                         QStringLiteral(" from s left join ") + DirectStatement::boundRowsTable(QStringLiteral("v")) +
+                         QStringLiteral(" on v.id=s.k") +
+                         (anyPriced ? QStringLiteral(" left join ") + DirectStatement::boundRowsTable(QStringLiteral("p")) +
+                                          QStringLiteral(" on p.id=s.k")
+                                    : QString()) +
                          QStringLiteral(" order by s.k"));
   insert.noteRun();
   insert.bindAll(bound);
@@ -791,7 +794,7 @@ void insertBatchesFromLedger(const QString& number, const QString& flag, const Q
   books::write(QStringLiteral(
                    "insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,gl_sysl,gl_dqkc,id2) "
                    "select gl_flag,gl_djh,?,g_sn,") +
-                   sqlRound(value + QStringLiteral("*1.0/gl_sl"), 8) + QStringLiteral(",gl_sl,") + value +
+                   unitCostSql(value, QStringLiteral("gl_sl")) + QStringLiteral(",gl_sl,") + value +
                    QStringLiteral(",ck_sn,gl_sl,0,") + linkColumn +
                    (anySign ? QStringLiteral(" from jxc_goodslist where gl_sl<>0 and g_sn<>'00000000' and ")
                             : QStringLiteral(" from jxc_goodslist where gl_sl>0 and ")) +

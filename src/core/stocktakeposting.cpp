@@ -123,7 +123,7 @@ std::vector<CountedLine> recountBatches(const QString& number, const QString& wa
                           isZero(round8(price) - round8(lines.num(i, 8)));
     const double counted = asBooked ? before : valueAtCost(count, price);
     out.push_back({lines.integer(i, 0), roundTotal(counted - before)});
-    const double unit = asBooked || isZero(count) ? round8(price) : round8(counted / count);
+    const double unit = asBooked || isZero(count) ? round8(price) : unitCostOf(counted, count);
     made.push_back({number, lines.value(i, 4), lines.str(i, 1), unit, count, counted, warehouse, count,
                     lines.integer(i, 0)});
   }

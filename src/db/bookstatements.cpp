@@ -447,6 +447,8 @@ int RepeatedStatement::exec() {
   return n;
 }
 
+QString DirectStatement::boundRowsTable(const QString& alias) { return QStringLiteral("bound_rows(?) ") + alias; }
+
 DirectStatement::DirectStatement(const QString& sql) : sql_(sql) {
   if (activeCache && activeCache->sqlite) {
     stmt_ = &conn().preparedStatement(sql);
@@ -777,7 +779,7 @@ void updateRows(const RowsUpdate& update, const BoundRows& rows) {
   }
   if (conn().runsInProcess()) {
     DirectStatement statement(QStringLiteral("update ") + update.table + QStringLiteral(" set ") + update.set +
-                              QStringLiteral(" from bound_rows(?) v where ") + update.match);
+                              QStringLiteral(" from ") + DirectStatement::boundRowsTable(QStringLiteral("v")) + QStringLiteral(" where ") + update.match);
     statement.noteRun();
     statement.bind(0, rows);
     statement.step();

@@ -148,7 +148,10 @@ class DirectStatement {
   void bindAll(const QVariantList& values);
   void bind(int index, qint64 value);
   void bind(int index, const QString& value);
-  void bind(int index, const BoundRows& rows);  // read by bound_rows(?) while the statement runs
+  void bind(int index, const BoundRows& rows);  // read by boundRowsTable while the statement runs
+  // The table of the rows bound at a position (bind(int, const BoundRows&)), named `alias`, to
+  // join in the statement's text: columns id, a, b, c, d and e.
+  static QString boundRowsTable(const QString& alias);
   // Runs to the next row: true while there is one.
   bool step();
   // Ready to run again (the bound values stay until bound anew).
