@@ -531,16 +531,22 @@ OrderMaterialCosts consumeOrderMaterials(const QString& number, const QString& l
   return out;
 }
 
-void shareProductCost(const QString& number, const ProductMaterialCost& cost, const QString& lines,
-                      const QString& update) {
-  const Rows r = select(lines, {number, cost.product});
-  std::vector<double> quantities;
-  quantities.reserve(r.size());
-  for (int i = 0; i < r.size(); ++i) quantities.push_back(round8(r.num(i, 1)));
-  const std::vector<double> shares = shareOut(cost.total, quantities, totalDecimals());
-  for (int i = 0; i < r.size(); ++i) {
-    const double q = quantities[static_cast<size_t>(i)], share = shares[static_cast<size_t>(i)];
-    books::write(update, {isZero(q) ? cost.unit : unitCostOf(share, q), share, r.integer(i, 0)});
+void shareProductCosts(const QString& number, const std::vector<ProductMaterialCost>& costs, const QString& lines,
+                       const QString& update) {
+  if (costs.empty()) return;
+  // The order's lines read once; each product's lines in line order.
+  const Rows r = select(lines, {number});
+  for (const ProductMaterialCost& cost : costs) {
+    std::vector<qlonglong> ids;
+    std::vector<double> quantities;
+    for (int i = 0; i < r.size(); ++i) {
+      if (r.str(i, 1) != cost.product) continue;
+      ids.push_back(r.integer(i, 0));
+      quantities.push_back(round8(r.num(i, 2)));
+    }
+    const std::vector<double> shares = shareOut(cost.total, quantities, totalDecimals());
+    for (size_t k = 0; k < ids.size(); ++k)
+      books::write(update, {isZero(quantities[k]) ? cost.unit : unitCostOf(shares[k], quantities[k]), shares[k], ids[k]});
   }
 }
 

@@ -160,12 +160,12 @@ struct OrderMaterialCosts {
   std::vector<ProductMaterialCost> products;  // by product code
 };
 OrderMaterialCosts consumeOrderMaterials(const QString& number, const QString& lines, const QString& date);
-// What a product's materials took shared over the order's lines of that product by their
+// What each product's materials took shared over the order's lines of that product by their
 // quantities, each line's share in the set's total decimals (the last taking the rest) and its
-// unit cost that share per piece: `lines` selects, for the bound number and product, each
-// line's id and quantity in line order; `update` binds the unit cost, the share and the id.
-void shareProductCost(const QString& number, const ProductMaterialCost& cost, const QString& lines,
-                      const QString& update);
+// unit cost that share per piece: `lines` selects, for the bound number, each line's id,
+// product and quantity in line order; `update` binds the unit cost, the share and the id.
+void shareProductCosts(const QString& number, const std::vector<ProductMaterialCost>& costs, const QString& lines,
+                       const QString& update);
 // The material lines' pl_dj, pl_cb and pl_zcb (jxc_scjgdpl or jxc_wfjgdpl) become the costs
 // consumed, so that the ledger rows written from them carry the value the pieces had.
 void writeMaterialLineCosts(const QString& table, const std::vector<MaterialLineCost>& lines);

@@ -75,11 +75,10 @@ void consumeOrderBatches(const QString& number, const OutsourcingHeader& h) {
                                 QStringLiteral(") m order by id"),
                             h.time);
   writeMaterialLineCosts(QStringLiteral("jxc_wfjgdpl"), costs.lines);
-  for (const ProductMaterialCost& c : costs.products)
-    shareProductCost(number, c,
-                     QStringLiteral("select id,coalesce(wf_sl,0) from jxc_wfjgd where gl_djh=? and g_sn=? and "
-                                    "wf_status=1 order by id"),
-                     QStringLiteral("update jxc_wfjgd set wf_cb=?,wf_zcb=? where id=?"));
+  shareProductCosts(number, costs.products,
+                    QStringLiteral("select id,g_sn,coalesce(wf_sl,0) from jxc_wfjgd where gl_djh=? and wf_status=1 "
+                                   "order by id"),
+                    QStringLiteral("update jxc_wfjgd set wf_cb=?,wf_zcb=? where id=?"));
 }
 
 // One "wp" row per material line, out of its own warehouse at its cost (under FIFO the cost

@@ -78,10 +78,9 @@ void consumeMaterials(const QString& number, const OrderHeader& h) {
   writeMaterialLineCosts(QStringLiteral("jxc_scjgdpl"), costs.lines);
   // Several lines of one product share what its materials took: the products take in what the
   // materials gave, once, each line at its own share.
-  for (const ProductMaterialCost& c : costs.products)
-    shareProductCost(number, c,
-                     QStringLiteral("select id,coalesce(jg_sl,0) from jxc_scjgdlb where gl_djh=? and g_sn=? order by id"),
-                     QStringLiteral("update jxc_scjgdlb set jg_cb=?,jg_zcb=? where id=?"));
+  shareProductCosts(number, costs.products,
+                    QStringLiteral("select id,g_sn,coalesce(jg_sl,0) from jxc_scjgdlb where gl_djh=? order by id"),
+                    QStringLiteral("update jxc_scjgdlb set jg_cb=?,jg_zcb=? where id=?"));
 }
 
 // What a product line takes in at, over the line b: its material cost, with its labour when
