@@ -74,8 +74,11 @@ void spreadOverLines(const SettledKind& k, const QString& number, double paid, d
     for (int i = 0; i < r.size(); ++i) {
       const double quantity = r.num(i, Quantity), rate = r.num(i, Rate), total = lines[static_cast<size_t>(i)].total;
       if (!(quantity > 0) || isZero(1 + rate / 100)) continue;
-      // The amount and tax follow the line's own total; the rounded prices are only shown.
-      const double amount = isZero(rate) ? total : roundTo(total / (1 + rate / 100), td);
+      // The amount and tax follow the line's own total; the rounded prices are only shown.  A
+      // total of a fraction of the last total decimal is all amount: rounded up, the amount
+      // would pass the total and leave a tax below 0.
+      double amount = isZero(rate) ? total : roundTo(total / (1 + rate / 100), td);
+      if (std::fabs(amount) > std::fabs(total)) amount = total;
       const QVariantList split{round8(amount), round8(total - amount), r.integer(i, Id)};
       if (!lines[static_cast<size_t>(i)].charged) {
         books::write(QStringLiteral("update ") + k.lines + QStringLiteral(" set ") + column("je") +

@@ -251,12 +251,11 @@ QStringList spreadViolations(const QString& number, const QString& lines, const 
     const QString where = number + QStringLiteral("第%1行：").arg(r.integer(i, 0));
     if (std::fabs(je + taxje - zje) > 1e-6)
       out << where + QStringLiteral("金额%1加税额%2不等于价税合计%3").arg(je).arg(taxje).arg(zje);
-    const double before = rate == 0 ? zje : roundTo(zje / (1 + rate / 100), td);
+    double before = rate == 0 ? zje : roundTo(zje / (1 + rate / 100), td);
+    if (std::fabs(before) > std::fabs(zje)) before = zje;  // a total of a fraction of a cent is all amount
     if (std::fabs(je - before) > 1e-6) out << where + QStringLiteral("金额%1，应为%2").arg(je).arg(before);
     if (rate == 0 && std::fabs(taxje) > 1e-6) out << where + QStringLiteral("税率为0却有税额%1").arg(taxje);
-    // (The amount rounded to the total decimals may pass a line's total of a few tenths of a
-    // cent by less than half a cent; a tax below that is wrong.)
-    if (zje >= 0 && taxje < -0.5 * std::pow(10.0, -td) - 1e-9) out << where + QStringLiteral("税额为负%1").arg(taxje);
+    if (zje >= 0 && taxje < -1e-9) out << where + QStringLiteral("税额为负%1").arg(taxje);
   }
   const double paid = num(QStringLiteral("select %1 from %2 where gl_djh=?").arg(settled, header), {number});
   if (std::fabs(total - paid) > 1e-6) out << number + QStringLiteral("：各行合计%1不等于结算金额%2").arg(total).arg(paid);

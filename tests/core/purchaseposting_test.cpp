@@ -356,6 +356,41 @@ TEST_P(PurchasePosting, SpreadLinesKeepTheirAmountAndTaxTrue) {
   }
 }
 
+// Totals of eight decimals (totals not kept to their own decimals) spread until a line holds
+// less than a cent: that line's amount is its whole total, never more, so no tax falls below 0.
+TEST_P(PurchasePosting, ASpreadLineOfLessThanACentKeepsNoNegativeTax) {
+  setSetting("cs_xsjgts", 0);
+  addGoods("30000901", "甲", 1);
+  addGoods("30000902", "乙", 1);
+  addGoods("30000903", "丙", 1);
+  DocLine a{"30000901", 3, 1}, b{"30000902", 10, 1}, c{"30000903", 4, 1};
+  a.taxRate = 13;
+  b.taxRate = 13;
+  const QString n = storePurchaseReceipt({}, {a, b, c});
+  const double totals[] = {10.64944285, 472.566, 2.25142856};
+  const books::Rows ids = books::select("select id,jh_tax from jxc_jhsp where gl_djh=? order by id", {n});
+  ASSERT_EQ(ids.size(), 3);
+  double payable = 0;
+  for (int i = 0; i < 3; ++i) {
+    const double je = round8(totals[i] / (1 + ids.num(i, 1) / 100));
+    books::exec("update jxc_jhsp set jh_zje=?,jh_je=?,jh_taxje=? where id=?",
+                {totals[i], je, round8(totals[i] - je), ids.integer(i, 0)});
+    payable += totals[i];
+  }
+  books::exec("update jxc_jhd set j_yfje=? where gl_djh=?", {round8(payable), n});
+  settleReceiptDiscount(n, 456.34, round8(payable));
+  const books::Rows r = books::select("select jh_zje,jh_je,jh_taxje from jxc_jhsp where gl_djh=? order by id", {n});
+  double sum = 0;
+  for (int i = 0; i < r.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_GE(r.num(i, 2), -1e-9);
+    EXPECT_LE(r.num(i, 1), r.num(i, 0) + 1e-9);
+    EXPECT_NEAR(r.num(i, 1) + r.num(i, 2), r.num(i, 0), 1e-8);
+    sum += r.num(i, 0);
+  }
+  EXPECT_NEAR(sum, 456.34, 1e-8);
+}
+
 TEST_P(PurchasePosting, LinesThatCannotBePricedAreRefusedAndNothingIsWritten) {
   struct Case {
     double qty, factor;
