@@ -10,6 +10,7 @@
 #include "core/documentkinds.h"
 #include "core/rounding.h"
 #include "db/datamodule.h"
+#include "spreadlines.h"
 #include "support/books.h"
 
 using namespace testing_support;
@@ -328,17 +329,9 @@ TEST_P(PurchasePosting, SpreadLinesKeepTheirAmountAndTaxTrue) {
       }
       const QString n = storePurchaseReceipt({}, lines);
       settleReceiptDiscount(n, c.paid, num("select j_yfje from jxc_jhd where gl_djh=?", {n}));
-      const books::Rows r = books::select(
-          QStringLiteral("select jh_je,jh_taxje,jh_zje,jh_dj from jxc_jhsp where gl_djh=? order by id"), {n});
-      ASSERT_EQ(r.size(), static_cast<int>(c.lines.size()));
-      for (int i = 0; i < r.size(); ++i) {
-        const Line& l = c.lines[static_cast<size_t>(i)];
-        EXPECT_NEAR(r.num(i, 0), l.amount, 1e-8) << "line " << i;
-        EXPECT_NEAR(r.num(i, 1), l.tax, 1e-8) << "line " << i;
-        EXPECT_NEAR(r.num(i, 0) + r.num(i, 1), r.num(i, 2), 1e-8) << "line " << i;
-      }
-      EXPECT_NEAR(r.num(0, 3), c.price, 1e-8);
-      EXPECT_NEAR(num("select sum(jh_je+jh_taxje) from jxc_jhsp where gl_djh=?", {n}), c.paid, 1e-8);
+      std::vector<std::pair<double, double>> expected;
+      for (const Line& l : c.lines) expected.emplace_back(l.amount, l.tax);
+      spread_lines::expectSpreadLines(QStringLiteral("jxc_jhsp"), QStringLiteral("jh_"), n, expected, c.price, c.paid);
 
       expectPosted(checkPurchaseReceipt(n));
       for (const auto& [goods, in] : received) {

@@ -7,6 +7,7 @@
 #include "core/comm.h"
 #include "core/lookups.h"
 #include "db/datamodule.h"
+#include "spreadlines.h"
 #include "support/books.h"
 
 using namespace testing_support;
@@ -247,17 +248,10 @@ TEST_P(SalesPosting, SpreadLinesKeepTheirAmountAndTaxTrue) {
       dm().execSql("update jxc_lsxsd set ls_yfje=(select sum(ls_zje) from jxc_lsxssp where gl_djh=?) where gl_djh=?",
                    {n, n});
       settleSaleDiscount(n, c.received, num("select ls_yfje from jxc_lsxsd where gl_djh=?", {n}));
-      const books::Rows r = books::select(
-          QStringLiteral("select ls_je,ls_taxje,ls_zje,ls_dj from jxc_lsxssp where gl_djh=? order by id"), {n});
-      ASSERT_EQ(r.size(), static_cast<int>(c.lines.size()));
-      for (int i = 0; i < r.size(); ++i) {
-        const Line& l = c.lines[static_cast<size_t>(i)];
-        EXPECT_NEAR(r.num(i, 0), l.amount, 1e-8) << "line " << i;
-        EXPECT_NEAR(r.num(i, 1), l.tax, 1e-8) << "line " << i;
-        EXPECT_NEAR(r.num(i, 0) + r.num(i, 1), r.num(i, 2), 1e-8) << "line " << i;
-      }
-      EXPECT_NEAR(r.num(0, 3), c.price, 1e-8);
-      EXPECT_NEAR(num("select sum(ls_je+ls_taxje) from jxc_lsxssp where gl_djh=?", {n}), c.received, 1e-8);
+      std::vector<std::pair<double, double>> expected;
+      for (const Line& l : c.lines) expected.emplace_back(l.amount, l.tax);
+      spread_lines::expectSpreadLines(QStringLiteral("jxc_lsxssp"), QStringLiteral("ls_"), n, expected, c.price,
+                                      c.received);
 
       expectPosted(checkSale(n));
       double cost = 0;
