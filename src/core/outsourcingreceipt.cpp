@@ -124,6 +124,15 @@ void postMoney(const QString& number, const Receipt& r) {
                       scalar(QStringLiteral("select max(id) from jxc_ysyfk where gl_djh=?"), {number}).toLongLong());
 }
 
+// What a receipt of `quantity` takes of what its order row has `left`, while `open` pieces of
+// the row are still to come: its share of what is left, in the set's total decimals, so that
+// no part is worth less than 0 or more than what is left however the row is received; the
+// receipt that completes the row (or receives beyond it) takes all that is left.
+double receivedShare(double left, double quantity, double open) {
+  if (open <= 0 || quantity > open || isZero(quantity - open)) return left;
+  return shareOut(left, {quantity, round8(open - quantity)}, totalDecimals()).front();
+}
+
 // Each line's material value and its cost per piece (see the header), written on the line.
 void valueReceiptLines(const QString& number) {
   const Rows lines = select(
@@ -142,12 +151,12 @@ void valueReceiptLines(const QString& number) {
     const qlonglong link = lines.integer(i, 3);
     Taken& t = taken[{order, product, link}];
     const double q = round8(lines.num(i, 4)), unitCost = lines.num(i, 5), ordered = round8(lines.num(i, 6));
-    const double done = round8(lines.num(i, 7) + t.quantity + q);
-    const bool completes = ordered > 0 && (done > ordered || isZero(done - ordered));
-    const double value =
-        completes ? roundTotal(outsourcedRowValue(order, product, link) -
-                                outsourcedRowValueBack(order, product, link, number) - t.value)
-                  : valueAtCost(q, unitCost);
+    const double open = round8(ordered - lines.num(i, 7) - t.quantity);
+    // What the row's materials are still worth: what it sent less what its other receipts, its
+    // returns and this receipt's earlier lines took.
+    const double left = roundTotal(outsourcedRowValue(order, product, link) -
+                                   outsourcedRowValueBack(order, product, link, number) - t.value);
+    const double value = receivedShare(left, q, open);
     t.quantity = round8(t.quantity + q);
     t.value = roundTotal(t.value + value);
     books::write(QStringLiteral("update jxc_wfshd set ws_cb=?,ws_zcb=? where id=?"),
@@ -216,6 +225,8 @@ void postOutsourcingReceipt(const QString& number) {
   stock::monthStep(r.time, r.warehouse);
 }
 
+QString returnedRowKey(qlonglong link) { return QString::number(link); }
+
 double outsourcedRowValue(const QString& order, const QString& product, qlonglong link) {
   const int decimals = totalDecimals();
   const double sent = roundTo(scalarNum(QStringLiteral("select coalesce(sum(pl_zcb),0) from jxc_wfjgdpl where gl_djh=? "
@@ -246,8 +257,10 @@ double outsourcedRowValueBack(const QString& order, const QString& product, qlon
   const double unvalued = round8(received.num(0, 1)), ordered = round8(received.num(0, 2));
   if (!isZero(unvalued) && ordered > 0)
     back += roundTo(unvalued * outsourcedRowValue(order, product, link) / ordered, decimals);
+  // Return lines name the row they wrote off (gl_djh2); those written before they did count
+  // for every row of the product, as the orders then held one row per product.
   back -= scalarNum(QStringLiteral("select coalesce(sum(pl_zcb),0) from jxc_wfjgdpl where gl_djh=? and g_sn=? and "
-                                   "pl_note='-99'"),
-                    {order, product});
+                                   "pl_note='-99' and (coalesce(gl_djh2,'')='' or gl_djh2=?)"),
+                    {order, product, returnedRowKey(link)});
   return roundTo(back, decimals);
 }

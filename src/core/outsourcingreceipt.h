@@ -13,11 +13,14 @@
 //  - one partner-ledger row "外发收货单" of the processor (the outsourcing order's supplier):
 //    the payable and the paid amount, the balance before it plus payable minus paid, and the
 //    processor's running balance from the date on;
-//  - each line's material value (ws_zcb, and per piece ws_cb): its quantity at the order row's
-//    material cost wf_cb in the set's total decimals, except for the line that completes what
-//    the row sent (received and returned together reach its quantity), which takes what the
-//    row sent less what its other receipts and the returns of its materials took, so that
-//    what comes back is what went out, to the cent;
+//  - each line's material value (ws_zcb, and per piece ws_cb): what the order row's materials
+//    have left (what the row sent less what its other receipts, its returns of unreceived
+//    materials and the receipt's earlier lines took), shared by quantity: a line that leaves
+//    part of the row open takes left × its quantity ÷ the quantity still open, in the set's
+//    total decimals; the line that completes the row (received and returned together reach its
+//    quantity) takes all that is left.  So no receipt of a row is worth less than 0 or more than
+//    what is left, and what comes back is what went out, to the cent, in any order of receipts
+//    and cancels;
 //  - one "ws" ledger row per line into the receipt's warehouse at that value (plus the
 //    processing amount ws_sl × ws_dj in the total decimals when cs_cs024 is on), its unit cost
 //    that value per piece, carrying the order number in gl_fdmc, the order row's key in id2
@@ -42,6 +45,10 @@ void postOutsourcingReceipt(const QString& number);
 double outsourcedRowValue(const QString& order, const QString& product, qlonglong link);
 // What of it came back: the material values of the row's checked receipts other than
 // `exceptReceipt` (ws_zcb; a receipt without one at its quantity's share of the row's value)
-// and the values of the returns of the product's materials.
+// and the values of the row's returns of unreceived materials.
 double outsourcedRowValueBack(const QString& order, const QString& product, qlonglong link,
                               const QString& exceptReceipt);
+// The key by which a return line of unreceived materials (pl_note "-99") names in its gl_djh2
+// the row it wrote off (the row's id2): an order may hold a product on several rows, whose
+// material lines, tied to the product alone, serve them all.
+QString returnedRowKey(qlonglong link);

@@ -84,10 +84,15 @@ void writeReturn(const QString& order, const QString& product, qlonglong link) {
                                             "from jxc_wfjgdpl where gl_djh=? and g_sn=? and coalesce(pl_note,'')<>'-99' "
                                             "order by id"),
                              {order, product});
+  // The product's material lines serve every checked row of the product on the order: the
+  // row's open quantity takes its part of what they issued for all of them.
+  const double ordered = round8(scalarNum(QStringLiteral("select coalesce(sum(wf_sl),0) from jxc_wfjgd where "
+                                                         "gl_djh=? and g_sn=? and wf_status=1"),
+                                          {order, product}));
   std::vector<int> back;
   std::vector<double> quantities, weights;
   for (int i = 0; i < issued.size(); ++i) {
-    const double qty = roundTo(issued.num(i, 3) * r.open / r.ordered, qtyDecimals());
+    const double qty = roundTo(issued.num(i, 3) * r.open / (ordered > 0 ? ordered : r.ordered), qtyDecimals());
     if (qty == 0) continue;
     back.push_back(i);
     quantities.push_back(qty);
@@ -102,9 +107,9 @@ void writeReturn(const QString& order, const QString& product, qlonglong link) {
     const double cost = unitCostOf(value, qty);
     books::write(
         QStringLiteral("insert into jxc_wfjgdpl (gl_djh,g_sn,pl_gsn,pl_sl,pl_dj,pl_cb,pl_zsl,pl_zcb,pl_note,ck_sn,"
-                       "a_name) values (?,?,?,?,?,?,?,?,'-99',?,?)"),
+                       "a_name,gl_djh2) values (?,?,?,?,?,?,?,?,'-99',?,?,?)"),
         {order, product, issued.str(i, 0), perUnit, cost, -round8(perUnit * cost), -qty, -value, issued.str(i, 4),
-         operatorName()});
+         operatorName(), returnedRowKey(link)});
   }
   books::write(QStringLiteral("update jxc_wfjgdpl set idck=id where gl_djh=? and g_sn=? and pl_note='-99' and id>?"),
                {order, product, lastLine});

@@ -15,12 +15,15 @@
 //
 // What comes back is what the order issued for that product: each of its own material lines
 // (lines added by hand and changed quantities included, earlier returns left out) scaled by
-// the open quantity over the ordered one.  The return completes what the row sent, so it
-// takes back what the row's materials left at less what the row's receipts and earlier
-// returns took (outsourcedRowValue, outsourcedRowValueBack), shared over the material lines
-// by what each issued in the set's total decimals, the last taking the rest; each line's cost
-// is its own value per piece:
-//  - one return line per material line ("-99", negative quantities, idck its own id);
+// the row's open quantity over what the order's checked rows of the product ordered together
+// (the material lines are tied to the product, not to a row, so they serve all its rows).  The
+// return completes what the row sent, so it takes back what the row's materials left at less
+// what the row's receipts and earlier returns took (outsourcedRowValue, outsourcedRowValueBack),
+// shared over the material lines by what each issued in the set's total decimals, the last
+// taking the rest; each line's cost is its own value per piece.  Everything is keyed by the
+// row: another row of the same product keeps what it sent.
+//  - one return line per material line ("-99", negative quantities, idck its own id, the row's
+//    key in gl_djh2, returnedRowKey);
 //  - one "wp" ledger row per return line with the positive quantity, dated with the order's
 //    date, the row's handler and the processor, carrying the return line's id as id2;
 //  - the stock step: stock row (made when missing), goods' total, walk and average, the

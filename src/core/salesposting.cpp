@@ -57,9 +57,13 @@ void writeSalesLedgerRows(stock::Step& step, const QString& number, bool isRetur
                                  "1,128),")) +
           perUnit("dj") + QLatin1Char(',') + negative + column("zsl") + QLatin1Char(',') + negative + column("zje") +
           // A sale's balancing row: its profit is its amount, so a discount lowers the profit.
-          (isReturn ? QStringLiteral(",coalesce(b.th_zcb,0)-coalesce(b.th_je,0),")
-                    : QStringLiteral(",case when b.g_sn='00000000' then b.ls_je else coalesce(b.ls_je,0)-coalesce(b.ls_zcb,0) "
-                                     "end,")) +
+          // Stored to the 8 decimals of every value: a difference of two doubles is not.
+          QLatin1Char(',') +
+          sqlRound(isReturn ? QStringLiteral("coalesce(b.th_zcb,0)-coalesce(b.th_je,0)")
+                            : QStringLiteral("case when b.g_sn='00000000' then b.ls_je else coalesce(b.ls_je,0)-"
+                                             "coalesce(b.ls_zcb,0) end"),
+                   8) +
+          QLatin1Char(',') +
           column("dzl") + QStringLiteral(",c.ck_sn,c.kh_sn,g.kh_name,") + column("sl") +
           (isReturn ? QStringLiteral(",'',") : QStringLiteral(",c.ls_fdmc,")) + QStringLiteral("b.g_xlh,b.t_ph,") +
           column("bz") + (isReturn ? QStringLiteral(",c.th_note,") : QStringLiteral(",c.ls_note,")) + column("tax") +

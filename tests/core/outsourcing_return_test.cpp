@@ -190,6 +190,60 @@ TEST_P(OutsourcingReturn, TheReturnTakesBackWhatTheReceiptsLeft) {
   }
 }
 
+// An order with its product on two rows, each with its own material lines (3 steel at 4 a row,
+// so each row sent 12.00): a return keyed by the row takes back the materials of that row's open
+// quantity only, worth what that row has left, and the other row's receipts still bring in all
+// it sent; the order's cancel takes everything back.
+TEST_P(OutsourcingReturn, ARowsReturnLeavesTheOtherRowOfItsProduct) {
+  for (int method : {0, 1}) {
+    SCOPED_TRACE(method == 1 ? "FIFO" : "moving average");
+    startBooks(method);
+    const QString n = checkfix::storeOutsourcingOrder(kOrderDay, kStore, {kFrame, 3, 2}, {{kSteel, 3, 4}});
+    checkfix::addOutsourcingProduct(n, kOrderDay, kStore, {kFrame, 3, 2}, {{kSteel, 3, 4}});
+    ASSERT_EQ(docs::runCheck(docs::kind("WF"), n).status, Status::Posted);
+    const books::Rows rows = books::select("select id2 from jxc_wfjgd where gl_djh=? order by id", {n});
+    ASSERT_EQ(rows.size(), 2);
+    const qlonglong first = rows.integer(0, 0), second = rows.integer(1, 0);
+    const auto receiveOn = [&](qlonglong link, double qty) {
+      const QString r = checkfix::storeOutsourcingReceipt(QStringLiteral("2023-05-10"), n, qty, 0);
+      ::dm().execSql("update jxc_wfshd set id2=? where gl_djh=?", {link, r});
+      EXPECT_EQ(docs::runCheck(docs::kind("WS"), r).status, Status::Posted);
+      return r;
+    };
+    const QString r1 = receiveOn(first, 1);
+    EXPECT_NEAR(num("select gl_zje from jxc_goodslist where gl_djh=?", {r1}), 4, 1e-8);
+    const double steelBefore = stockOf(kSteel, kStore);
+    const docs::Prepared p = prepareMaterialReturn(n, kFrame, first);
+    ASSERT_FALSE(p.refused()) << p.refusal.toStdString();
+    ASSERT_EQ(returnUnreceivedMaterials(n, kFrame, first, {.accepted = p.questions}).status, Status::Posted);
+    // The first row's 2 open frames: a third of each of the product's two steel lines.
+    EXPECT_NEAR(stockOf(kSteel, kStore) - steelBefore, 2, 1e-8);
+    EXPECT_NEAR(num("select sum(gl_zje) from jxc_goodslist where gl_djh=? and gl_flag='wp' and gl_sl>0", {n}), 8, 1e-8);
+    EXPECT_EQ(count("select count(*) from jxc_wfjgdpl where gl_djh=? and pl_note='-99' and gl_djh2=?",
+                    {n, QString::number(first)}),
+              2);
+    // The second row is untouched: its 3 frames bring in the 12.00 it sent.
+    EXPECT_NEAR(num("select wf_thsl from jxc_wfjgd where gl_djh=? and id2=?", {n, second}), 0, 1e-8);
+    const QString r2 = receiveOn(second, 3);
+    EXPECT_NEAR(num("select gl_zje from jxc_goodslist where gl_djh=?", {r2}), 12, 1e-8);
+    const double issued = -num("select sum(gl_zje) from jxc_goodslist where gl_djh=? and gl_flag='wp' and gl_sl<0", {n});
+    const double received = num("select sum(gl_zje) from jxc_goodslist where gl_flag='ws' and gl_fdmc=?", {n});
+    const double returned = num("select sum(gl_zje) from jxc_goodslist where gl_djh=? and gl_flag='wp' and gl_sl>0", {n});
+    EXPECT_NEAR(issued, 24, 1e-8);
+    EXPECT_NEAR(received + returned, issued, 1e-8);
+    expectSoundBooks();
+
+    for (const QString& r : {r1, r2}) {
+      ASSERT_TRUE(cancelbooks::cancelConfirmed(docs::kind("WS"), r));
+      ::dm().execSql("delete from jxc_wfshd where gl_djh=?", {r});
+    }
+    ASSERT_TRUE(cancelbooks::cancelConfirmed(docs::kind("WF"), n, QStringLiteral("物料调整信息与本单据有关的信息")));
+    EXPECT_NEAR(stockOf(kSteel, kStore), 20, 1e-8);
+    EXPECT_EQ(count("select count(*) from jxc_wfjgdpl where gl_djh=? and pl_note='-99'", {n}), 0);
+    expectSoundBooks();
+  }
+}
+
 // Hand-added lines and changed quantities come back as issued, whatever the bill says now.
 // A third of what was issued comes back in the quantity decimals every posting keeps: the
 // stock row, the ledger's running stock and the batches agree.

@@ -15,6 +15,8 @@
 #include "core/doccheck.h"
 #include "core/documentkinds.h"
 #include "core/loginstate.h"
+#include "core/outsourcingreturn.h"
+#include "core/rounding.h"
 #include "db/datamodule.h"
 
 using namespace testing_support;
@@ -63,13 +65,15 @@ class OutsourcingReceiptCheck : public BooksTest {
     dm().execSql("update jxc_khxx set kh_lwje=0");
   }
 
-  // Material in stock, and a checked outsourcing order of `qty` of the goods whose row costs
-  // `materialCost` a unit, entered by another operator.
+  // Material in stock, and a checked outsourcing order of `qty` of the goods whose materials
+  // cost `materialCost` a unit (two pieces at half of it), entered by another operator.
   QString checkedOrder(const QString& goods, double qty, double materialCost) {
     DocHeader h;
     h.date = QStringLiteral("2023-05-02");
-    cancelbooks::expectPosted(checkPurchaseReceipt(storePurchaseReceipt(h, {{kMaterial, qty * 2, 2}})));
-    const QString n = checkfix::storeOutsourcingOrder("2023-05-04", kStore, {goods, qty, 5}, {{kMaterial, qty * 2, 2}}, 0);
+    const double piece = materialCost / 2;
+    cancelbooks::expectPosted(checkPurchaseReceipt(storePurchaseReceipt(h, {{kMaterial, qty * 2, piece}})));
+    const QString n =
+        checkfix::storeOutsourcingOrder("2023-05-04", kStore, {goods, qty, 5}, {{kMaterial, qty * 2, piece}}, 0);
     checkfix::checkOutsourcingOrder(n);
     dm().execSql("update jxc_wfjgd set wf_cb=?,a_name='下单员' where gl_djh=?", {materialCost, n});
     return n;
@@ -206,8 +210,9 @@ TEST_P(OutsourcingReceiptCheck, PostsMoneyLedgerStockOrderAndBatches) {
 }
 
 // An order of 3 whose material is worth 10.00, received 1 + 1 + 1: each receipt comes in at its
-// share in cents and the one that completes the order takes the rest, so 10.00 comes in for
-// the 10.00 that went out; a receipt cancelled and received again, early or last, keeps it so.
+// share in cents of what the row has left (10.00 ÷ 3, then 6.67 ÷ 2) and the one that completes
+// the order takes the rest, so 10.00 comes in for the 10.00 that went out; a receipt cancelled
+// and received again, early or last, keeps it so.
 // The processing price adds its own amount when it counts.
 TEST_P(OutsourcingReceiptCheck, ReceiptsInPartsBringInWhatTheOrderSent) {
   for (int method : {0, 1}) {
@@ -232,7 +237,7 @@ TEST_P(OutsourcingReceiptCheck, ReceiptsInPartsBringInWhatTheOrderSent) {
         ASSERT_EQ(check(receipts.back()).status, Status::Posted);
       }
       const double feeOf = fee ? 5 : 0;
-      const double shares[] = {3.33, 3.33, 3.34};
+      const double shares[] = {3.33, 3.34, 3.33};
       for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         EXPECT_NEAR(num("select gl_zje from jxc_goodslist where gl_djh=?", {receipts[i]}), shares[i] + feeOf, 1e-8);
@@ -255,17 +260,98 @@ TEST_P(OutsourcingReceiptCheck, ReceiptsInPartsBringInWhatTheOrderSent) {
       receipts[0] = storeReceipt({{order, kProduct, 1, 5, 0}});
       ASSERT_EQ(check(receipts[0]).status, Status::Posted);
       EXPECT_NEAR(brought(), 10, 1e-8);
-      // The last one (3.34) likewise.
+      // The last one (3.33) likewise.
       ASSERT_TRUE(cancelbooks::cancelConfirmed(docs::kind("WS"), receipts[2]));
-      EXPECT_NEAR(brought(), 6.66, 1e-8);
+      EXPECT_NEAR(brought(), 6.67, 1e-8);
       ASSERT_EQ(check(receipts[2]).status, Status::Posted);
-      EXPECT_NEAR(num("select gl_zje from jxc_goodslist where gl_djh=?", {receipts[2]}), 3.34 + feeOf, 1e-8);
+      EXPECT_NEAR(num("select gl_zje from jxc_goodslist where gl_djh=?", {receipts[2]}), 3.33 + feeOf, 1e-8);
       EXPECT_NEAR(brought(), 10, 1e-8);
       if (method == 1) {
         EXPECT_NEAR(stockOf(kProduct, "kc_zcb"), 10 + 3 * feeOf, 1e-8);
       }
       expectSoundBooks();
     }
+  }
+}
+
+// Rows received piece by piece where a piece is worth a fraction of a cent, or whose unit cost
+// has more decimals than the money decimals: each receipt takes its share of what the row has
+// left (left × its quantity ÷ the quantity still open, in cents), so none is worth less than 0
+// or more than what is left, and the receipts (with the return of what was not received) add up
+// to what the row sent; the product sold out leaves 0 pieces worth 0.
+struct PartsCase {
+  const char* name;
+  int method;
+  double ordered, materialQty, materialPrice;  // the row and what its material cost
+  double unitCost;                            // wf_cb as the order's screen rounds it
+  std::vector<double> receipts;               // quantities received in turn
+  bool returnRest;                            // the rest written off, its materials back
+  std::vector<double> values;                 // what the receipts take (empty: only bounds)
+};
+
+TEST_P(OutsourcingReceiptCheck, PartsTakeTheirShareOfWhatTheRowHasLeft) {
+  const std::vector<double> pieces(30, 1.0), allButOne(29, 1.0);
+  const std::vector<PartsCase> cases{
+      {"FIFO, 30 worth 0.20, one by one", 1, 30, 2, 0.1, 0.00666667, pieces, false, {}},
+      {"moving average, 30 worth 0.20, one by one", 0, 30, 2, 0.1, 0.01, pieces, false, {}},
+      {"FIFO, 30 worth 0.20, 29 then the last returned", 1, 30, 2, 0.1, 0.00666667, allButOne, true, {}},
+      {"moving average, 1,000 worth 1,665.00, 999 + 1", 0, 1000, 500, 3.33, 1.67, {999, 1}, false, {1663.34, 1.66}},
+      {"FIFO, 1,000 worth 1,665.00, 999 + 1", 1, 1000, 500, 3.33, 1.665, {999, 1}, false, {1663.34, 1.66}},
+      {"moving average, 1,000 worth 1,665.00, 999 then 1 returned", 0, 1000, 500, 3.33, 1.67, {999}, true,
+       {1663.34}},
+  };
+  for (const PartsCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    clearBooks();
+    setSetting("cs_cs032", c.method);
+    DocHeader h;
+    h.date = QStringLiteral("2023-05-02");
+    cancelbooks::expectPosted(checkPurchaseReceipt(storePurchaseReceipt(h, {{kMaterial, c.materialQty, c.materialPrice}})));
+    const QString order = checkfix::storeOutsourcingOrder("2023-05-04", kStore, {kProduct, c.ordered, 5},
+                                                          {{kMaterial, c.materialQty, c.materialPrice}}, 0);
+    dm().execSql("update jxc_wfjgd set wf_cb=?,wf_zcb=? where gl_djh=?",
+                 {c.unitCost, roundTo(c.materialQty * c.materialPrice, 2), order});
+    checkfix::checkOutsourcingOrder(order);
+    const double sent = -num("select sum(gl_zje) from jxc_goodslist where gl_djh=? and gl_flag='wp'", {order});
+    ASSERT_NEAR(sent, roundTo(c.materialQty * c.materialPrice, 2), 1e-8);
+
+    double left = sent;
+    for (size_t i = 0; i < c.receipts.size(); ++i) {
+      const QString r = storeReceipt({{order, kProduct, c.receipts[i], 0, 0}});
+      ASSERT_EQ(check(r).status, Status::Posted) << i;
+      const double value = num("select gl_zje from jxc_goodslist where gl_djh=?", {r});
+      EXPECT_GE(value, 0) << "receipt " << i;
+      EXPECT_LE(value, left + 1e-9) << "receipt " << i;
+      if (i < c.values.size()) EXPECT_NEAR(value, c.values[i], 1e-8) << "receipt " << i;
+      left = roundTo(left - value, 2);
+    }
+    double returned = 0;
+    if (c.returnRest) {
+      const qlonglong link = text("select id2 from jxc_wfjgd where gl_djh=?", {order}).toLongLong();
+      const docs::Prepared p = prepareMaterialReturn(order, kProduct, link);
+      ASSERT_FALSE(p.refused()) << p.refusal.toStdString();
+      ASSERT_EQ(returnUnreceivedMaterials(order, kProduct, link, {.accepted = p.questions}).status, Status::Posted);
+      returned = num("select sum(gl_zje) from jxc_goodslist where gl_djh=? and gl_flag='wp' and gl_sl>0", {order});
+      EXPECT_NEAR(returned, left, 1e-8);
+      EXPECT_GE(returned, 0);
+      EXPECT_GE(num("select min(-pl_zcb) from jxc_wfjgdpl where gl_djh=? and pl_note='-99'", {order}), 0);
+    }
+    const double received = num("select sum(gl_zje) from jxc_goodslist where gl_flag='ws' and gl_fdmc=?", {order});
+    EXPECT_NEAR(received + returned, sent, 1e-8);
+    EXPECT_EQ(count("select count(*) from jxc_goodslist where gl_sl>0 and gl_zje<0"), 0);
+    if (c.method == 1) EXPECT_EQ(count("select count(*) from jxc_rklist where gl_sl>0 and gl_zje<0"), 0);
+    expectSoundBooks();
+
+    // Sold out: 0 pieces worth 0; under FIFO the sale took exactly what came in.
+    const double made = num("select coalesce(sum(ws_sl),0) from jxc_wfshd where gl_djh2=?", {order});
+    DocHeader s;
+    s.date = QStringLiteral("2023-05-11");
+    const QString sale = storeSale(s, {{kProduct, made, 9}});
+    cancelbooks::expectPosted(checkSale(sale));
+    if (c.method == 1) EXPECT_NEAR(num("select ls_zcb from jxc_lsxssp where gl_djh=?", {sale}), received, 1e-8);
+    EXPECT_NEAR(stockOf(kProduct), 0, 1e-8);
+    EXPECT_NEAR(stockOf(kProduct, "kc_zcb"), 0, 1e-8);
+    expectSoundBooks();
   }
 }
 

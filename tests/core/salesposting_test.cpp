@@ -6,6 +6,7 @@
 #include "core/bookssql.h"
 #include "core/comm.h"
 #include "core/lookups.h"
+#include "core/rounding.h"
 #include "db/datamodule.h"
 #include "spreadlines.h"
 #include "support/books.h"
@@ -260,6 +261,10 @@ TEST_P(SalesPosting, SpreadLinesKeepTheirAmountAndTaxTrue) {
       EXPECT_NEAR(num("select ls_lr from jxc_lsxsd where gl_djh=?", {n}), amounts - cost, 1e-8);
       EXPECT_NEAR(num("select sum(gl_lr) from jxc_goodslist where gl_djh=?", {n}), amounts - cost, 1e-8);
       EXPECT_NEAR(num("select sum(gl_je) from jxc_goodslist where gl_djh=?", {n}), amounts, 1e-8);
+      // Each line's profit is stored to the 8 decimals of every value, not as a difference of
+      // two doubles (85 less 94.49 is -9.489999999999995).
+      const books::Rows profits = books::select("select gl_lr from jxc_goodslist where gl_djh=? order by id", {n});
+      for (int i = 0; i < profits.size(); ++i) EXPECT_EQ(profits.num(i, 0), round8(profits.num(i, 0))) << i;
     }
     expectBooksHold();
   }

@@ -19,16 +19,16 @@ namespace {
 
 // The list and the built-in set, built once by the first start of a data root of their own.
 const QString& templateData() {
-  static QTemporaryDir* dir = nullptr;
+  // Made once per test program and removed with it when the program ends.
+  static QTemporaryDir dir;
   static QString data;
-  if (!dir) {
-    dir = new QTemporaryDir;
-    platform::paths::setRoot(dir->path());
+  if (data.isEmpty()) {
+    platform::paths::setRoot(dir.path());
     accountsets::ensureFirstStart();
     dm().closeAccountDb();
     dm().closeAccountSetList();
     platform::paths::setRoot(QString());
-    data = dir->path() + QStringLiteral("/data");
+    data = dir.path() + QStringLiteral("/data");
   }
   return data;
 }
