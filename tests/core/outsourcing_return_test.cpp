@@ -85,6 +85,16 @@ class OutsourcingReturn : public deptbooks::DeptBooksTest {
     return returnUnreceivedMaterials(order, product, link, {.accepted = p.questions});
   }
 
+  // The order's materials went out worth `issued`, and its receipts and returns brought that
+  // back, to the cent.
+  void expectIssuedCameBack(const QString& n, double issued) {
+    EXPECT_NEAR(-num("select sum(gl_zje) from jxc_goodslist where gl_djh=? and gl_flag='wp' and gl_sl<0", {n}), issued,
+                1e-8);
+    const double received = num("select sum(gl_zje) from jxc_goodslist where gl_flag='ws' and gl_fdmc=?", {n});
+    const double returned = num("select sum(gl_zje) from jxc_goodslist where gl_djh=? and gl_flag='wp' and gl_sl>0", {n});
+    EXPECT_NEAR(received + returned, issued, 1e-8);
+  }
+
   QString receive(const QString& order, double qty) {
     const QString n = checkfix::storeOutsourcingReceipt(QStringLiteral("2023-05-10"), order, qty, 0);
     checkfix::checkOutsourcingReceipt(n);
@@ -168,11 +178,7 @@ TEST_P(OutsourcingReturn, TheReturnTakesBackWhatTheReceiptsLeft) {
     EXPECT_NEAR(num("select pl_zsl from jxc_wfjgdpl where gl_djh=? and pl_note='-99'", {n}), -2, 1e-8);
     EXPECT_NEAR(num("select pl_zcb from jxc_wfjgdpl where gl_djh=? and pl_note='-99'", {n}), -6.67, 1e-8);
     EXPECT_NEAR(num("select gl_zje from jxc_goodslist where gl_djh=? and gl_flag='wp' and gl_sl>0", {n}), 6.67, 1e-8);
-    const double issued = -num("select sum(gl_zje) from jxc_goodslist where gl_djh=? and gl_flag='wp' and gl_sl<0", {n});
-    const double received = num("select sum(gl_zje) from jxc_goodslist where gl_flag='ws' and gl_fdmc=?", {n});
-    const double returned = num("select sum(gl_zje) from jxc_goodslist where gl_djh=? and gl_flag='wp' and gl_sl>0", {n});
-    EXPECT_NEAR(issued, 10, 1e-8);
-    EXPECT_NEAR(received + returned, issued, 1e-8);
+    expectIssuedCameBack(n, 10);
     if (method == 1) {
       EXPECT_NEAR(num("select gl_zje from jxc_rklist where gl_djh=? and gl_flag='wp'", {n}), 6.67, 1e-8);
       // The wire in stock again: its 2 returned pieces, worth what the ledger holds.
@@ -226,11 +232,7 @@ TEST_P(OutsourcingReturn, ARowsReturnLeavesTheOtherRowOfItsProduct) {
     EXPECT_NEAR(num("select wf_thsl from jxc_wfjgd where gl_djh=? and id2=?", {n, second}), 0, 1e-8);
     const QString r2 = receiveOn(second, 3);
     EXPECT_NEAR(num("select gl_zje from jxc_goodslist where gl_djh=?", {r2}), 12, 1e-8);
-    const double issued = -num("select sum(gl_zje) from jxc_goodslist where gl_djh=? and gl_flag='wp' and gl_sl<0", {n});
-    const double received = num("select sum(gl_zje) from jxc_goodslist where gl_flag='ws' and gl_fdmc=?", {n});
-    const double returned = num("select sum(gl_zje) from jxc_goodslist where gl_djh=? and gl_flag='wp' and gl_sl>0", {n});
-    EXPECT_NEAR(issued, 24, 1e-8);
-    EXPECT_NEAR(received + returned, issued, 1e-8);
+    expectIssuedCameBack(n, 24);
     expectSoundBooks();
 
     for (const QString& r : {r1, r2}) {
