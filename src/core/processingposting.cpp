@@ -10,6 +10,7 @@
 #include "core/fifo.h"
 #include "core/guardedaction.h"
 #include "core/oplog.h"
+#include "core/ordermaterials.h"
 #include "core/postingrows.h"
 #include "core/rights.h"
 #include "core/rounding.h"
