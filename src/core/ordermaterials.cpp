@@ -63,14 +63,19 @@ OrderMaterialCosts consumeOrderMaterials(const QString& number, const QString& l
 
 void shareProductCosts(const QString& number, const std::vector<ProductMaterialCost>& costs, const QString& lines,
                        const QString& update) {
-  if (costs.empty()) return;
   // The order's lines read once; each product's lines in line order.
   const Rows r = select(lines, {number});
-  for (const ProductMaterialCost& cost : costs) {
+  std::map<QString, ProductMaterialCost> products;
+  for (const ProductMaterialCost& cost : costs) products.emplace(cost.product, cost);
+  // A product with no material line on the order took nothing from any batch: its lines are
+  // worth 0 (their labour comes on top where it counts), never a cost entered or imported
+  // before the check, which no batch gave.
+  for (int i = 0; i < r.size(); ++i) products.try_emplace(r.str(i, 1), ProductMaterialCost{.product = r.str(i, 1)});
+  for (const auto& [product, cost] : products) {
     std::vector<qlonglong> ids;
     std::vector<double> quantities;
     for (int i = 0; i < r.size(); ++i) {
-      if (r.str(i, 1) != cost.product) continue;
+      if (r.str(i, 1) != product) continue;
       ids.push_back(r.integer(i, 0));
       quantities.push_back(round8(r.num(i, 2)));
     }

@@ -8,7 +8,10 @@
 // MaterialLotRun on a server); this file runs them over an order's lines and shares the result.
 //
 // Value out = value consumed: every material line carries what its pieces were worth, and the
-// products take in exactly that sum.
+// products take in exactly that sum, nothing else.  A product line never keeps a cost entered
+// or imported before the check: one whose product has no material line on the order took
+// nothing from any batch and its material cost is 0 (its labour comes on top in the posting
+// where cs_cs024 counts it).
 
 // The materials of a processing or outsourcing order consumed in line order (as mode "1" of
 // consumeMaterialLots, without its scratch row) and what they cost: `lines` selects, for the
@@ -38,6 +41,8 @@ OrderMaterialCosts consumeOrderMaterials(const QString& number, const QString& l
 // quantities, each line's share in the set's total decimals (the last taking the rest) and its
 // unit cost that share per piece: `lines` selects, for the bound number, each line's id,
 // product and quantity in line order; `update` binds the unit cost, the share and the id.
+// Every line `lines` selects is written: a line whose product is not among `costs` (no
+// material line names it) gets a unit cost and a share of 0, whatever it held before.
 void shareProductCosts(const QString& number, const std::vector<ProductMaterialCost>& costs, const QString& lines,
                        const QString& update);
 
