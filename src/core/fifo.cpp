@@ -497,79 +497,9 @@ void consumeMaterialLots(const QString& orderNumber, const QString& product, con
       {product, material, unit, round8(unit * perUnit), round8(total), round8(quantity), operatorName()});
 }
 
-namespace {
-std::vector<double> takeMaterialsInOneRun(const QString& number, const Rows& m, const QString& date);
-}  // namespace
-
-OrderMaterialCosts consumeOrderMaterials(const QString& number, const QString& lines, const QString& date) {
-  OrderMaterialCosts out;
-  const Rows m = select(lines, {number});
-  // In process each line reads and writes its batches with statements kept prepared, cheaper
-  // there than one statement over them all; on a server, where each statement is a round trip,
-  // the lines take them in one run.
-  std::vector<double> totals;
-  if (conn().runsInProcess()) {
-    for (int i = 0; i < m.size(); ++i)
-      totals.push_back(materialLotCost(number, m.str(i, 2), m.str(i, 3), date, true, m.num(i, 5)));
-  } else {
-    totals = takeMaterialsInOneRun(number, m, date);
-  }
-  std::map<QString, ProductMaterialCost> products;
-  out.lines.reserve(m.size());
-  for (int i = 0; i < m.size(); ++i) {
-    const double perUnit = m.num(i, 4), quantity = m.num(i, 5);
-    const double total = round8(totals[static_cast<size_t>(i)]);
-    const double unit = unitCostOf(total, quantity);
-    const MaterialLineCost line{.id = m.integer(i, 0), .unit = unit, .perProduct = round8(unit * perUnit), .total = total};
-    out.lines.push_back(line);
-    ProductMaterialCost& p = products[m.str(i, 1)];
-    p.product = m.str(i, 1);
-    p.unit = round8(p.unit + line.perProduct);
-    p.total = round8(p.total + line.total);
-  }
-  for (auto& [code, cost] : products) out.products.push_back(cost);
-  return out;
-}
-
-void shareProductCosts(const QString& number, const std::vector<ProductMaterialCost>& costs, const QString& lines,
-                       const QString& update) {
-  if (costs.empty()) return;
-  // The order's lines read once; each product's lines in line order.
-  const Rows r = select(lines, {number});
-  for (const ProductMaterialCost& cost : costs) {
-    std::vector<qlonglong> ids;
-    std::vector<double> quantities;
-    for (int i = 0; i < r.size(); ++i) {
-      if (r.str(i, 1) != cost.product) continue;
-      ids.push_back(r.integer(i, 0));
-      quantities.push_back(round8(r.num(i, 2)));
-    }
-    const std::vector<double> shares = shareOut(cost.total, quantities, totalDecimals());
-    for (size_t k = 0; k < ids.size(); ++k)
-      books::write(update, {isZero(quantities[k]) ? cost.unit : unitCostOf(shares[k], quantities[k]), shares[k], ids[k]});
-  }
-}
-
-void writeMaterialLineCosts(const QString& table, const std::vector<MaterialLineCost>& lines) {
-  if (conn().runsInProcess() || lines.size() < 2) {
-    const QString update = QStringLiteral("update ") + table + QStringLiteral(" set pl_dj=?,pl_cb=?,pl_zcb=? where id=?");
-    for (const MaterialLineCost& l : lines) books::write(update, {l.unit, l.perProduct, l.total, l.id});
-    return;
-  }
-  // On a server, one round trip for them all.
-  std::vector<QVariantList> rows;
-  rows.reserve(lines.size());
-  for (const MaterialLineCost& l : lines) rows.push_back({l.id, l.unit, l.perProduct, l.total});
-  using T = RowsColumn::Type;
-  QVariantList params;
-  const QString v = rowsTable({{QStringLiteral("i"), T::Integer},
-                               {QStringLiteral("u"), T::Number},
-                               {QStringLiteral("p"), T::Number},
-                               {QStringLiteral("z"), T::Number}},
-                              rows, QStringLiteral("v"), params);
-  books::write(QStringLiteral("update ") + table + QStringLiteral(" set pl_dj=v.u,pl_cb=v.p,pl_zcb=v.z from ") + v +
-                   QStringLiteral(" where ") + table + QStringLiteral(".id=v.i"),
-               params);
+double takeMaterialFromBatches(const QString& orderNumber, const QString& material, const QString& warehouse,
+                               const QString& date, double quantity) {
+  return materialLotCost(orderNumber, material, warehouse, date, true, quantity);
 }
 
 double consumeScrapLots(const QString& orderNumber, const QString& goods, const QString& warehouse,
@@ -846,38 +776,41 @@ bool readNextPage(LotRun::State& run, const GoodsInWarehouse& l, std::map<GoodsI
   return !r.empty();
 }
 
-// The material lines `m` (id, product, material, warehouse, per unit, quantity) take their
-// pieces as materialLotCost() does, line after line, in memory: from the oldest batches of
-// each material in its warehouse, read a page at a time, a need beyond them at the reference
-// purchase price; then written together.  Answers each line's cost.
-std::vector<double> takeMaterialsInOneRun(const QString& number, const Rows& m, const QString& date) {
+}  // namespace
+
+// A run's batches and, for each material in its warehouse, where the pages read so far end.
+struct MaterialLotRun::State {
   LotRun::State run;
   std::map<GoodsInWarehouse, PageEnd> ends;
+};
+
+MaterialLotRun::MaterialLotRun(const std::vector<std::pair<QString, QString>>& materialsInWarehouses)
+    : state_(std::make_unique<State>()) {
   std::vector<GoodsInWarehouse> ledgers;
-  for (int i = 0; i < m.size(); ++i) {
-    const GoodsInWarehouse key{m.str(i, 2), m.str(i, 3)};
-    if (!isZero(m.num(i, 5)) && ends.emplace(key, PageEnd{}).second) ledgers.push_back(key);
-  }
-  readFirstPages(run, ledgers, ends);
-  std::vector<double> totals;
-  totals.reserve(static_cast<size_t>(m.size()));
-  for (int i = 0; i < m.size(); ++i) {
-    const double quantity = m.num(i, 5);
-    const GoodsInWarehouse key{m.str(i, 2), m.str(i, 3)};
-    Call c = makeCall(number, key.first, key.second, date, QStringLiteral("pl"), 0, quantity, &run);
-    if (!isZero(quantity)) {
-      takeFromLayers(c, runLayers(run, c.goods, &c.warehouse, nullptr, 0), Id2::Zero);
-      while (c.q > 0 && readNextPage(run, key, ends))
-        takeFromLayers(c, runLayers(run, c.goods, &c.warehouse, nullptr, 0), Id2::Zero);
-    }
-    if (c.q > 0) takeBeyondBatches(c);
-    totals.push_back(c.running);
-  }
-  writeRun(run);
-  return totals;
+  for (const GoodsInWarehouse& key : materialsInWarehouses)
+    if (state_->ends.emplace(key, PageEnd{}).second) ledgers.push_back(key);
+  readFirstPages(state_->run, ledgers, state_->ends);
 }
 
-}  // namespace
+MaterialLotRun::~MaterialLotRun() = default;
+
+double MaterialLotRun::take(const QString& orderNumber, const QString& material, const QString& warehouse,
+                            const QString& date, double quantity) {
+  LotRun::State& run = state_->run;
+  const GoodsInWarehouse key{material, warehouse};
+  Call c = makeCall(orderNumber, material, warehouse, date, QStringLiteral("pl"), 0, quantity, &run);
+  if (!isZero(quantity)) {
+    if (state_->ends.emplace(key, PageEnd{}).second) readFirstPages(run, {key}, state_->ends);
+    takeFromLayers(c, runLayers(run, c.goods, &c.warehouse, nullptr, 0), Id2::Zero);
+    while (c.q > 0 && readNextPage(run, key, state_->ends))
+      takeFromLayers(c, runLayers(run, c.goods, &c.warehouse, nullptr, 0), Id2::Zero);
+  }
+  if (c.q > 0) takeBeyondBatches(c);
+  return c.running;
+}
+
+void MaterialLotRun::write() { writeRun(state_->run); }
+
 namespace {
 // Why a give-back found no single target; the caller says what it cannot do then.
 QString missingLayerMessage(const QString& layer, int touched) {

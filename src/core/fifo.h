@@ -2,6 +2,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // First-in first-out layers.  Every inbound event leaves a layer (a row of jxc_rklist) with
@@ -138,37 +139,41 @@ void consumeMaterialLots(const QString& orderNumber, const QString& product, con
                          const QString& warehouse, const QString& date, const QString& mode, double perUnit,
                          double quantity);
 
-// The materials of a processing or outsourcing order consumed in line order (as mode "1" of
-// consumeMaterialLots, without its scratch row) and what they cost: `lines` selects, for the
-// bound number, each material line's id, product, material, warehouse, quantity per product
-// unit and quantity, in that column order.  Each line's cost is the value of the pieces it
-// took (a need beyond the batches at the reference purchase price); each product's the sums of
-// its lines', so what leaves with the materials is what the product receives.
-struct MaterialLineCost {
-  qlonglong id = 0;
-  double unit = 0;        // pl_dj: total / quantity
-  double perProduct = 0;  // pl_cb: unit × quantity per product unit
-  double total = 0;       // pl_zcb
+// A material line's need at an order's check, in process: `quantity` of the material taken
+// from its warehouse's oldest batches, a few read at a time (a need is mostly covered by the
+// first of many) and each piece written as it is taken, with statements kept prepared; a need
+// beyond the batches is one piece of no batch at the material's reference purchase price.
+// Answers the value of the pieces taken.  (Mode "1" of consumeMaterialLots, without its
+// scratch row.)
+double takeMaterialFromBatches(const QString& orderNumber, const QString& material, const QString& warehouse,
+                               const QString& date, double quantity);
+
+// The same needs of one order's material lines taken together, on a server where every
+// statement is a round trip: each take() takes exactly the pieces takeMaterialFromBatches()
+// would, in the same order and at the same values, but in memory; write() then stores the
+// batches' open quantities and what their pieces took, and the pieces, each in one statement.
+// The batches are read a page at a time: the first page of every (material, warehouse) named
+// at construction in one statement, a further page of one only when a take runs past the
+// pages read.  Until write() nothing is stored; while the run is open nothing else may take
+// from or give back to the batches of its materials.
+class MaterialLotRun {
+ public:
+  // The (material, warehouse) pairs the run's takes will need; a pair named twice is read once,
+  // one not named is read at its first take.
+  explicit MaterialLotRun(const std::vector<std::pair<QString, QString>>& materialsInWarehouses);
+  ~MaterialLotRun();
+  MaterialLotRun(const MaterialLotRun&) = delete;
+  MaterialLotRun& operator=(const MaterialLotRun&) = delete;
+  // Takes `quantity` of the material from its warehouse's oldest batches for the order
+  // `orderNumber` (pieces of code "pl"); answers the value of the pieces taken.
+  double take(const QString& orderNumber, const QString& material, const QString& warehouse, const QString& date,
+              double quantity);
+  void write();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
 };
-struct ProductMaterialCost {
-  QString product;
-  double unit = 0;   // sum of the lines' cost per product unit
-  double total = 0;  // sum of the lines' total cost
-};
-struct OrderMaterialCosts {
-  std::vector<MaterialLineCost> lines;        // in line order
-  std::vector<ProductMaterialCost> products;  // by product code
-};
-OrderMaterialCosts consumeOrderMaterials(const QString& number, const QString& lines, const QString& date);
-// What each product's materials took shared over the order's lines of that product by their
-// quantities, each line's share in the set's total decimals (the last taking the rest) and its
-// unit cost that share per piece: `lines` selects, for the bound number, each line's id,
-// product and quantity in line order; `update` binds the unit cost, the share and the id.
-void shareProductCosts(const QString& number, const std::vector<ProductMaterialCost>& costs, const QString& lines,
-                       const QString& update);
-// The material lines' pl_dj, pl_cb and pl_zcb (jxc_scjgdpl or jxc_wfjgdpl) become the costs
-// consumed, so that the ledger rows written from them carry the value the pieces had.
-void writeMaterialLineCosts(const QString& table, const std::vector<MaterialLineCost>& lines);
 
 // Scrap of a processed product line: first from the batch the order's check made for the
 // line (the order's number and the line's link), then the oldest.  Every piece carries the

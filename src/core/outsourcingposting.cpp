@@ -4,8 +4,8 @@
 #include "core/bookssql.h"
 #include "core/cancelframe.h"
 #include "core/errors.h"
-#include "core/fifo.h"
 #include "core/oplog.h"
+#include "core/ordermaterials.h"
 #include "core/postingrows.h"
 #include "core/smallroutines.h"
 #include "core/stockstep.h"
@@ -67,7 +67,8 @@ OutsourcingHeader outsourcingHeader(const QString& number) {
 }
 
 // FIFO: the materials consume their batches; each material line takes the value of the pieces
-// it took, and each product row what its materials took: value out = value consumed.
+// it took, and each checked product row what its materials took (nothing when no material line
+// names its product): value out = value consumed.
 void consumeOrderBatches(const QString& number, const OutsourcingHeader& h) {
   const OrderMaterialCosts costs =
       consumeOrderMaterials(number,

@@ -13,11 +13,14 @@
 //    quantities 0, not received), take their own id as id2 (the key the receipts name them
 //    by) and carry the checker and today;
 //  - under FIFO each material line consumes its warehouse's oldest batches (a need beyond them
-//    valued at the material's reference purchase price) and each product row takes the cost of
-//    what its materials consumed (unit and row cost); the ledger keeps the lines' entered costs;
-//  - one "wp" ledger row per material line out of the line's own warehouse at its entered
-//    cost, with the processor as partner, the handler of its product row and the order's
-//    date and note, in line order;
+//    valued at the material's reference purchase price) and takes what its pieces cost, and
+//    each checked product row takes its share of what its materials consumed (wf_cb, wf_zcb),
+//    which its receipts bring in.  A row never keeps a cost entered or imported before the
+//    check: one whose product has no material line on the order takes 0;
+//  - one "wp" ledger row per material line out of the line's own warehouse at its cost (under
+//    FIFO what its pieces were worth, under moving average its entered cost), with the
+//    processor as partner, the handler of its product row and the order's date and note, in
+//    line order;
 //  - the month step (the balancing goods' stock rows of the order's month);
 //  - every row moves its stock row (made at the row's cost when missing), the goods' total,
 //    the walk and average and the month's summary where the month has one, through the stock step;

@@ -10,6 +10,7 @@
 #include "core/fifo.h"
 #include "core/guardedaction.h"
 #include "core/oplog.h"
+#include "core/ordermaterials.h"
 #include "core/postingrows.h"
 #include "core/rights.h"
 #include "core/rounding.h"
@@ -77,7 +78,7 @@ void consumeMaterials(const QString& number, const OrderHeader& h) {
                             h.time);
   writeMaterialLineCosts(QStringLiteral("jxc_scjgdpl"), costs.lines);
   // Several lines of one product share what its materials took: the products take in what the
-  // materials gave, once, each line at its own share.
+  // materials gave, once, each line at its own share; a product no material line names, nothing.
   shareProductCosts(number, costs.products,
                     QStringLiteral("select id,g_sn,coalesce(jg_sl,0) from jxc_scjgdlb where gl_djh=? order by id"),
                     QStringLiteral("update jxc_scjgdlb set jg_cb=?,jg_zcb=? where id=?"));

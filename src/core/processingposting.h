@@ -16,11 +16,15 @@
 //  - every product and material line takes its own id as id2; material lines stocked-in 0;
 //  - under FIFO each material line consumes its warehouse's oldest batches (a need beyond
 //    them valued at the reference purchase price) and takes what its pieces cost (unit, per
-//    product unit and line cost), and each product line takes the sum of its materials': the
-//    value that leaves with the materials is the value the products receive;
+//    product unit and line cost), and each product line takes its share of its materials'
+//    (jg_cb, jg_zcb): the value that leaves with the materials is the value the products
+//    receive.  A product line never brings in a cost entered or imported before the check: one
+//    whose product has no material line on the order takes 0, so it comes in at its labour
+//    (jg_zrgf) alone when cs_cs024 is on and at 0 when it is off;
 //  - one "jg" ledger row per product line into the receiving warehouse at the material cost
 //    (with the labour when cs_cs024 is on), then one "pl" row per material line out of the
-//    line's own warehouse at its cost; the department is the partner of every row;
+//    line's own warehouse at its cost; the department is the partner of every row; under
+//    moving average the product lines' material cost is the one they were entered with;
 //  - the product lines count as stocked in (jg_rksl = jg_sl);
 //  - every row moves its stock row (made at the row's cost when missing), the goods' total,
 //    usage count, average over all warehouses and the month's summary through the stock step;

@@ -1,11 +1,12 @@
 // The check of an outsourcing order on both engines and both cost methods: one "wp" row per
 // material line out of the line's own warehouse at its entered cost, with the processor, the
-// handler of its product row and the order's date and note; stock rows (a missing one made
-// at the row's cost), goods' totals and the month's summary fall; under FIFO the oldest
-// batches are consumed and the product rows re-costed from them while the ledger keeps the
-// entered costs; the product rows marked checked with id2 = id; the shortage test (a material
-// without stock row or batch holds nothing); gone master rows refusing; a failure at any
-// statement leaving nothing; check then cancel leaving the books as they were.
+// handler of its product row and the order's date and note; stock rows (a missing one made at
+// the row's cost), goods' totals and the month's summary fall; under FIFO the oldest batches
+// are consumed, the materials leave at what their pieces were worth and the product rows take
+// that (a row without materials, nothing); the product rows marked checked with id2 = id; the
+// shortage test (a material without stock row or batch holds nothing); gone master rows
+// refusing; a failure at any statement leaving nothing; check then cancel leaving the books as
+// they were.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -129,6 +130,29 @@ class OutsourcingCheck : public BooksTest {
     EXPECT_TRUE(v.isEmpty()) << v.join("\n").toStdString();
   }
 
+  // The books before a check: their tables without the log, and every table but for what the
+  // check derives onto the order's product rows (their key and cost), which its cancel leaves.
+  struct BooksBefore {
+    QMap<QString, QString> tables;
+    checkfix::Snapshot rows;
+  };
+  static QStringList derived() { return {"jxc_wfjgd.id2", "jxc_wfjgd.wf_cb", "jxc_wfjgd.wf_zcb"}; }
+  static BooksBefore booksBefore(const QString& n) {
+    BooksBefore b{booksTables(), checkfix::snapshotAll(derived(), n)};
+    b.tables.remove(QStringLiteral("jxc_log"));
+    return b;
+  }
+  // The order's cancel, confirmed, leaves the books as they were before its check.
+  void expectCancelLeaves(const QString& n, const BooksBefore& before) {
+    EXPECT_TRUE(cancelbooks::cancelConfirmed(docs::kind("WF"), n,
+                                             QStringLiteral("您的操作将取消该单据及\r\n\r\n物料调整信息与本单据有关的信"
+                                                            "息，\r\n\r\n确定取消审核吗？")));
+    QMap<QString, QString> cancelled = booksTables();
+    cancelled.remove(QStringLiteral("jxc_log"));
+    EXPECT_TRUE(cancelled == before.tables) << "the books' tables (the log apart) are as before the check";
+    EXPECT_EQ(checkfix::describeDifferences(before.rows, checkfix::snapshotAll(derived(), n)).toStdString(), "");
+  }
+
   int serial_ = 0;
 };
 
@@ -249,6 +273,30 @@ TEST_P(OutsourcingCheck, RowsOfOneProductShareTheirMaterialsInCents) {
   expectSoundBooks();
 }
 
+// Under FIFO a product row brings in what its materials took and nothing else: 6 stands entered
+// at 10.00 each (60.00) with no material line on the order took nothing from any batch, so the
+// check leaves them worth 0 for their receipts to bring in; the frames keep what their steel
+// took.  Check then cancel leaves the books as they were.
+TEST_P(OutsourcingCheck, FifoARowWithoutMaterialsIsWorthNothing) {
+  setSetting("cs_cs032", 1);
+  stockUp();
+  const QString n = storeOrder({{kFrame, 10, 2}, {kStand, 6, 1}}, {{kFrame, kSteel, 1, 4}});
+  dm().execSql("update jxc_wfjgd set wf_cb=10,wf_zcb=60 where gl_djh=? and g_sn=?", {n, kStand});
+  const BooksBefore before = booksBefore(n);
+  ASSERT_EQ(check(n).status, Status::Posted);
+
+  const books::Rows stand = books::select("select wf_cb,wf_zcb from jxc_wfjgd where gl_djh=? and g_sn=?", {n, kStand});
+  ASSERT_EQ(stand.size(), 1);
+  EXPECT_NEAR(stand.num(0, 0), 0, 1e-8);
+  EXPECT_NEAR(stand.num(0, 1), 0, 1e-8);
+  EXPECT_NEAR(num("select wf_zcb from jxc_wfjgd where gl_djh=? and g_sn=?", {n, kFrame}), 40, 1e-8);
+  EXPECT_NEAR(num("select wf_cb from jxc_wfjgd where gl_djh=? and g_sn=?", {n, kFrame}), 4, 1e-8);
+  expectSoundBooks();
+
+  expectCancelLeaves(n, before);
+  expectSoundBooks();
+}
+
 // A material whose need runs past the first few batches its warehouse holds reads on to the
 // next ones, and a second line of it takes up after the first: 11 batches of 1 steel at 1 to
 // 11; 9 frames take the first nine (45), 2 stands the last two (21).  The cancel gives each
@@ -359,24 +407,13 @@ TEST_P(OutsourcingCheck, CheckTwiceCancelAndCheckAgain) {
     setSetting("cs_cs032", method);
     stockUp();
     const QString n = usualOrder();
-    QMap<QString, QString> books = booksTables();
-    books.remove(QStringLiteral("jxc_log"));
-    const checkfix::Snapshot before = checkfix::snapshotAll({"jxc_wfjgd.id2", "jxc_wfjgd.wf_cb", "jxc_wfjgd.wf_zcb"}, n);
+    const BooksBefore before = booksBefore(n);
     ASSERT_EQ(check(n).status, Status::Posted);
     expectSoundBooks();
     const checkfix::Snapshot checked = checkfix::snapshotAll();
     EXPECT_EQ(check(n).status, Status::AlreadyChecked);
     EXPECT_EQ(checkfix::describeDifferences(checked, checkfix::snapshotAll()).toStdString(), "");
-    EXPECT_TRUE(cancelbooks::cancelConfirmed(docs::kind("WF"), n,
-                                             QStringLiteral("您的操作将取消该单据及\r\n\r\n物料调整信息与本单据有关的信"
-                                                            "息，\r\n\r\n确定取消审核吗？")));
-    QMap<QString, QString> cancelled = booksTables();
-    cancelled.remove(QStringLiteral("jxc_log"));
-    EXPECT_TRUE(cancelled == books) << "the books' tables (the log apart) are as before the check";
-    EXPECT_EQ(checkfix::describeDifferences(
-                  before, checkfix::snapshotAll({"jxc_wfjgd.id2", "jxc_wfjgd.wf_cb", "jxc_wfjgd.wf_zcb"}, n))
-                  .toStdString(),
-              "");
+    expectCancelLeaves(n, before);
     ASSERT_EQ(check(n).status, Status::Posted);
     EXPECT_EQ(count("select count(*) from jxc_goodslist where gl_djh=?", {n}), 3);
     expectSoundBooks();

@@ -1,11 +1,12 @@
 // The check of a processing order on both engines and both cost methods: "jg" rows of the
-// products into the receiving warehouse at the material cost (with labour when it counts),
-// "pl" rows of the materials out of their own warehouses, the wages expense at the goods'
-// rate, the lines' marks, stock rows (a missing one made at the row's cost), the goods'
-// totals and averages, the month's summary, FIFO consumption with the products re-costed
-// from it and a batch per product; the shortage test (a material without stock row or batch
-// holds nothing), gone master rows refusing, a failure at any statement leaving nothing, and
-// check then cancel leaving the books as they were.
+// products into the receiving warehouse at the material cost (with labour when it counts), "pl"
+// rows of the materials out of their own warehouses, the wages expense at the goods' rate, the
+// lines' marks, stock rows (a missing one made at the row's cost), the goods' totals and
+// averages, the month's summary, FIFO consumption with the products re-costed from it (a
+// product without materials at 0, or its labour where that counts) and a batch per product; the
+// shortage test (a material without stock row or batch holds nothing), gone master rows
+// refusing, a failure at any statement leaving nothing, and check then cancel leaving the books
+// as they were.
 #include <gtest/gtest.h>
 
 #include "cancelbooks.h"
@@ -322,6 +323,56 @@ TEST_P(ProcessingCheck, LinesOfOneProductShareTheirMaterialsInCents) {
   EXPECT_NEAR(stockOf(kSteel, kStore, "kc_zcb"), 10, 1e-8);
   EXPECT_EQ(count("select count(*) from jxc_rklist where g_sn=?", {kFrame}), 0);
   expectSoundBooks();
+}
+
+// Under FIFO a product line brings in what its materials took and nothing else: 6 stands
+// entered at 10.00 each (60.00) with no material line on the order took nothing from any batch,
+// so they come in at 0, or at their labour alone (1.5 a stand) where cs_cs024 counts it; the
+// frames keep what their steel took.  Under the moving average the entered cost stands, as
+// before.  Check then cancel leaves the books as they were.
+TEST_P(ProcessingCheck, AProductLineWithoutMaterialsBringsInOnlyItsLabour) {
+  struct Case {
+    int method;
+    bool labourInCost;
+    double standCost, standValue;  // the line's jg_cb and its "jg" row's (and batch's) value
+    double frameValue;
+  };
+  for (const Case c : {Case{1, false, 0, 0, 40}, Case{1, true, 0, 9, 60}, Case{0, false, 10, 60, 40}}) {
+    SCOPED_TRACE(QString("method %1 labour %2").arg(c.method).arg(c.labourInCost).toStdString());
+    clearBooks();
+    setSetting("cs_cs032", c.method);
+    setSetting("cs_cs024", c.labourInCost ? 1 : 0);
+    stockUp();
+    receive(kFrame, 1, 6);
+    const QString n = storeOrder({{kFrame, 10, 2}, {kStand, 6, 1.5}}, {{kFrame, kSteel, 1, 4}});
+    dm().execSql("update jxc_scjgdlb set jg_cb=10,jg_zcb=60 where gl_djh=? and g_sn=?", {n, kStand});
+    const checkfix::Snapshot before = checkfix::snapshotAll(derived(), n);
+    ASSERT_EQ(check(n).status, Status::Posted);
+
+    const books::Rows stand =
+        books::select("select jg_cb,jg_zcb from jxc_scjgdlb where gl_djh=? and g_sn=?", {n, kStand});
+    ASSERT_EQ(stand.size(), 1);
+    EXPECT_NEAR(stand.num(0, 0), c.standCost, 1e-8);
+    EXPECT_NEAR(stand.num(0, 1), c.standCost * 6, 1e-8);
+    EXPECT_NEAR(num("select jg_zcb from jxc_scjgdlb where gl_djh=? and g_sn=?", {n, kFrame}), 40, 1e-8);
+    const QString row = QStringLiteral("select gl_zje from jxc_goodslist where gl_djh=? and gl_flag='jg' and g_sn=?");
+    EXPECT_NEAR(num(row, {n, kStand}), c.standValue, 1e-8);
+    EXPECT_NEAR(num(row, {n, kFrame}), c.frameValue, 1e-8);
+    EXPECT_NEAR(stockOf(kStand, kStore, "kc_zcb"), c.standValue, 1e-8);
+    if (c.method == 1) {
+      const QString batch = QStringLiteral("select gl_zje-coalesce(gl_ckzcb,0) from jxc_rklist where gl_djh=? and "
+                                           "gl_flag='jg' and g_sn=?");
+      EXPECT_NEAR(num(batch, {n, kStand}), c.standValue, 1e-8);
+      EXPECT_NEAR(num(batch, {n, kFrame}), c.frameValue, 1e-8);
+    }
+    expectSoundBooks();
+
+    EXPECT_TRUE(cancelbooks::cancelConfirmed(docs::kind("JG"), n));
+    // The average of a goods nobody holds any more stays as the check left it.
+    dm().execSql("update jxc_goods set g_pjjj=0 where g_sn=?", {kStand});
+    EXPECT_EQ(checkfix::describeDifferences(before, checkfix::snapshotAll(derived(), n)).toStdString(), "");
+    expectSoundBooks();
+  }
 }
 
 // A material beyond its warehouse's stock: refused without negative stock, asked with it; a
