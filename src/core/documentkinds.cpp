@@ -316,7 +316,7 @@ std::vector<DocumentKind> buildKinds() {
 
       // ---- Processing and outsourcing ----
       {.prefix = "JG", .name = "产品加工单", .headerTable = "jxc_scjgd", .lineTable = "jxc_scjgdlb",
-       .materialTable = "jxc_scjgdpl",
+       .materialTable = "jxc_scjgdpl", .materialReceived = "jg_rksl",
        .dateColumn = "jg_scrq", .statusColumn = "jg_status", .checkerColumn = "jg_checker", .checkDateColumn = "jg_chkrq",
        .partnerColumn = "de_sn", .partner = P::Department, .ledgerFlag = "jg", .stock = S::Both,
        .rights = {.module = "scjg", .entry = 2, .check = 3, .cancel = 4, .checkerCancel = 4},

@@ -151,6 +151,9 @@ struct DocumentKind {
   // line, "jxc_scjgdpl"); "" where the kind has none.  Whatever moves, renumbers or deletes
   // lines moves, renumbers or deletes these with them.
   const char* materialTable = "";
+  // The material lines' own received quantity, kept equal to their total quantity (pl_zsl)
+  // until the check ("jg_rksl"); "" where the material table has none.
+  const char* materialReceived = "";
   // No header table of its own (outsourcing orders and receipts): a document is the rows of
   // its line table that share a number, each carrying the header fields (date, status,
   // partner, note …), and `headerTable` names that same table.  Whatever acts on "the header"

@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/numbering.h"
 #include "db/database.h"
+#include "documents/linematerials.h"
 
 namespace documents {
 namespace {
@@ -89,20 +90,12 @@ void DraftLines::discard() {
 bool DraftLines::removeLine(qlonglong lineId) {
   books::StatementScope scope;
   Transaction tx(books::conn());
-  // A product line takes its material lines: the operator's of the number and the product.
-  const QString product =
-      *kind_->materialTable
-          ? books::scalar(QStringLiteral("select g_sn from ") + kind_->lines() +
-                              QStringLiteral(" where id=? and gl_djh=? and ") + kSameOperator,
-                          {lineId, number_, operator_})
-          : QString();
+  // A product line takes its share of the operator's material lines of the product, cut
+  // while the line still stands (removeLineMaterials).
+  removeLineMaterials(*kind_, number_, lineId, operator_);
   const bool removed = books::exec(QStringLiteral("delete from ") + kind_->lines() +
                                        QStringLiteral(" where id=? and gl_djh=? and ") + kSameOperator,
                                    {lineId, number_, operator_}) > 0;
-  if (removed && *kind_->materialTable)
-    books::exec(QStringLiteral("delete from ") + kind_->materials() + QStringLiteral(" where gl_djh=? and g_sn=? and ") +
-                    kSameOperator,
-                {number_, product, operator_});
   tx.commit();
   return removed;
 }

@@ -47,7 +47,9 @@ class DraftLines {
   // Deletes this operator's lines of the number.
   void discard();
   // Deletes one of this operator's lines of the number ("删除" on the entry tab); false when
-  // it is not one of them (another operator's line is never touched).
+  // it is not one of them (another operator's line is never touched).  A product line of a
+  // kind with a material table takes its share of the operator's material lines of the
+  // product (removeLineMaterials), leaving the product's other lines theirs.
   bool removeLine(qlonglong lineId);
 
   // Inside the caller's transaction: the number under which this operator may store or

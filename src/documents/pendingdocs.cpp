@@ -7,6 +7,7 @@
 #include "core/numbering.h"
 #include "db/database.h"
 #include "documents/draftlines.h"
+#include "documents/linematerials.h"
 #include "documents/linemath.h"
 
 namespace documents {
@@ -51,23 +52,18 @@ LineDeletion deletePendingLine(const docs::DocumentKind& k, const QString& numbe
     d.refusal = *refused;
     return d;
   }
-  // A product line takes its material lines: same number, product and operator.
-  const books::Rows line =
-      *k.materialTable ? books::select(QStringLiteral("select g_sn,coalesce(a_name,'') from ") + k.lines() +
-                                           QStringLiteral(" where id=? and gl_djh=?"),
-                                       {lineId, number})
-                       : books::Rows();
+  // A product line takes its share of its product's material lines (removeLineMaterials), read
+  // while the line still stands: those of its operator, or, where the rows carry the header and
+  // are one document whoever entered them, everyone's.
+  if (*k.materialTable) {
+    const books::Rows line = books::select(
+        QStringLiteral("select coalesce(a_name,'') from ") + k.lines() + QStringLiteral(" where id=? and gl_djh=?"),
+        {lineId, number});
+    if (!line.empty())
+      removeLineMaterials(k, number, lineId, k.rowsCarryHeader ? std::nullopt : std::optional<QString>(line.str(0, 0)));
+  }
   d.lineDeleted = exec(QStringLiteral("delete from ") + k.lines() + QStringLiteral(" where id=? and gl_djh=?"), {lineId, number}) > 0;
   if (!d.lineDeleted) return d;
-  // Rows that carry the header are one document whoever entered them: the product's
-  // material lines go with it, everyone's.
-  if (!line.empty() && k.rowsCarryHeader)
-    exec(QStringLiteral("delete from ") + k.materials() + QStringLiteral(" where gl_djh=? and g_sn=?"),
-         {number, line.str(0, 0)});
-  else if (!line.empty())
-    exec(QStringLiteral("delete from ") + k.materials() +
-             QStringLiteral(" where gl_djh=? and g_sn=? and lower(coalesce(a_name,''))=lower(?)"),
-         {number, line.str(0, 0), line.str(0, 1)});
   if (exists(QStringLiteral("select id from ") + k.lines() + QStringLiteral(" where gl_djh=? limit 1"), {number})) {
     rewritePendingTotals(k, number);
   } else {

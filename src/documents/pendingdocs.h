@@ -49,7 +49,11 @@ struct LineDeletion {
 // In one transaction: deletes the line of the pending document; with lines left the header
 // totals are rewritten from them (rewritePendingTotals), without any the header goes too and
 // `headerGone` runs (the kind's log line).  Refused (pendingRefusal) when the document is no
-// longer pending; nothing happens when the line is not one of its lines.
+// longer pending; nothing happens when the line is not one of its lines.  A product line of a
+// kind with a material table takes, before it goes, only its share of its product's material
+// lines (removeLineMaterials): those of the line's operator, or everyone's where the rows
+// carry the header.  The product's other lines keep what serves them: with a copy of the
+// materials per line each keeps its own copy; a product on no other line loses them all.
 LineDeletion deletePendingLine(const docs::DocumentKind& kind, const QString& number, qlonglong lineId,
                                const std::function<void()>& headerGone = {});
 
@@ -60,8 +64,8 @@ LineDeletion deletePendingLine(const docs::DocumentKind& kind, const QString& nu
 // (pendingRefusal).  A kind whose rows carry the header loses every row of the number and
 // their material lines.
 //
-// deletePendingLine of such a kind deletes the product row and every operator's material lines
-// of that product.
+// deletePendingLine of such a kind deletes the product row and its share of every operator's
+// material lines of that product.
 PendingChange deletePendingDocument(const docs::DocumentKind& kind, const QString& number,
                                     const std::function<void()>& also = {});
 

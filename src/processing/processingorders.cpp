@@ -8,6 +8,7 @@
 #include "core/oplog.h"
 #include "core/printcommon.h"
 #include "core/rounding.h"
+#include "documents/linematerials.h"
 #include "documents/listfilters.h"
 #include "documents/pendingdocs.h"
 #include "documents/tradeprint.h"
@@ -50,12 +51,11 @@ void dropLeftoverLines(const QString& number, const QString& operatorName) {
 bool removeEntryLine(const QString& number, qlonglong lineId, const QString& operatorName) {
   books::StatementScope scope;
   Transaction tx(books::conn());
-  const books::Rows line = books::select(
-      QStringLiteral("select g_sn from jxc_scjgdlb where id=? and gl_djh=? and a_name=?"), {lineId, number, operatorName});
-  if (line.empty()) return false;
+  if (!books::exists(QStringLiteral("select id from jxc_scjgdlb where id=? and gl_djh=? and a_name=?"),
+                     {lineId, number, operatorName}))
+    return false;
+  documents::removeLineMaterials(processingKind(), number, lineId, operatorName);
   exec(QStringLiteral("delete from jxc_scjgdlb where id=?"), {lineId});
-  exec(QStringLiteral("delete from jxc_scjgdpl where gl_djh=? and g_sn=? and a_name=?"),
-       {number, line.str(0, 0), operatorName});
   tx.commit();
   return true;
 }

@@ -33,9 +33,12 @@ using ProcessingEntry = documents::DepartmentEntry;  // the department: key curr
 // A fresh entry starts empty: the operator's product and material lines left under its number
 // are deleted.
 void dropLeftoverLines(const QString& number, const QString& operatorName);
-// "删除" on the entry tab: the operator's product line and that product's material lines of
-// the operator under the number (another operator's lines are never touched); false when the
-// line is not one of the operator's.
+// "删除" on the entry tab: the operator's product line and its share of that product's
+// material lines of the operator under the number (another operator's lines are never
+// touched); false when the line is not one of the operator's.  With the product on other lines
+// of the operator the materials serve those lines in line order by quantity, and only the
+// stretch the removed line owns is cut out (documents::removeLineMaterials): its own copy when
+// each line has one, its proportion of one merged set; alone, the product takes all of them.
 bool removeEntryLine(const QString& number, qlonglong lineId, const QString& operatorName);
 
 // The refusals in order ("单据中没有业务发生，不能保存！", "请选择经办人！", "请选择仓库！",
@@ -65,7 +68,8 @@ Statement pendingOrders(const QString& key);
 std::optional<QString> pendingOrderOwner(const QString& number);
 // The order with its product and material lines (every operator's); logged.
 documents::PendingChange deletePendingOrder(const QString& number);
-// A product line with its material lines; the header goes with the last line.
+// A product line with its share of the product's material lines (those filed under the line's
+// operator), as removeEntryLine cuts them; the header goes with the last line.
 documents::LineDeletion deletePendingOrderLine(const QString& number, qlonglong lineId);
 
 // ---- Printing ----

@@ -1,8 +1,9 @@
 // Processing orders without widgets: the stock test of a product's materials (tolerance,
 // missing stock rows and batches, by cost method and cs_kc), the expansion's costs (the
 // operator's own staged rows; a product without bill lines by cost method; labour), the copy
-// of the staging into the order being entered, and the deletes that keep other operators'
-// product and material lines.
+// of the staging into the order being entered, the deletes that keep other operators'
+// product and material lines, and the deletes of one line of a product on two lines, which
+// leave the other line the materials that serve it, through to the check.
 #include <gtest/gtest.h>
 
 #include "core/bookssql.h"
@@ -12,12 +13,14 @@
 #include "core/rounding.h"
 #include "core/bookslinks.h"
 #include "core/docactions.h"
+#include "core/doccheck.h"
 #include "documents/draftlines.h"
 #include "processing/billpicker.h"
 #include "processing/bom.h"
 #include "processing/processingorders.h"
 #include "processing/billfixture.h"
 #include "support/books.h"
+#include "support/fixedclock.h"
 
 namespace processingorders_tests {
 
@@ -340,6 +343,185 @@ TEST_P(PendingOrderTest, ChangingALineOfAnOrderCheckedMeanwhileIsRefused) {
   EXPECT_EQ(writeExpansion({.mode = ExpansionMode::PendingLine, .number = other, .id = gone}, "P", {.qty = 2}).refusal,
             "该产品已被删除！");
   EXPECT_EQ(count("select count(*) from jxc_scjgdpl where gl_djh=? and g_sn='P'", {other}), 2);
+}
+
+// One product on two lines of an order (as a plan's import writes it), each line with its own
+// copy of the materials or one merged set for both, under FIFO with the materials bought in.
+class RemovedLineTest : public testing_support::FixedClockTest<BooksTest> {
+ protected:
+  RemovedLineTest() : FixedClockTest(QDateTime(QDate(2023, 5, 6), QTime(10, 0))) {}
+  void SetUp() override {
+    FixedClockTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    processing_fixture::goods("F", "成品", 0, 0);
+    processing_fixture::goods("G", "成品", 0, 0);
+    processing_fixture::goods("ST", "原材料", 10, 10);
+    processing_fixture::goods("PT", "原材料", 4, 4);
+    setSetting("cs_cs032", 1);
+    setSetting("cs_kc", 0);
+    setSetting("cs_shdj", 0);
+  }
+  // The materials bought in on 1 May at other prices than the order was entered at: steel
+  // 12.00, paint 5.00.
+  static void buyMaterials() {
+    DocHeader h;
+    h.date = "2023-05-01";
+    ASSERT_TRUE(checkPurchaseReceipt(storePurchaseReceipt(h, {{"ST", 40, 12}, {"PT", 20, 5}})).posted());
+  }
+  // A product line of `qty` pieces entered at 12.00 a piece.
+  static qlonglong productLine(const QString& number, double qty, const QString& product = "F",
+                               const QString& who = kMe) {
+    books::exec(QStringLiteral("insert into jxc_scjgdlb (gl_djh,g_sn,jg_sl,jg_rksl,jg_bfsl,jg_cb,jg_zcb,jg_rgf,jg_zrgf,"
+                               "pl_flag,a_name) values (?,?,?,?,0,12,?,0,0,'1',?)"),
+                {number, product, qty, qty, 12 * qty, who});
+    return static_cast<qlonglong>(num("select max(id) from jxc_scjgdlb"));
+  }
+  struct Material {
+    QString goods = "ST";
+    double qty = 0;
+    double value = 0;
+    double received = -1;  // jg_rksl; -1 leaves it empty
+    QString warehouse = kMain;
+  };
+  static qlonglong materialLine(const QString& number, const Material& m, const QString& product = "F",
+                                const QString& who = kMe) {
+    books::exec(QStringLiteral("insert into jxc_scjgdpl (gl_djh,g_sn,pl_gsn,pl_sl,pl_dj,pl_cb,pl_zsl,pl_zcb,jg_rksl,"
+                               "ck_sn,pl_flag,a_name) values (?,?,?,1,?,?,?,?,?,?,'1',?)"),
+                {number, product, m.goods, m.value / m.qty, m.value / m.qty, m.qty, m.value,
+                 m.received < 0 ? QVariant() : QVariant(m.received), m.warehouse, who});
+    return static_cast<qlonglong>(num("select max(id) from jxc_scjgdpl"));
+  }
+  // Steel 1 a piece at 10.00 and paint 0.5 a piece at 4.00: the copy one line of `qty` takes.
+  static std::vector<qlonglong> materialCopy(const QString& number, double qty) {
+    return {materialLine(number, {.qty = qty, .value = 10 * qty, .received = qty}),
+            materialLine(number, {.goods = "PT", .qty = qty / 2, .value = 2 * qty, .received = qty / 2})};
+  }
+  // "goods@warehouse qty value received" of the order's material lines of F, in id order.
+  static std::string materialsOf(const QString& number) {
+    const books::Rows r = books::select(
+        "select id,pl_gsn,ck_sn,pl_zsl,pl_zcb,jg_rksl from jxc_scjgdpl where gl_djh=? and g_sn='F' order by id", {number});
+    QStringList out;
+    for (int i = 0; i < r.size(); ++i)
+      out << QStringLiteral("%1@%2 %3 %4 %5")
+                 .arg(r.str(i, 1), r.str(i, 2), QString::number(r.num(i, 3), 'f', 4), QString::number(r.num(i, 4), 'f', 4),
+                      r.value(i, 5).isNull() ? QStringLiteral("-") : QString::number(r.num(i, 5), 'f', 4));
+    return out.join("; ").toStdString();
+  }
+  static std::string idsOf(const QString& number) {
+    const books::Rows r = books::select("select id from jxc_scjgdpl where gl_djh=? and g_sn='F' order by id", {number});
+    QStringList out;
+    for (int i = 0; i < r.size(); ++i) out << r.str(i, 0);
+    return out.join(",").toStdString();
+  }
+  static ProcessingEntry entry() {
+    return {.warehouse = kMain, .warehouseText = "主仓库", .department = "100002", .departmentText = "生产部",
+            .handler = "100001", .handlerText = "经办人"};
+  }
+};
+VERINTO_ENGINES(RemovedLineTest);
+
+// Two lines of 3 F, each with its own steel and paint: whichever line goes, on the entry tab or
+// on the pending order, the other keeps exactly its own material lines, and at the check it
+// comes in at what they took (3 steel at 12.00 and 1.5 paint at 5.00), the books holding.
+TEST_P(RemovedLineTest, TheOtherLineOfTheProductKeepsItsOwnMaterials) {
+  buyMaterials();
+  struct Case {
+    const char* name;
+    bool pending;
+    int removed;
+  };
+  const Case cases[] = {
+      {"entry tab, first line", false, 0},
+      {"entry tab, second line", false, 1},
+      {"pending order, first line", true, 0},
+      {"pending order, second line", true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    documents::DraftLines draft(processingKind(), kMe, "2023-05-06");
+    const QString shown = draft.number();
+    const std::vector<qlonglong> lines{productLine(shown, 3), productLine(shown, 3)};
+    const std::vector<qlonglong> first = materialCopy(shown, 3), second = materialCopy(shown, 3);
+    const std::vector<qlonglong>& kept = c.removed == 0 ? second : first;
+    QString n = shown;
+    if (c.pending) {
+      ASSERT_EQ(runOrderSave(draft, entry()).status, documents::SaveResult::Status::Saved);
+      n = draft.number();
+      const documents::LineDeletion d = deletePendingOrderLine(n, lines[c.removed]);
+      EXPECT_TRUE(d.lineDeleted);
+      EXPECT_FALSE(d.headerDeleted);
+    } else {
+      EXPECT_TRUE(removeEntryLine(n, lines[c.removed], kMe));
+    }
+    EXPECT_EQ(idsOf(n), QString("%1,%2").arg(kept[0]).arg(kept[1]).toStdString());
+    EXPECT_EQ(materialsOf(n), "ST@100001 3.0000 30.0000 3.0000; PT@100001 1.5000 6.0000 1.5000");
+    if (!c.pending) {
+      ASSERT_EQ(runOrderSave(draft, entry()).status, documents::SaveResult::Status::Saved);
+      n = draft.number();
+    }
+    const docs::ActionResult r = docs::runCheck(processingKind(), n);
+    ASSERT_EQ(r.status, docs::ActionResult::Status::Posted) << r.message.toStdString();
+    EXPECT_EQ(count("select count(*) from jxc_goodslist where gl_djh=? and gl_flag='jg'", {n}), 1);
+    EXPECT_NEAR(num("select gl_zje from jxc_goodslist where gl_djh=? and gl_flag='jg'", {n}), 43.5, 1e-8);
+    EXPECT_NEAR(num("select gl_zje from jxc_rklist where gl_djh=? and g_sn='F'", {n}), 43.5, 1e-8);
+    EXPECT_NEAR(num("select sum(gl_sl) from jxc_goodslist where gl_djh=? and gl_flag='pl' and g_sn='ST'", {n}), -3, 1e-8);
+    EXPECT_NEAR(num("select sum(gl_sl) from jxc_goodslist where gl_djh=? and gl_flag='pl' and g_sn='PT'", {n}), -1.5, 1e-8);
+    EXPECT_EQ(booksViolations(), QStringList());
+  }
+}
+
+// The product's material lines laid end to end per material and warehouse serve its lines in
+// line order: the removed line's stretch is cut out of them, a line partly inside keeping the
+// rest of its quantity and of its value (to the cent), its received quantity where it had one.
+// Another product's materials stay whole.
+TEST_P(RemovedLineTest, MergedMaterialsLoseTheRemovedLinesStretch) {
+  using M = Material;
+  struct Case {
+    const char* name;
+    std::vector<double> lines;
+    std::vector<M> materials;
+    int removed;
+    const char* left;
+  };
+  const std::vector<Case> cases{
+      {"one set for 2 and 4, the 2 goes", {2, 4}, {M{.qty = 6, .value = 60, .received = 6}}, 0,
+       "ST@100001 4.0000 40.0000 4.0000"},
+      {"one set for 2 and 4, the 4 goes", {2, 4}, {M{.qty = 6, .value = 60, .received = 6}}, 1,
+       "ST@100001 2.0000 20.0000 2.0000"},
+      {"the first line's stretch ends inside the first material line", {3, 3},
+       {M{.qty = 4, .value = 40, .received = 4}, M{.qty = 2, .value = 20}}, 0,
+       "ST@100001 1.0000 10.0000 1.0000; ST@100001 2.0000 20.0000 -"},
+      {"the second line's stretch starts inside it", {3, 3},
+       {M{.qty = 4, .value = 40, .received = 4}, M{.qty = 2, .value = 20}}, 1, "ST@100001 3.0000 30.0000 3.0000"},
+      {"a received quantity unlike the total stays", {3, 3}, {M{.qty = 6, .value = 60, .received = 5}}, 0,
+       "ST@100001 3.0000 30.0000 5.0000"},
+      {"the value left to the cent", {1, 2}, {M{.qty = 3, .value = 10, .received = 3}}, 0,
+       "ST@100001 2.0000 6.6700 2.0000"},
+      {"each material and warehouse on its own", {3, 3},
+       {M{.qty = 6, .value = 60, .received = 6}, M{.qty = 3, .value = 30, .received = 3, .warehouse = kStore},
+        M{.goods = "PT", .qty = 1, .value = 4, .received = 1}},
+       0, "ST@100001 3.0000 30.0000 3.0000; ST@100002 1.5000 15.0000 1.5000; PT@100001 0.5000 2.0000 0.5000"},
+      {"a product on one line takes all its materials", {3},
+       {M{.qty = 3, .value = 30, .received = 3}, M{.goods = "PT", .qty = 1, .value = 4}}, 0, ""},
+  };
+  const QString n = QStringLiteral("JG230506000001");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    books::exec("delete from jxc_scjgdlb");
+    books::exec("delete from jxc_scjgdpl");
+    std::vector<qlonglong> lines;
+    for (double q : c.lines) lines.push_back(productLine(n, q));
+    productLine(n, 2, "G");
+    for (const M& m : c.materials) materialLine(n, m);
+    materialLine(n, {.qty = 4, .value = 40, .received = 4}, "G");
+    EXPECT_TRUE(removeEntryLine(n, lines[static_cast<size_t>(c.removed)], kMe));
+    EXPECT_EQ(materialsOf(n), c.left);
+    EXPECT_EQ(count("select count(*) from jxc_scjgdpl where gl_djh=? and g_sn='G' and pl_zsl=4 and pl_zcb=40 and "
+                    "jg_rksl=4",
+                    {n}),
+              1);
+    EXPECT_EQ(count("select count(*) from jxc_scjgdlb where gl_djh=?", {n}), static_cast<int>(c.lines.size()));
+  }
 }
 
 }  // namespace processingorders_tests

@@ -2,7 +2,8 @@
 // one number, on both engines: an operator's own unsaved rows are his draft and leave the
 // number his, a saved row or another operator's rows hold it; the check marks every saved row
 // of the number whoever entered it and moves nobody's rows; deleting the pending document or
-// one of its products takes everyone's material lines; re-dating moves both tables.
+// one of its products takes everyone's material lines (of a product on two rows, only the
+// deleted row's); re-dating moves both tables.
 #include <gtest/gtest.h>
 
 #include "core/bookssql.h"
@@ -213,6 +214,53 @@ TEST_P(OutsourcingRows, PendingDeletesTakeEveryOperatorsRows) {
       text("select id from jxc_wfjgd where gl_djh=? and g_sn=?", {kNumber, kFrame}).toLongLong();
   EXPECT_FALSE(documents::deletePendingLine(order(), kNumber, stillPending).lineDeleted);
   EXPECT_EQ(rowsOf(kNumber), 4);
+}
+
+// One product on two rows, each with its own steel and paint: deleting one row, of the pending
+// order or of the order being entered, leaves the other row exactly its own material lines.
+TEST_P(OutsourcingRows, AProductOnTwoRowsKeepsTheOtherRowsMaterials) {
+  signIn(kFirst);
+  struct Case {
+    const char* name;
+    bool saved;
+    int removed;
+  };
+  const Case cases[] = {
+      {"pending, first row", true, 0},
+      {"pending, second row", true, 1},
+      {"being entered, first row", false, 0},
+      {"being entered, second row", false, 1},
+  };
+  const auto materialIds = [](const QString& number) {
+    const books::Rows r =
+        books::select("select id,pl_zsl,pl_zcb from jxc_wfjgdpl where gl_djh=? order by id", {number});
+    QStringList out;
+    for (int i = 0; i < r.size(); ++i)
+      out << QStringLiteral("%1:%2/%3").arg(r.str(i, 0)).arg(r.num(i, 1)).arg(r.num(i, 2));
+    return out.join(",").toStdString();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dm().execSql("delete from jxc_wfjgd");
+    dm().execSql("delete from jxc_wfjgdpl");
+    documents::DraftLines draft(order(), kFirst, kDay);
+    const QString n = c.saved ? kNumber : draft.number();
+    writeProduct(n, kFirst, kFrame, 3, {kSteel, kPaint}, c.saved);
+    writeProduct(n, kFirst, kFrame, 3, {kSteel, kPaint}, c.saved);
+    const books::Rows rows = books::select("select id from jxc_wfjgd where gl_djh=? order by id", {n});
+    ASSERT_EQ(rows.size(), 2);
+    const qlonglong firstMaterial = text("select min(id) from jxc_wfjgdpl where gl_djh=?", {n}).toLongLong();
+    const qlonglong kept = c.removed == 0 ? firstMaterial + 2 : firstMaterial;
+    if (c.saved) {
+      const documents::LineDeletion d = documents::deletePendingLine(order(), n, rows.integer(c.removed, 0));
+      EXPECT_TRUE(d.lineDeleted);
+      EXPECT_FALSE(d.headerDeleted);
+    } else {
+      EXPECT_TRUE(draft.removeLine(rows.integer(c.removed, 0)));
+    }
+    EXPECT_EQ(materialIds(n), QString("%1:3/12,%2:3/12").arg(kept).arg(kept + 1).toStdString());
+    EXPECT_EQ(linesOf(n), QString(kFrame + ":" + kSteel + "," + kPaint));
+  }
 }
 
 // Re-dating a pending order or receipt: every row of the number takes the new number and the
