@@ -74,12 +74,13 @@ TEST_P(EveryKindMonth, TheReportsCountWhatTheHandWalkCounts) {
   //    into the bundle (8), 3 transferred out (9), 1 given as a gift (3).  The second
   //    warehouse's last row is the gift exchange written without running figures: it closes
   //    at 0.
-  // C: in 60 bought (480), 4 from the processor (the order carries no unit cost: 0), 4 opening
-  //    (32), −3 counted short (−24); out 2 sold (24).
+  // C: in 60 bought (480), 4 from the processor (16: their share, 4 of the 10 ordered, of the 40
+  //    the order's materials were worth, whatever unit cost the order shows), 4 opening (32), −3
+  //    counted short (−24); out 2 sold (24).
   // D: in 120 bought (240), 2 overflow (4), 12 back from the processor for the 6 products
-  //    not received (40: what the order sent less the 0 its receipts brought in, since the
-  //    order carries no unit cost), an opening of 0; out 20 to the processor (40), 1 lost (2), 1 by the
-  //    material adjustment (2), which also closes the second warehouse at 0.
+  //    not received (24: what the order sent less the 16 its receipt brought in), an opening of
+  //    0; out 20 to the processor (40), 1 lost (2), 1 by the material adjustment (2), which also
+  //    closes the second warehouse at 0.
   // E: in 15 bought (300), 10 produced (200), 1 bundled (18), 2 processed (30); out 1 split
   //    (20), 2 returned from production (40), 1 scrapped at the 15 it came in at.
   struct Goods {
@@ -87,8 +88,8 @@ TEST_P(EveryKindMonth, TheReportsCountWhatTheHandWalkCounts) {
     double inQty, inValue, outQty, outValue, closingQty;
   };
   const std::vector<Goods> summary = {
-      {kA, 137, 690, 29, 173, 108}, {kB, 127, 384, 17, 55, 88}, {kC, 65, 488, 2, 24, 59},
-      {kD, 134, 284, 22, 44, 93},   {kE, 28, 548, 4, 75, 24},
+      {kA, 137, 690, 29, 173, 108}, {kB, 127, 384, 17, 55, 88}, {kC, 65, 504, 2, 24, 59},
+      {kD, 134, 268, 22, 44, 93},   {kE, 28, 548, 4, 75, 24},
   };
   reports::SummarySearch s;
   s.range = may();
