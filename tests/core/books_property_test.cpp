@@ -5,17 +5,26 @@
 // method's own invariant holds (under FIFO: the batches, the stock rows and the ledger are
 // one value to the last total decimal, and no goods of 0 pieces in a warehouse keeps a
 // value), and every few steps the whole books invariant.  Further sequences take every other
-// path of value too: processing orders (a product on several lines), outsourcing orders
-// received in parts and their unreceived materials returned, production receipts and returns,
-// opening stock (several fractional batches under FIFO), a settlement halfway and settled
-// differences spread over the lines; after every step value that passes from goods to goods
-// keeps its figure to the cent and every spread line is its total less its tax.  A failure
-// names the seed and the step; VERINTO_PROPERTY_SEED, VERINTO_PROPERTY_STEPS and
-// VERINTO_PROPERTY_PATHS replay, lengthen or narrow a run by hand.
+// path of value too: processing orders (a product on several lines, now and then a product
+// without a bill, the lines now and then imported from a plan, and a product's second line
+// now and then removed on the entry before the check), outsourcing orders received in parts
+// (among them rows received piece by piece: 30 whose materials are worth a few cents, one at
+// a time, and 1,000 at a cost of more decimals than the money's, 999 then 1) and their
+// unreceived materials returned, production receipts and returns, opening stock (several
+// fractional batches under FIFO), a settlement halfway and settled differences spread over
+// the lines.  The cancels reach each of these paths' documents too, and a row that a cancelled
+// receipt opened again is received again.  After every step value that passes from goods to
+// goods keeps its figure to the cent, no row of pieces (ledger row, batch, receipt line,
+// product line, order row) is worth less than 0 nor a return of unreceived materials more
+// than 0, under FIFO no product comes in with value that no batch gave, and every spread line
+// is its total less its tax.  A failure names the seed and the step; VERINTO_PROPERTY_SEED,
+// VERINTO_PROPERTY_STEPS and VERINTO_PROPERTY_PATHS replay, lengthen or narrow a run by hand.
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <algorithm>
 #include <cmath>
+#include <deque>
 #include <functional>
 #include <random>
 
@@ -26,6 +35,7 @@
 #include "core/comm.h"
 #include "core/docactions.h"
 #include "core/documentkinds.h"
+#include "core/goodsledger.h"
 #include "core/numbering.h"
 #include "core/outsourcingreturn.h"
 #include "core/purchaseposting.h"
@@ -33,10 +43,14 @@
 #include "core/salesposting.h"
 #include "db/bookstatements.h"
 #include "db/datamodule.h"
+#include "documents/draftlines.h"
 #include "inventory/openingstock.h"
 #include "inventory/settlement.h"
 #include "platform/clock.h"
+#include "processing/planimport.h"
+#include "processing/processingorders.h"
 #include "support/books.h"
+#include "support/planrows.h"
 
 using namespace testing_support;
 namespace books_property {
@@ -48,6 +62,11 @@ const QStringList kWarehouses{"100001", "100002"};
 // Goods made from the goods above: in the shop (processing orders, production receipts) and
 // by an outside processor (outsourcing orders).
 const QStringList kProducts{"30000011", "30000012", "30000013"};
+// The materials of the outsourcing rows received piece by piece, which no other document
+// takes: one of less than a cent a piece (30 of them worth 0.20) and one at 3.33 of which a
+// product takes half (1.665 a product, more decimals than the money's).
+const QString kCentMaterial = QStringLiteral("30000021");
+const QString kHalfMaterial = QStringLiteral("30000022");
 
 // The paths a sequence takes beyond the trading and stock documents.  Each can be switched on
 // by itself; with none on a sequence is the one the first suites play.
@@ -198,18 +217,24 @@ QStringList flowViolations() {
                .arg(k.num(i, 2))
                .arg(k.num(i, 3));
   const Rows orders = select(QStringLiteral(
-      "select o.gl_djh,o.cost,o.waiting,coalesce(w.v,0),coalesce(r.v,0) from (select gl_djh,sum(coalesce(wf_zcb,0)) as "
-      "cost,max(abs(coalesce(wf_sl,0)-coalesce(wf_shsl,0)-coalesce(wf_thsl,0))) as waiting from jxc_wfjgd where "
-      "wf_status=1 group by gl_djh) o left join (select gl_fdmc as k,sum(gl_zje) as v from jxc_goodslist where "
-      "gl_flag='ws' group by gl_fdmc) w on w.k=o.gl_djh left join (select gl_djh as k,sum(gl_zje) as v from "
-      "jxc_goodslist where gl_flag='wp' and gl_sl>0 group by gl_djh) r on r.k=o.gl_djh order by o.gl_djh"));
+      "select o.gl_djh,o.cost,o.waiting,coalesce(w.v,0),coalesce(r.v,0),coalesce(m.v,0) from (select gl_djh,"
+      "sum(coalesce(wf_zcb,0)) as cost,max(abs(coalesce(wf_sl,0)-coalesce(wf_shsl,0)-coalesce(wf_thsl,0))) as waiting "
+      "from jxc_wfjgd where wf_status=1 group by gl_djh) o left join (select gl_fdmc as k,sum(gl_zje) as v from "
+      "jxc_goodslist where gl_flag='ws' group by gl_fdmc) w on w.k=o.gl_djh left join (select gl_djh as k,sum(gl_zje) "
+      "as v from jxc_goodslist where gl_flag='wp' and gl_sl>0 group by gl_djh) r on r.k=o.gl_djh left join (select "
+      "k,sum(v) as v from (select gl_djh as k,") + books::sqlRound(QStringLiteral("sum(coalesce(pl_zcb,0))"), td) +
+      QStringLiteral(" as v from jxc_wfjgdpl where coalesce(pl_note,'')<>'-99' group by gl_djh,g_sn) x group by k) m on "
+      "m.k=o.gl_djh order by o.gl_djh"));
   QHash<QString, double> issuedCost;
   for (int i = 0; i < orders.size(); ++i) {
     const QString n = orders.str(i, 0);
-    const double cost = orders.num(i, 1), in = orders.num(i, 3), again = orders.num(i, 4);
+    // What comes back is what the materials went out worth, each product's in the total decimals
+    // (a row without materials sent nothing, whatever cost it was entered with, which under the
+    // moving average it keeps).
+    const double cost = orders.num(i, 1), in = orders.num(i, 3), again = orders.num(i, 4), sent = orders.num(i, 5);
     issuedCost.insert(n, cost);
-    if (orders.num(i, 2) <= 1e-6 && !same(in + again, cost))
-      out << QStringLiteral("外发加工单%1收回%2，退回配料%3，合计不等于配料成本%4").arg(n, money(in), money(again), money(cost));
+    if (orders.num(i, 2) <= 1e-6 && !same(in + again, sent))
+      out << QStringLiteral("外发加工单%1收回%2，退回配料%3，合计不等于配料出库%4").arg(n, money(in), money(again), money(sent));
   }
   if (!books::fifoCosting()) return out;
   const Rows moved = select(QStringLiteral(
@@ -229,6 +254,126 @@ QStringList flowViolations() {
   }
   for (auto it = processed.constBegin(); it != processed.constEnd(); ++it)
     if (!same(it.value(), 0)) out << QStringLiteral("产品加工单%1的产品入库与配料出库相差%2").arg(it.key(), money(it.value()));
+  return out;
+}
+
+QString moneyText(double x) {
+  const int td = books::totalDecimals();
+  return QString::number(roundTo(x, td), 'f', td);
+}
+// A row of pieces in words: `text` takes its document and goods (the row's first two texts),
+// its quantity and its value.
+QString piecesText(const QString& text, const books::Rows& r, int i) {
+  return text.arg(r.str(i, 1), r.str(i, 2)).arg(r.num(i, 5)).arg(moneyText(r.num(i, 6)));
+}
+
+// No value runs against its goods, and under FIFO no product comes in with value that left
+// no batch:
+//  - a ledger row that brings pieces in is worth 0 or more and one that takes pieces out
+//    takes 0 or more off: its value has its quantity's sign (a stocktake, which may revalue,
+//    and the balancing goods aside);
+//  - no batch, receipt line, checked product line or order row of pieces is worth less than
+//    0, nor a return of unreceived materials more than 0;
+//  - under FIFO a processing order's product line whose product has no material line on the
+//    order comes in at 0, and so does each receipt of an outsourcing order row whose product
+//    has no material line on its order (with the labour, and the processing fee, when the
+//    setting cs_cs024 counts them; a receipt whose order a settlement removed is left out).
+// Totals that agree hide a row of the wrong sign; these do not.  One statement for them all:
+// each rule selects four texts and two numbers of the rows that break it.  The products'
+// rules are read with `products` (a product line or a receipt came in, or the whole books are
+// read): a product comes in only at such a check.
+QStringList valueViolations(bool products) {
+  struct Rule {
+    bool products;  // under FIFO, with `products`
+    QString sql;
+    QString (*message)(const books::Rows&, int);
+  };
+  // The codes whose positive quantity takes goods out (a negative one brings them back).
+  static const QStringList kSubtracting{"xs", "xt", "ly", "lt", "dh", "jh"};
+  // What a row is worth to the stock: its cost, or its amount where it has none; an opening
+  // row's is its amount, which the ledger and the stock summary read.
+  const QString value = QStringLiteral("case when gl_flag='qc' then gl_je else %1 end").arg(books::rowValueSql());
+  const bool labour = books::settingOn(QStringLiteral("cs_cs024"));
+  const int td = books::totalDecimals();
+  const Rule rules[] = {
+      {false,
+       QStringLiteral("select coalesce(gl_djh,''),gl_flag,g_sn,ck_sn,gl_sl,case when (%1)*gl_sl<0 then %1 else gl_zje "
+                      "end from jxc_goodslist where g_sn<>'00000000' and gl_flag<>'pd' and ((gl_sl>0.000001 and "
+                      "((%1)<-0.000001 or gl_zje<-0.000001)) or (gl_sl<-0.000001 and ((%1)>0.000001 or "
+                      "gl_zje>0.000001)))")
+           .arg(value),
+       [](const books::Rows& r, int i) -> QString {
+         // As the walk moves it: pieces in are positive, so is the value they bring.
+         const double towards = kSubtracting.contains(r.str(i, 2)) ? -1 : 1, sl = r.num(i, 5);
+         return QStringLiteral("账页%1 %2 商品%3仓库%4：").arg(r.str(i, 1), r.str(i, 2), r.str(i, 3), r.str(i, 4)) +
+                (sl * towards > 0 ? QStringLiteral("入库%1件金额为负%2") : QStringLiteral("出库%1件却增加金额%2"))
+                    .arg(std::fabs(sl))
+                    .arg(moneyText(r.num(i, 6) * towards));
+       }},
+      {false,
+       QStringLiteral("select coalesce(gl_djh,'')||'/'||cast(id2 as text),g_sn,'','',gl_sl,gl_zje from jxc_rklist "
+                      "where gl_sl>0 and gl_zje<-0.000001"),
+       [](const books::Rows& r, int i) -> QString {
+         return piecesText(QStringLiteral("批次%1：商品%2 %3件金额为负%4"), r, i);
+       }},
+      {false,
+       QStringLiteral("select gl_djh,g_sn,'','',ws_sl,ws_zcb from jxc_wfshd where ws_status=1 and ws_sl>0 and "
+                      "ws_zcb<-0.000001"),
+       [](const books::Rows& r, int i) -> QString {
+         return piecesText(QStringLiteral("外发收货单%1：%2 %3件金额为负%4"), r, i);
+       }},
+      {false,
+       QStringLiteral("select l.gl_djh,l.g_sn,'','',l.jg_sl,l.jg_zcb from jxc_scjgdlb l where l.jg_sl>0 and "
+                      "l.jg_zcb<-0.000001 and exists (select 1 from jxc_scjgd h where h.gl_djh=l.gl_djh and "
+                      "h.jg_status=1)"),
+       [](const books::Rows& r, int i) -> QString {
+         return piecesText(QStringLiteral("产品加工单%1：产品%2 %3件金额为负%4"), r, i);
+       }},
+      {false,
+       QStringLiteral("select gl_djh,g_sn,'','',wf_sl,wf_zcb from jxc_wfjgd where wf_status=1 and wf_sl>0 and "
+                      "wf_zcb<-0.000001"),
+       [](const books::Rows& r, int i) -> QString {
+         return piecesText(QStringLiteral("外发加工单%1：产品%2 %3件配料成本为负%4"), r, i);
+       }},
+      {false,
+       QStringLiteral("select gl_djh,pl_gsn,'','',pl_zsl,pl_zcb from jxc_wfjgdpl where pl_note='-99' and pl_zsl<0 and "
+                      "pl_zcb>0.000001"),
+       [](const books::Rows& r, int i) -> QString {
+         return piecesText(QStringLiteral("外发加工单%1：退回配料%2 %3件金额为正%4"), r, i);
+       }},
+      {true,
+       // (Each line's own row read by its number, not the whole ledger.)
+       QStringLiteral("select * from (select l.gl_djh,cast(l.id as text) as id,l.g_sn,'' as e,(select sum(g.gl_zje) "
+                      "from jxc_goodslist g where g.gl_djh=l.gl_djh and g.gl_flag='jg' and g.g_sn=l.g_sn and "
+                      "g.id2=l.id2) as v,%1 as want from jxc_scjgdlb l where not exists (select 1 from jxc_scjgdpl m "
+                      "where m.gl_djh=l.gl_djh and m.g_sn=l.g_sn) and exists (select 1 from jxc_scjgd h where "
+                      "h.gl_djh=l.gl_djh and h.jg_status=1)) y where abs(v-want)>0.000001")
+           .arg(labour ? books::sqlRound(QStringLiteral("coalesce(l.jg_zrgf,0)"), td) : QStringLiteral("0")),
+       [](const books::Rows& r, int i) -> QString {
+         return QStringLiteral("产品加工单%1第%2行：产品%3没有配料，却以%4入库，应为%5")
+             .arg(r.str(i, 1), r.str(i, 2), r.str(i, 3), moneyText(r.num(i, 5)), moneyText(r.num(i, 6)));
+       }},
+      {true,
+       QStringLiteral("select * from (select w.gl_djh,w.g_sn,w.gl_djh2,'' as e,(select sum(g.gl_zje) from "
+                      "jxc_goodslist g where g.gl_djh=w.gl_djh and g.gl_flag='ws' and g.g_sn=w.g_sn and g.id2=w.id2) as "
+                      "v,%1 as want from jxc_wfjgd o join jxc_wfshd w on w.gl_djh2=o.gl_djh and w.g_sn=o.g_sn and "
+                      "w.id2=o.id2 where w.ws_status=1 and not exists (select 1 from jxc_wfjgdpl m where "
+                      "m.gl_djh=o.gl_djh and m.g_sn=o.g_sn)) y where abs(v-want)>0.000001")
+           .arg(labour ? books::sqlRound(QStringLiteral("coalesce(w.ws_sl,0)*coalesce(w.ws_dj,0)"), td) : QStringLiteral("0")),
+       [](const books::Rows& r, int i) -> QString {
+         return QStringLiteral("外发收货单%1：产品%2的外发加工单%3没有配料，却以%4入库，应为%5")
+             .arg(r.str(i, 1), r.str(i, 2), r.str(i, 3), moneyText(r.num(i, 5)), moneyText(r.num(i, 6)));
+       }},
+  };
+  QString sql;
+  for (int k = 0; k < int(std::size(rules)); ++k) {
+    if (rules[k].products && !(products && books::fifoCosting())) continue;
+    sql += (sql.isEmpty() ? QString() : QStringLiteral(" union all ")) +
+           QStringLiteral("select %1 as k,x.* from (").arg(k) + rules[k].sql + QStringLiteral(") x");
+  }
+  const books::Rows r = books::select(sql + QStringLiteral(" order by 1"));
+  QStringList out;
+  for (int i = 0; i < r.size(); ++i) out << rules[r.integer(i, 0)].message(r, i);
   return out;
 }
 
@@ -320,17 +465,62 @@ class BooksProperty : public BooksTest {
     EXPECT_NE(r.status, Status::NoLines) << prefix << " " << number.toStdString();
     if (r.status != Status::Posted) return false;
     posted.push_back({prefix, number});
+    productsCameIn = productsCameIn || std::string(prefix) == "JG" || std::string(prefix) == "WS";
     return true;
   }
+  // Any checked document; now and then one whose cancel a further path must reach.
   bool cancelOne() {
     if (posted.empty()) return false;
-    const size_t i = size_t(pick(int(posted.size())));
+    size_t i = size_t(pick(int(posted.size())));
+    const QString soon = cancelSoon.empty() ? QString() : cancelSoon.front();
+    if (!soon.isEmpty() && chance(50)) {
+      cancelSoon.pop_front();
+      for (size_t k = 0; k < posted.size(); ++k)
+        if (posted[k].second == soon) i = k;
+    } else if (!watched.isEmpty() && chance(40)) {
+      // A kind of them drawn first, then half the time its newest document (which fewer
+      // later documents have drawn on), else any.
+      std::vector<size_t> of[kWatchedKinds];
+      for (size_t k = 0; k < posted.size(); ++k)
+        if (const auto it = watched.constFind(posted[k].second); it != watched.constEnd()) of[it->kind].push_back(k);
+      std::vector<int> kinds;
+      for (int k = 0; k < kWatchedKinds; ++k)
+        if (!of[k].empty()) kinds.push_back(k);
+      if (!kinds.empty()) {
+        const int kind = kinds[size_t(pick(int(kinds.size())))];
+        const std::vector<size_t>& c = of[kind];
+        i = c[size_t(pick(int(c.size())))];
+        if (chance(50))
+          for (const size_t k : c)
+            if (watched[posted[k].second].serial > watched[posted[i].second].serial) i = k;
+        // An outsourcing order its receipts hold: its newest receipt goes first.
+        if (kind == ReturnedMaterials) {
+          const QString receipt = text("select coalesce(max(gl_djh),'') from jxc_wfshd where gl_djh2=? and ws_status=1",
+                                       {posted[i].second});
+          for (size_t k = 0; k < posted.size(); ++k)
+            if (posted[k].second == receipt) i = k;
+        }
+      }
+    }
+    const QString number = posted[i].second;
     const docs::DocumentKind& kind = docs::kind(posted[i].first);
-    const docs::Prepared p = docs::prepareCancel(kind, posted[i].second);
+    const docs::Prepared p = docs::prepareCancel(kind, number);
     if (p.refused()) return false;
-    if (!docs::runCancel(kind, posted[i].second, {.accepted = p.questions}).cancelled()) return false;
+    // The order rows an outsourcing receipt received, open again once it is cancelled.
+    const books::Rows rows = std::string(posted[i].first) == "WS"
+                                 ? books::select("select gl_djh2,g_sn,id2 from jxc_wfshd where gl_djh=?", {number})
+                                 : books::Rows();
+    if (!docs::runCancel(kind, number, {.accepted = p.questions}).cancelled()) return false;
     posted.erase(posted.begin() + long(i));
+    if (const auto it = watched.constFind(number); it != watched.constEnd()) {
+      ++cancelledWatched[it->kind];
+      watched.erase(it);
+    }
+    for (int k = 0; k < rows.size(); ++k) reopened.insert(rowKey(rows.str(k, 0), rows.str(k, 1), rows.integer(k, 2)));
     return true;
+  }
+  static QString rowKey(const QString& order, const QString& product, qlonglong link) {
+    return order + QLatin1Char('/') + product + QLatin1Char('/') + QString::number(link);
   }
 
   bool receipt(const QString& date) {
@@ -490,14 +680,24 @@ class BooksProperty : public BooksTest {
     QString goods, warehouse;
     double perUnit = 1, price = 0;
   };
+  // Now and then a product without a bill: no material lines, entered at a cost of its own.
   std::vector<Part> someBill() {
     static const double perUnit[] = {0.5, 1, 1.5, 2};
     std::vector<Part> bill;
+    if (chance(8)) return bill;
     for (int k = 0, m = 1 + pick(2); k < m; ++k) {
       const QString g = someMaterial(), w = someWarehouse();
       bill.push_back({g, w, perUnit[pick(4)], costOf(g, w)});
     }
     return bill;
+  }
+  // What the entry puts on a product line of the bill per unit: its materials' cost, for a
+  // product without a bill its own cost (in the money decimals).
+  double enteredUnitCost(const QString& product, const std::vector<Part>& bill) {
+    if (bill.empty()) return roundTo(costOf(product, kWarehouses[0]), books::moneyDecimals());
+    double unit = 0;
+    for (const Part& b : bill) unit += b.perUnit * b.price;
+    return unit;
   }
   // How many of a product the bill lets an order make (at most `wanted`): as many as the
   // materials held still cover, where negative stock is allowed up to 3 more of each.
@@ -516,55 +716,107 @@ class BooksProperty : public BooksTest {
     return qty;
   }
   // The material lines of one product line (of `qty`) in `table`; answers the cost per unit
-  // and of the line.
+  // and of the line as the entry puts them on it.
   std::pair<double, double> writeMaterials(const QString& table, const QString& number, const QString& product,
                                            const std::vector<Part>& bill, double qty) {
-    double unit = 0, total = 0;
+    const double unit = enteredUnitCost(product, bill);
+    if (bill.empty()) return {unit, unit * qty};
+    double total = 0;
     for (const Part& b : bill) {
       const double zsl = b.perUnit * qty, cost = round8(zsl * b.price);
       books::exec("insert into " + table + " (gl_djh,g_sn,pl_gsn,pl_sl,pl_dj,pl_cb,pl_zsl,pl_zcb,ck_sn,pl_note,a_name) "
                   "values (?,?,?,?,?,?,?,?,?,'',?)",
                   {number, product, b.goods, b.perUnit, b.price, round8(b.perUnit * b.price), zsl, cost, b.warehouse,
                    books::operatorName()});
-      unit += b.perUnit * b.price;
       total += cost;
     }
     return {unit, total};
   }
 
   // A processing order of one or two products, now and then a product on two lines (as the
-  // import of a plan writes a product planned twice), each line with its own materials.
+  // import of a plan writes a product planned twice), each line with its own materials.  Now
+  // and then its lines come from a checked plan through the plan's import, and now and then
+  // the last line of a product on two lines is removed on the entry before the check.
   bool processingOrder(const QString& date) {
-    const QString n = nextDocNumberForDate(QStringLiteral("jxc_scjgdlb"), QStringLiteral("gl_djh"), QStringLiteral("JG"), date);
+    struct Product {
+      QString goods;
+      std::vector<Part> bill;
+      std::vector<double> lines;  // the quantity of each of its lines
+    };
+    std::vector<Product> products;
     QHash<QPair<QString, QString>, double> left;
-    int lines = 0;
-    bool twice = false;
     const int first = pick(2);
-    for (int p = 0, products = 1 + pick(2); p < products; ++p) {
-      const QString product = kProducts[(first + p) % 2];
-      const std::vector<Part> bill = someBill();
-      for (int l = 0, productLines = chance(40) ? 2 : 1; l < productLines; ++l) {
-        const double qty = coverable(bill, 1 + pick(5), left);
-        if (qty < 1) continue;
-        const auto [unit, total] = writeMaterials(QStringLiteral("jxc_scjgdpl"), n, product, bill, qty);
-        books::exec("insert into jxc_scjgdlb (gl_djh,g_sn,jg_sl,jg_rksl,jg_bfsl,jg_cb,jg_zcb,id2,pl_flag,a_name) values "
-                    "(?,?,?,?,0,?,?,0,'1',?)",
-                    {n, product, qty, qty, roundTo(unit, books::moneyDecimals()), roundTo(total, books::totalDecimals()),
-                     books::operatorName()});
-        twice = twice || l > 0;
-        ++lines;
-      }
+    for (int p = 0, n = 1 + pick(2); p < n; ++p) {
+      Product x{kProducts[(first + p) % 2], someBill(), {}};
+      for (int l = 0, productLines = chance(40) ? 2 : 1; l < productLines; ++l)
+        if (const double qty = coverable(x.bill, 1 + pick(5), left); qty >= 1) x.lines.push_back(qty);
+      if (!x.lines.empty()) products.push_back(x);
     }
-    if (lines == 0) return false;
-    books::exec("update jxc_scjgdpl set jg_rksl=pl_zsl where gl_djh=?", {n});
+    if (products.empty()) return false;
+    QString n;
+    if (chance(25)) {
+      // A plan of those lines imported into the order being entered.
+      PlanRows plan{.number = QStringLiteral("PL%1%2").arg(QString(date).remove('-')).arg(++plans, 3, 10, QLatin1Char('0')),
+                    .date = date + QStringLiteral(" 08:00"),
+                    .products = {}};
+      for (const Product& x : products) {
+        const double unit = roundTo(enteredUnitCost(x.goods, x.bill), books::moneyDecimals());
+        for (const double qty : x.lines) plan.products.push_back({x.goods, qty, 0, unit});
+        for (const Part& b : x.bill) plan.materials.push_back({x.goods, b.goods, b.warehouse, b.perUnit, b.price});
+      }
+      storePlanRows(plan);
+      documents::DraftLines draft(processing::processingKind(), books::operatorName(), date);
+      const processing::PlanImportResult r = processing::importPlanIntoOrder(draft, plan.number);
+      EXPECT_TRUE(r.refusal.isEmpty()) << r.refusal.toStdString();
+      EXPECT_EQ(r.products, int(plan.products.size())) << plan.number.toStdString();
+      n = draft.number();
+    } else {
+      n = nextDocNumberForDate(QStringLiteral("jxc_scjgdlb"), QStringLiteral("gl_djh"), QStringLiteral("JG"), date);
+      for (const Product& x : products)
+        for (const double qty : x.lines) {
+          const auto [unit, total] = writeMaterials(QStringLiteral("jxc_scjgdpl"), n, x.goods, x.bill, qty);
+          books::exec("insert into jxc_scjgdlb (gl_djh,g_sn,jg_sl,jg_rksl,jg_bfsl,jg_cb,jg_zcb,id2,pl_flag,a_name) "
+                      "values (?,?,?,?,0,?,?,0,'1',?)",
+                      {n, x.goods, qty, qty, roundTo(unit, books::moneyDecimals()),
+                       roundTo(total, books::totalDecimals()), books::operatorName()});
+        }
+      books::exec("update jxc_scjgdpl set jg_rksl=pl_zsl where gl_djh=?", {n});
+    }
+    // "删除" on the entry: the last line of a product on two lines goes, its other line stays
+    // with what its materials give.
+    for (const Product& x : products) {
+      if (x.lines.size() < 2 || !chance(50)) continue;
+      const qlonglong line = qlonglong(num("select max(id) from jxc_scjgdlb where gl_djh=? and g_sn=?", {n, x.goods}));
+      EXPECT_TRUE(processing::removeEntryLine(n, line, books::operatorName())) << n.toStdString();
+      ++linesRemoved;
+    }
+    const bool twice = count("select count(*) from (select g_sn from jxc_scjgdlb where gl_djh=? group by g_sn "
+                             "having count(*)>1) x",
+                             {n}) > 0;
     books::exec("insert into jxc_scjgd (gl_djh,ck_sn,de_sn,jg_scrq,jg_status,jg_checker,jg_chkrq,u_sn,a_name,jg_note) "
                 "values (?,?,'100001',?,0,'','','100001',?,'')",
                 {n, someWarehouse(), date, books::operatorName()});
     const bool ok = check("JG", n);
-    if (ok && twice) ++productTwice;
+    if (ok && twice) {
+      ++productTwice;
+      watch(n, TwoLines);
+      if (chance(50)) cancelSoon.push_back(n);
+    }
     return ok;
   }
 
+  // An outsourcing order row of `qty` of the product with the bill's materials, entered as
+  // the entry leaves it.
+  void writeOrderRow(const QString& n, const QString& product, const std::vector<Part>& bill, double qty,
+                     const QString& date) {
+    const auto [unit, total] = writeMaterials(QStringLiteral("jxc_wfjgdpl"), n, product, bill, qty);
+    const double fee = price();
+    books::exec("insert into jxc_wfjgd (gl_djh,g_sn,ghs_sn,de_sn,ck_sn,wf_fdrq,wf_sl,wf_dj,wf_cb,wf_zcb,wf_yfje,"
+                "wf_sfje,wf_shsl,wf_thsl,wf_status,wf_flag,u_sn,a_name,wf_note) values (?,?,'100001','100001',?,?,?,?,"
+                "?,?,?,0,0,0,0,'0','100001',?,'')",
+                {n, product, someWarehouse(), date, qty, fee, roundTo(unit, books::moneyDecimals()),
+                 roundTo(total, books::totalDecimals()), round8(qty * fee), books::operatorName()});
+  }
   // An outsourcing order of one product, now and then two, often of 3 (received in parts).
   bool outsourcingOrder(const QString& date) {
     const QString n = nextDocNumberForDate(QStringLiteral("jxc_wfjgd"), QStringLiteral("gl_djh"), QStringLiteral("WF"), date);
@@ -576,56 +828,130 @@ class BooksProperty : public BooksTest {
       const std::vector<Part> bill = someBill();
       const double qty = coverable(bill, chance(50) ? 3 : 1 + pick(4), left);
       if (qty < 1) continue;
-      const auto [unit, total] = writeMaterials(QStringLiteral("jxc_wfjgdpl"), n, product, bill, qty);
-      const double fee = price();
-      books::exec("insert into jxc_wfjgd (gl_djh,g_sn,ghs_sn,de_sn,ck_sn,wf_fdrq,wf_sl,wf_dj,wf_cb,wf_zcb,wf_yfje,"
-                  "wf_sfje,wf_shsl,wf_thsl,wf_status,wf_flag,u_sn,a_name,wf_note) values (?,?,'100001','100001',?,?,?,?,"
-                  "?,?,?,0,0,0,0,'0','100001',?,'')",
-                  {n, product, someWarehouse(), date, qty, fee, roundTo(unit, books::moneyDecimals()), roundTo(total, books::totalDecimals()),
-                   round8(qty * fee), books::operatorName()});
+      writeOrderRow(n, product, bill, qty, date);
       ++rows;
     }
     return rows > 0 && check("WF", n);
   }
-  // A receipt of part or the whole of what an order row still waits for: 1 of it half the
-  // time, into either warehouse, the fee paid or left owing.
-  bool outsourcingReceipt(const QString& date) {
-    const books::Rows open = books::select(
-        "select gl_djh,g_sn,id2,wf_sl-coalesce(wf_shsl,0)-coalesce(wf_thsl,0),wf_dj,wf_fdrq,wf_sl from jxc_wfjgd where "
-        "wf_status=1 and wf_sl-coalesce(wf_shsl,0)-coalesce(wf_thsl,0)>0.000001 order by id");
-    if (open.empty()) return false;
-    const int i = pick(open.size());
-    const double waiting = open.num(i, 3);
-    const double qty = std::min(waiting, chance(50) ? 1.0 : double(1 + pick(int(std::ceil(waiting)))));
-    // Not before the order.
-    const QString day = std::max(date, open.str(i, 5).left(10));
+  // An order row whose receipts come piece by piece over later steps, so that the rounding of
+  // a part bites: by turns 30 whose materials are worth 0.20 in all (a cent's fraction a
+  // product), received one at a time, and 1,000 at 1.665 a product, received 999 then 1.  What
+  // the row's materials take is received first where too little is held.
+  bool orderByPieces(const QString& date) {
+    const bool large = ordersByPieces % 2 == 1;
+    const QString material = large ? kHalfMaterial : kCentMaterial, w = kWarehouses[0];
+    const double qty = large ? 1000 : 30, perUnit = large ? 0.5 : 1;
+    if (const double missing = std::ceil(qty * perUnit - held(material, w) - 1e-9); missing > 0) {
+      DocHeader h;
+      h.date = date;
+      h.warehouse = w;
+      if (!check("CJ", storePurchaseReceipt(h, {{material, missing, large ? 3.33 : 0.00666667}}))) return false;
+    }
+    const QString n = nextDocNumberForDate(QStringLiteral("jxc_wfjgd"), QStringLiteral("gl_djh"), QStringLiteral("WF"), date);
+    writeOrderRow(n, kProducts[2], {{material, w, perUnit, costOf(material, w)}}, qty, date);
+    if (!check("WF", n)) return false;
+    byPieces.push_back({n, kProducts[2], qlonglong(num("select id2 from jxc_wfjgd where gl_djh=?", {n})),
+                        large ? 999.0 : 1.0, large});
+    ++ordersByPieces;
+    return true;
+  }
+
+  // An order row still waiting for pieces.
+  struct OpenRow {
+    QString order, product;
+    qlonglong link = 0;
+    double waiting = 0, fee = 0, ordered = 0;
+    QString date;
+  };
+  std::vector<OpenRow> openRows(const QString& also = {}, const QVariantList& params = {}) {
+    const books::Rows r = books::select(
+        "select gl_djh,g_sn,id2,wf_sl-coalesce(wf_shsl,0)-coalesce(wf_thsl,0),wf_dj,wf_sl,wf_fdrq from jxc_wfjgd where "
+        "wf_status=1 and wf_sl-coalesce(wf_shsl,0)-coalesce(wf_thsl,0)>0.000001" + also + " order by id",
+        params);
+    std::vector<OpenRow> out;
+    for (int i = 0; i < r.size(); ++i)
+      out.push_back({r.str(i, 0), r.str(i, 1), r.integer(i, 2), r.num(i, 3), r.num(i, 4), r.num(i, 5), r.str(i, 6).left(10)});
+    return out;
+  }
+  bool receivedByPieces(const OpenRow& r) const {
+    return std::any_of(byPieces.begin(), byPieces.end(), [&](const ByPieces& b) {
+      return b.order == r.order && b.product == r.product && b.link == r.link;
+    });
+  }
+  // A receipt of `qty` of the row into either warehouse, not before the order, the fee paid
+  // or left owing.
+  bool receive(const OpenRow& row, double qty, const QString& date) {
+    const QString day = std::max(date, row.date);
     const QString n = nextDocNumberForDate(QStringLiteral("jxc_wfshd"), QStringLiteral("gl_djh"), QStringLiteral("WS"), day);
-    const double due = round8(qty * open.num(i, 4));
+    const double due = round8(qty * row.fee);
     books::exec("insert into jxc_wfshd (gl_djh,g_sn,ck_sn,ws_shrq,ws_sl,ws_dj,ws_bfsl,ws_yfje,ws_sfje,ws_bz,ws_note,"
                 "ws_status,ws_checker,ws_chkrq,ws_kmmc,ws_shbz,id2,u_sn,a_name,gl_djh2) values (?,?,?,?,?,?,0,?,?,'','',0,"
                 "'','','现金',0,?,'100001',?,?)",
-                {n, open.str(i, 1), someWarehouse(), day, qty, open.num(i, 4), due, chance(50) ? due : 0.0,
-                 open.integer(i, 2), books::operatorName(), open.str(i, 0)});
-    const bool ok = check("WS", n);
-    if (ok && qty < open.num(i, 6) - 1e-9) ++partReceipts;
-    return ok;
+                {n, row.product, someWarehouse(), day, qty, row.fee, due, chance(50) ? due : 0.0, row.link,
+                 books::operatorName(), row.order});
+    if (!check("WS", n)) return false;
+    if (qty < row.ordered - 1e-9) {
+      ++partReceipts;
+      watch(n, PartReceipt);
+    }
+    if (reopened.remove(rowKey(row.order, row.product, row.link))) ++receivedAgain;
+    return true;
+  }
+  // A receipt of part or the whole of what an order row still waits for: 1 of it half the
+  // time; now and then of a row a cancelled receipt opened again.  The rows received piece by
+  // piece are left to their own receipts.
+  bool outsourcingReceipt(const QString& date) {
+    std::vector<OpenRow> open = openRows();
+    std::erase_if(open, [&](const OpenRow& r) { return receivedByPieces(r); });
+    if (open.empty()) return false;
+    size_t i = size_t(pick(int(open.size())));
+    if (!reopened.isEmpty() && chance(50))
+      for (size_t k = 0; k < open.size(); ++k)
+        if (reopened.contains(rowKey(open[k].order, open[k].product, open[k].link))) i = k;
+    const double waiting = open[i].waiting;
+    return receive(open[i], std::min(waiting, chance(50) ? 1.0 : double(1 + pick(int(std::ceil(waiting))))), date);
+  }
+  // The next piece of the first row received piece by piece that still waits; false when none
+  // does.
+  bool receivePiece(const QString& date) {
+    for (; !byPieces.empty(); byPieces.pop_front()) {
+      const ByPieces& b = byPieces.front();
+      const std::vector<OpenRow> open = openRows(" and gl_djh=? and g_sn=? and id2=?", {b.order, b.product, b.link});
+      if (open.empty()) continue;
+      const double qty = std::min(open[0].waiting, b.piece);
+      const bool last = qty >= open[0].waiting - 1e-9;
+      const bool ok = receive(open[0], qty, date);
+      if (ok && last) ++lastPieces[b.large];
+      return ok;
+    }
+    return false;
   }
   // The return of what an order row will not receive any more, mostly after part of it came.
   bool returnUnreceived(const QString& order, const QString& product, qlonglong link) {
     const docs::Prepared p = prepareMaterialReturn(order, product, link);
     if (p.refused()) return false;
-    return returnUnreceivedMaterials(order, product, link, {.accepted = p.questions}).posted();
+    if (!returnUnreceivedMaterials(order, product, link, {.accepted = p.questions}).posted()) return false;
+    watch(order, ReturnedMaterials);
+    return true;
   }
+  // Mostly of a row part of which came, now and then of an order no receipt names yet; a row
+  // received piece by piece now and then only.
   bool materialReturn() {
-    const books::Rows open = books::select(
-        QStringLiteral("select gl_djh,g_sn,id2 from jxc_wfjgd where wf_status=1 and wf_sl-coalesce(wf_shsl,0)-"
-                       "coalesce(wf_thsl,0)>0.000001") +
-        (chance(75) ? QStringLiteral(" and wf_shsl>0") : QString()) + QStringLiteral(" order by id"));
+    const int way = pick(100);
+    std::vector<OpenRow> open = openRows(
+        way < 65   ? QStringLiteral(" and wf_shsl>0")
+        : way < 85 ? QStringLiteral(" and not exists (select 1 from jxc_wfshd w where w.gl_djh2=jxc_wfjgd.gl_djh)")
+                   : QString());
+    if (!chance(15)) std::erase_if(open, [&](const OpenRow& r) { return receivedByPieces(r); });
     if (open.empty()) return false;
-    const int i = pick(open.size());
-    const bool ok = returnUnreceived(open.str(i, 0), open.str(i, 1), open.integer(i, 2));
-    if (ok) ++materialReturns;
-    return ok;
+    const OpenRow& r = open[size_t(pick(int(open.size())))];
+    const bool ok = returnUnreceived(r.order, r.product, r.link);
+    if (!ok) return false;
+    ++materialReturns;
+    // An order no receipt names may be cancelled at once, before later documents draw on the
+    // materials that came back.
+    if (!books::exists("select 1 from jxc_wfshd where gl_djh2=?", {r.order})) cancelSoon.push_back(r.order);
+    return true;
   }
 
   bool productionReceipt(const QString& date) {
@@ -669,6 +995,7 @@ class BooksProperty : public BooksTest {
     if (!check(prefix, n)) return false;
     spreadFaults << spreadViolations(n, lines, x, header, hx + "sfje");
     ++spreads;
+    watch(n, Spread);
     return true;
   }
   bool spreadReceipt(const QString& n) {
@@ -743,6 +1070,14 @@ class BooksProperty : public BooksTest {
       ways.push_back({"production receipt", [&] { return productionReceipt(date); }});
       ways.push_back({"production return", [&] { return productionReturn(date); }});
     }
+    // A row received piece by piece takes its next piece now and then; when none waits, a new
+    // one may come (half as often as an order of another way: its receipts take many steps).
+    if (paths.outsourcing && !byPieces.empty() && chance(35)) {
+      ok = receivePiece(date);
+      return "outsourcing receipt of a piece";
+    }
+    if (paths.outsourcing && byPieces.empty() && chance(50))
+      ways.push_back({"outsourcing order received piece by piece", [&] { return orderByPieces(date); }});
     if (ways.empty() || !chance(35)) return "";
     const auto& way = ways[size_t(pick(int(ways.size())))];
     ok = way.second();
@@ -759,8 +1094,14 @@ class BooksProperty : public BooksTest {
     // (A settlement folds the ledger's history: whether it went below zero is noted as it goes.)
     if (method.negativeStock && !wentBelowZero) wentBelowZero = count("select count(*) from jxc_goodslist where gl_kc<0") > 0;
     QStringList v = method.stepViolations();
-    if (paths.any()) v << flowViolations() << spreadFaults;
+    if (paths.any()) v << flowViolations() << valueViolations(productsCameIn || whole) << spreadFaults;
+    productsCameIn = false;
     spreadFaults.clear();
+    if (qEnvironmentVariableIsSet("PROP_LOG_ONLY")) {
+      if (whole) v << booksViolations();
+      for (const QString& x : v) fprintf(stderr, "VIOLATION %s | %s\n", where.c_str(), x.toUtf8().constData());
+      return;
+    }
     ASSERT_TRUE(v.isEmpty()) << where << ":\n" << v.join("\n").toStdString();
     if (!whole) return;
     const QStringList all = booksViolations();
@@ -787,6 +1128,8 @@ class BooksProperty : public BooksTest {
     for (int i = 0; i < kGoods.size(); ++i) addGoods(kGoods[i], "商品" + QString::number(i), 3 + i);
     if (paths.any()) {
       for (int i = 0; i < kProducts.size(); ++i) addGoods(kProducts[i], "产品" + QString::number(i), 20 + i);
+      addGoods(kCentMaterial, "辅料0", 0.01);
+      addGoods(kHalfMaterial, "辅料1", 3.33);
       traded = kGoods + kProducts;
       setSetting("cs_xsjgts", "0");
     }
@@ -873,6 +1216,33 @@ class BooksProperty : public BooksTest {
       RecordProperty("productionReturns", productionReturns);
       RecordProperty("spreads", spreads);
     }
+    // Each further path's own documents were cancelled as well: a processing order with a
+    // product on two lines, a receipt of part of an order row, an outsourcing order whose
+    // unreceived materials came back, a document whose settled difference was spread; a row
+    // that a cancelled receipt opened again was received again; both rows received piece by
+    // piece took their last piece; a plan was imported and a line removed on the entry.
+    struct Reached {
+      const char* name;
+      bool on;
+      int times;
+    };
+    const Reached reached[] = {
+        {"cancelledProductTwice", paths.processing, cancelledWatched[TwoLines]},
+        {"cancelledPartReceipts", paths.outsourcing, cancelledWatched[PartReceipt]},
+        {"cancelledReturnedOrders", paths.outsourcing, cancelledWatched[ReturnedMaterials]},
+        {"cancelledSpreads", paths.spread, cancelledWatched[Spread]},
+        {"receivedAgain", paths.outsourcing, receivedAgain},
+        {"lastPieceOf30", paths.outsourcing, lastPieces[0]},
+        {"lastPieceOf1000", paths.outsourcing, lastPieces[1]},
+        {"plansImported", paths.processing, plans},
+        {"linesRemoved", paths.processing, linesRemoved},
+    };
+    for (const Reached& r : reached) {
+      if (r.on) {
+        EXPECT_GT(r.times, 0) << r.name;
+      }
+      if (paths.any()) RecordProperty(r.name, r.times);
+    }
   }
 
   std::vector<std::pair<const char*, QString>> posted;  // checked documents: kind prefix, number
@@ -885,6 +1255,32 @@ class BooksProperty : public BooksTest {
   bool wentBelowZero = false;
   int stocktakes = 0;
   int productTwice = 0, partReceipts = 0, materialReturns = 0, productionReturns = 0, spreads = 0;
+  // Checked documents whose cancel the further paths must reach, by number, and how many of
+  // each kind were cancelled.
+  enum Watched { TwoLines, PartReceipt, ReturnedMaterials, Spread, kWatchedKinds };
+  struct Watch {
+    int kind = 0;
+    int serial = 0;  // the order they came in
+  };
+  QHash<QString, Watch> watched;
+  int watches = 0;
+  std::deque<QString> cancelSoon;  // documents the next cancels prefer
+  void watch(const QString& number, Watched kind) { watched.insert(number, {kind, ++watches}); }
+  int cancelledWatched[kWatchedKinds] = {};
+  QSet<QString> reopened;  // order rows a cancelled receipt opened again (rowKey)
+  int receivedAgain = 0;
+  // The order rows received piece by piece, oldest first.
+  struct ByPieces {
+    QString order, product;
+    qlonglong link = 0;
+    double piece = 1;    // at most this many a receipt
+    bool large = false;  // the 1,000 (else the 30)
+  };
+  std::deque<ByPieces> byPieces;
+  int ordersByPieces = 0;
+  int lastPieces[2] = {};  // the 30's and the 1,000's last receipts
+  int plans = 0, linesRemoved = 0;
+  bool productsCameIn = false;  // a processing order or an outsourcing receipt was checked in the step
 };
 
 // Two seeds of 1,000 steps per engine.
@@ -894,8 +1290,9 @@ TEST_P(BooksProperty, FifoAnotherSeed) { play(kFifo, 7, 1000); }
 TEST_P(BooksProperty, MovingAverageWithNegativeStock) { play(kMovingAverage, 20231216, 2000); }
 
 // Every further path besides: processing and outsourcing orders, outsourcing receipts in parts
-// and returned materials, production receipts and returns, opening stock, a settlement
-// halfway, spread settlements; 1,000 steps per cost method and engine.
+// (rows received piece by piece among them) and returned materials, production receipts and
+// returns, opening stock, a settlement halfway, spread settlements, and the cancels of their
+// documents; 1,000 steps per cost method and engine.
 TEST_P(BooksProperty, FifoEveryPath) { play(kFifo, 20231217, 1000, kEveryPath); }
 TEST_P(BooksProperty, MovingAverageEveryPath) { play(kMovingAverage, 20231218, 1000, kEveryPath); }
 
