@@ -257,14 +257,10 @@ QStringList flowViolations() {
   return out;
 }
 
+// A value as the messages show it: in the total decimals.
 QString moneyText(double x) {
   const int td = books::totalDecimals();
   return QString::number(roundTo(x, td), 'f', td);
-}
-// A row of pieces in words: `text` takes its document and goods (the row's first two texts),
-// its quantity and its value.
-QString piecesText(const QString& text, const books::Rows& r, int i) {
-  return text.arg(r.str(i, 1), r.str(i, 2)).arg(r.num(i, 5)).arg(moneyText(r.num(i, 6)));
 }
 
 // No value runs against its goods, and under FIFO no product comes in with value that left
@@ -286,7 +282,10 @@ QStringList valueViolations(bool products) {
   struct Rule {
     bool products;  // under FIFO, with `products`
     QString sql;
-    QString (*message)(const books::Rows&, int);
+    // The message: of a row of pieces (its document, goods, quantity and value), or of a product
+    // that came in (three texts, the value and what it should be), or a function's.
+    const char* text;
+    QString (*message)(const books::Rows&, int) = nullptr;
   };
   // The codes whose positive quantity takes goods out (a negative one brings them back).
   static const QStringList kSubtracting{"xs", "xt", "ly", "lt", "dh", "jh"};
@@ -302,6 +301,7 @@ QStringList valueViolations(bool products) {
                       "((%1)<-0.000001 or gl_zje<-0.000001)) or (gl_sl<-0.000001 and ((%1)>0.000001 or "
                       "gl_zje>0.000001)))")
            .arg(value),
+       nullptr,
        [](const books::Rows& r, int i) -> QString {
          // As the walk moves it: pieces in are positive, so is the value they bring.
          const double towards = kSubtracting.contains(r.str(i, 2)) ? -1 : 1, sl = r.num(i, 5);
@@ -313,34 +313,24 @@ QStringList valueViolations(bool products) {
       {false,
        QStringLiteral("select coalesce(gl_djh,'')||'/'||cast(id2 as text),g_sn,'','',gl_sl,gl_zje from jxc_rklist "
                       "where gl_sl>0 and gl_zje<-0.000001"),
-       [](const books::Rows& r, int i) -> QString {
-         return piecesText(QStringLiteral("批次%1：商品%2 %3件金额为负%4"), r, i);
-       }},
+       "批次%1：商品%2 %3件金额为负%4"},
       {false,
        QStringLiteral("select gl_djh,g_sn,'','',ws_sl,ws_zcb from jxc_wfshd where ws_status=1 and ws_sl>0 and "
                       "ws_zcb<-0.000001"),
-       [](const books::Rows& r, int i) -> QString {
-         return piecesText(QStringLiteral("外发收货单%1：%2 %3件金额为负%4"), r, i);
-       }},
+       "外发收货单%1：%2 %3件金额为负%4"},
       {false,
        QStringLiteral("select l.gl_djh,l.g_sn,'','',l.jg_sl,l.jg_zcb from jxc_scjgdlb l where l.jg_sl>0 and "
                       "l.jg_zcb<-0.000001 and exists (select 1 from jxc_scjgd h where h.gl_djh=l.gl_djh and "
                       "h.jg_status=1)"),
-       [](const books::Rows& r, int i) -> QString {
-         return piecesText(QStringLiteral("产品加工单%1：产品%2 %3件金额为负%4"), r, i);
-       }},
+       "产品加工单%1：产品%2 %3件金额为负%4"},
       {false,
        QStringLiteral("select gl_djh,g_sn,'','',wf_sl,wf_zcb from jxc_wfjgd where wf_status=1 and wf_sl>0 and "
                       "wf_zcb<-0.000001"),
-       [](const books::Rows& r, int i) -> QString {
-         return piecesText(QStringLiteral("外发加工单%1：产品%2 %3件配料成本为负%4"), r, i);
-       }},
+       "外发加工单%1：产品%2 %3件配料成本为负%4"},
       {false,
        QStringLiteral("select gl_djh,pl_gsn,'','',pl_zsl,pl_zcb from jxc_wfjgdpl where pl_note='-99' and pl_zsl<0 and "
                       "pl_zcb>0.000001"),
-       [](const books::Rows& r, int i) -> QString {
-         return piecesText(QStringLiteral("外发加工单%1：退回配料%2 %3件金额为正%4"), r, i);
-       }},
+       "外发加工单%1：退回配料%2 %3件金额为正%4"},
       {true,
        // (Each line's own row read by its number, not the whole ledger.)
        QStringLiteral("select * from (select l.gl_djh,cast(l.id as text) as id,l.g_sn,'' as e,(select sum(g.gl_zje) "
@@ -349,10 +339,7 @@ QStringList valueViolations(bool products) {
                       "where m.gl_djh=l.gl_djh and m.g_sn=l.g_sn) and exists (select 1 from jxc_scjgd h where "
                       "h.gl_djh=l.gl_djh and h.jg_status=1)) y where abs(v-want)>0.000001")
            .arg(labour ? books::sqlRound(QStringLiteral("coalesce(l.jg_zrgf,0)"), td) : QStringLiteral("0")),
-       [](const books::Rows& r, int i) -> QString {
-         return QStringLiteral("产品加工单%1第%2行：产品%3没有配料，却以%4入库，应为%5")
-             .arg(r.str(i, 1), r.str(i, 2), r.str(i, 3), moneyText(r.num(i, 5)), moneyText(r.num(i, 6)));
-       }},
+       "产品加工单%1第%2行：产品%3没有配料，却以%4入库，应为%5"},
       {true,
        QStringLiteral("select * from (select w.gl_djh,w.g_sn,w.gl_djh2,'' as e,(select sum(g.gl_zje) from "
                       "jxc_goodslist g where g.gl_djh=w.gl_djh and g.gl_flag='ws' and g.g_sn=w.g_sn and g.id2=w.id2) as "
@@ -360,10 +347,7 @@ QStringList valueViolations(bool products) {
                       "w.id2=o.id2 where w.ws_status=1 and not exists (select 1 from jxc_wfjgdpl m where "
                       "m.gl_djh=o.gl_djh and m.g_sn=o.g_sn)) y where abs(v-want)>0.000001")
            .arg(labour ? books::sqlRound(QStringLiteral("coalesce(w.ws_sl,0)*coalesce(w.ws_dj,0)"), td) : QStringLiteral("0")),
-       [](const books::Rows& r, int i) -> QString {
-         return QStringLiteral("外发收货单%1：产品%2的外发加工单%3没有配料，却以%4入库，应为%5")
-             .arg(r.str(i, 1), r.str(i, 2), r.str(i, 3), moneyText(r.num(i, 5)), moneyText(r.num(i, 6)));
-       }},
+       "外发收货单%1：产品%2的外发加工单%3没有配料，却以%4入库，应为%5"},
   };
   QString sql;
   for (int k = 0; k < int(std::size(rules)); ++k) {
@@ -373,7 +357,13 @@ QStringList valueViolations(bool products) {
   }
   const books::Rows r = books::select(sql + QStringLiteral(" order by 1"));
   QStringList out;
-  for (int i = 0; i < r.size(); ++i) out << rules[r.integer(i, 0)].message(r, i);
+  for (int i = 0; i < r.size(); ++i) {
+    const Rule& rule = rules[r.integer(i, 0)];
+    const QString text = QString::fromUtf8(rule.text);
+    out << (rule.message    ? rule.message(r, i)
+            : rule.products ? text.arg(r.str(i, 1), r.str(i, 2), r.str(i, 3), moneyText(r.num(i, 5)), moneyText(r.num(i, 6)))
+                            : text.arg(r.str(i, 1), r.str(i, 2)).arg(r.num(i, 5)).arg(moneyText(r.num(i, 6))));
+  }
   return out;
 }
 
@@ -892,7 +882,7 @@ class BooksProperty : public BooksTest {
     if (!check("WS", n)) return false;
     if (qty < row.ordered - 1e-9) {
       ++partReceipts;
-      watch(n, PartReceipt);
+      watch(n, ReceiptOfSome);
     }
     if (reopened.remove(rowKey(row.order, row.product, row.link))) ++receivedAgain;
     return true;
@@ -1097,11 +1087,6 @@ class BooksProperty : public BooksTest {
     if (paths.any()) v << flowViolations() << valueViolations(productsCameIn || whole) << spreadFaults;
     productsCameIn = false;
     spreadFaults.clear();
-    if (qEnvironmentVariableIsSet("PROP_LOG_ONLY")) {
-      if (whole) v << booksViolations();
-      for (const QString& x : v) fprintf(stderr, "VIOLATION %s | %s\n", where.c_str(), x.toUtf8().constData());
-      return;
-    }
     ASSERT_TRUE(v.isEmpty()) << where << ":\n" << v.join("\n").toStdString();
     if (!whole) return;
     const QStringList all = booksViolations();
@@ -1228,7 +1213,7 @@ class BooksProperty : public BooksTest {
     };
     const Reached reached[] = {
         {"cancelledProductTwice", paths.processing, cancelledWatched[TwoLines]},
-        {"cancelledPartReceipts", paths.outsourcing, cancelledWatched[PartReceipt]},
+        {"cancelledReceiptsOfSome", paths.outsourcing, cancelledWatched[ReceiptOfSome]},
         {"cancelledReturnedOrders", paths.outsourcing, cancelledWatched[ReturnedMaterials]},
         {"cancelledSpreads", paths.spread, cancelledWatched[Spread]},
         {"receivedAgain", paths.outsourcing, receivedAgain},
@@ -1257,7 +1242,7 @@ class BooksProperty : public BooksTest {
   int productTwice = 0, partReceipts = 0, materialReturns = 0, productionReturns = 0, spreads = 0;
   // Checked documents whose cancel the further paths must reach, by number, and how many of
   // each kind were cancelled.
-  enum Watched { TwoLines, PartReceipt, ReturnedMaterials, Spread, kWatchedKinds };
+  enum Watched { TwoLines, ReceiptOfSome, ReturnedMaterials, Spread, kWatchedKinds };
   struct Watch {
     int kind = 0;
     int serial = 0;  // the order they came in
