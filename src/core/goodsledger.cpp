@@ -55,6 +55,9 @@ const QHash<QString, MovementRule>& rules() {
     add("bh", Walk::Adds, When::PositiveOnly, When::PositiveOnly);
     for (const char* c : {"cj", "ct", "jg", "sc", "st", "qc", "db", "bh", "cf", "kb", "ws", "pd"})
       t[QString::fromLatin1(c)].costCode = true;
+    // A purchase return, a transfer's leaving row and a production return take stock out at
+    // what it cost, whatever price their document names (see leavesAtTheAverage).
+    for (const char* c : {"ct", "db", "st"}) t[QString::fromLatin1(c)].leavesAtAverage = true;
     return t;
   }();
   return table;
@@ -111,7 +114,6 @@ namespace {
 struct RowRule {
   const MovementRule* rule;
   bool byCost;  // an issue whose value falls by its cost under FIFO
-  bool purchaseReturn;  // ct: leaves at the average under moving average
 };
 
 // The cost method as the walk tests it: FIFO values issues at cost, the moving average sets
@@ -131,14 +133,19 @@ bool crossesZeroGoingOut(double s, double before, double after) {
 }
 
 // Under moving average stock leaves at its running average: an outgoing row that starts at or
-// below zero, or takes the quantity across it, and every purchase return, keeps the average
-// as it was and leaves the value at average × quantity.  Averaged with their own amounts such
-// rows would put their price difference on what stays (10 at 5 less a return of 3 at 6 leaves
-// 7 worth 31.99; below zero a return of 1 at 1,000 makes the next receipt's average explode).
-// A return's own price differs from that cost by its income or expense, booked apart.
-bool leavesAtTheAverage(bool purchaseReturn, double s, double before, double after) {
+// below zero, or takes the quantity across it, and every outgoing row of a code that leaves
+// at the average (purchase returns, transfers, production returns), keeps the average as it
+// was and leaves the value at average × quantity.  Averaged with their own amounts such rows
+// would put their price difference on what stays (10 at 5 less a return of 3 at 6 leaves 7
+// worth 31.99; 10 at 5 less a transfer of 9 at 8 leaves 1 worth 50 − 72, which the absolute
+// value made +22; below zero a return of 1 at 1,000 makes the next receipt's average explode).
+// A purchase return's own price differs from that cost by its income or expense, booked apart.
+// The codes whose outgoing rows still take their own amount off (a stocktake's count at its
+// price, a bundle) leave at the average too where that amount would leave what stays worth
+// less than nothing (`wouldTurnNegative`): the absolute value serves stock coming in only.
+bool leavesAtTheAverage(bool atAverageCode, double s, double before, double after, bool wouldTurnNegative) {
   if (s >= 0) return false;
-  return purchaseReturn || before < 0 || isZero(before) || (after < 0 && !isZero(after));
+  return atAverageCode || wouldTurnNegative || before < 0 || isZero(before) || (after < 0 && !isZero(after));
 }
 
 Method methodOf(const WalkSettings& ws) {
@@ -152,8 +159,9 @@ void step(WalkState& st, const RowRule& code, const Method& method, double s, do
   double qa = 0, va = 0;
   // Quantity.  Inbound stock meeting a negative running quantity is averaged over absolute
   // quantities and values, so that a receipt after a sale below zero gives a sound average.
-  // An outgoing row over positive stock takes its own amount off: taken as absolute, a
-  // return at another price would add its amount to what stays.
+  // The absolute values serve stock coming in only: an outgoing row over positive stock that
+  // re-averages (a stocktake below book, a bundle's part) takes its own amount off, and one
+  // whose amount is more than the stock is worth leaves at the average instead.
   bool crossing = false;  // the row's quantity and the running quantity have opposite signs
   if (rule.walk == Walk::Adds) {
     qa = st.q;
@@ -174,8 +182,10 @@ void step(WalkState& st, const RowRule& code, const Method& method, double s, do
   }
   // Under moving average an outgoing row of an adding code that leaves at the average takes
   // part in neither rule below (see leavesAtTheAverage); issues never do.
+  const bool wouldTurnNegative = qa > 0 && !isZero(qa) && va < 0 && !isZero(va);
   const bool atAverage = method.movingAverage && rule.walk == Walk::Adds &&
-                         leavesAtTheAverage(code.purchaseReturn, s, before, roundTo(st.q, ws.qtyDecimals));
+                         leavesAtTheAverage(rule.leavesAtAverage, s, before, roundTo(st.q, ws.qtyDecimals),
+                                            wouldTurnNegative);
   // Average rule.  An outgoing row that takes the running quantity across zero leaves it at
   // the average it had (see crossesZeroGoingOut).
   if (!atAverage && applies(rule.average, s) && !isZero(st.q) && !isZero(qa) &&
@@ -217,7 +227,7 @@ class RowRules {
     for (const auto& [known, rule] : seen_)
       if (known == code) return rule;
     const QString flag = QString::fromUtf8(code);
-    seen_.emplace_back(code.toByteArray(), RowRule{&movementRule(flag), issueByCost(flag), flag == QLatin1String("ct")});
+    seen_.emplace_back(code.toByteArray(), RowRule{&movementRule(flag), issueByCost(flag)});
     return seen_.back().second;
   }
 
@@ -234,8 +244,7 @@ struct WalkRow {
 }  // namespace
 
 void walkStep(WalkState& st, const QString& flag, double s, double je, double dj, double zcb, const WalkSettings& ws) {
-  step(st, RowRule{&movementRule(flag), issueByCost(flag), flag == QLatin1String("ct")}, methodOf(ws), s, je, dj, zcb,
-       ws);
+  step(st, RowRule{&movementRule(flag), issueByCost(flag)}, methodOf(ws), s, je, dj, zcb, ws);
 }
 
 std::vector<LeavingCost> leavingAtTheAverage(const QString& warehouse, const QString& date, const QString& flag,

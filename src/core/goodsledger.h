@@ -22,6 +22,9 @@ struct MovementRule {
   When average = When::Never;   // the row may set the average over the running totals
   When ownPrice = When::Never;  // the row may set the average to its own unit price
   bool costCode = false;        // the stock row's average cost is refreshed after the walk
+  // Under moving average its outgoing rows leave at the running average (purchase returns,
+  // transfers, production returns): value = average × quantity, the average unchanged.
+  bool leavesAtAverage = false;
 };
 
 // The rule of a movement code (cj, ct, xs, xt, pd, db, …); an unknown code walks nothing.
@@ -56,7 +59,8 @@ struct WalkSettings {
 void walkStep(WalkState& state, const QString& flag, double s, double je, double dj, double zcb,
               const WalkSettings& settings);
 
-// Under moving average, what rows of `flag` that leave at the average (purchase returns) take
+// Under moving average, what rows of `flag` that leave at the average (purchase returns,
+// transfers' leaving rows, production returns) take
 // off the goods ledgers of `warehouse` when they are written after the rows dated up to `date`:
 // for each (goods, base quantity going out) in the order given, the value the running value
 // falls by and the average it leaves at, as the walk will reckon them at that place.  Rows of

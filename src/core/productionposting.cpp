@@ -22,9 +22,11 @@ Rows productionHeader(const QString& number) {
 }
 
 // One ledger row per line, quantities and values times `sign`; gl_sysl keeps the quantity.
-// Under FIFO (`costs`) a return's rows go at what the lines' pieces were worth.
+// With `costs` a return's rows carry what they took: under FIFO what the lines' pieces were
+// worth, in the price columns too (`atCost`); under moving average the average, in the cost
+// columns beside the line's own cost.
 void writeProductionLedger(const QString& flag, const QString& number, const QString& departmentName, int sign,
-                           const stock::LineCosts* costs = nullptr) {
+                           const stock::LineCosts* costs = nullptr, bool atCost = true) {
   const QString s = sign < 0 ? QStringLiteral("-1*") : QString();
   stock::writeLedgerRows(
       flag,
@@ -38,13 +40,14 @@ void writeProductionLedger(const QString& flag, const QString& number, const QSt
           QStringLiteral(" where b.gl_djh=c.gl_djh and "
                          "b.g_sn=d.g_sn and c.u_sn=e.u_sn and c.ck_sn=f.ck_sn and c.sc_status=1 and b.gl_djh=? order by "
                          "b.id"),
-      {departmentName, number}, QStringLiteral("d.g_pjjj"), {.lines = costs, .atCost = true, .number = number});
+      {departmentName, number}, QStringLiteral("d.g_pjjj"), {.lines = costs, .atCost = atCost, .number = number});
 }
 
-// The stock step over the number's rows of the flag; answers how many rows moved.
+// The stock step over the number's rows of the flag; answers how many rows moved.  Rows that
+// left at the average give it (gl_cbj) as the goods' average where no stock is left.
 int postProductionRows(const QString& flag, const QString& number, const QString& warehouse) {
-  Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_dj,gl_zje,gl_kdrq,gl_flag from jxc_goodslist where "
-                                    "gl_djh=? and gl_flag=? order by id"),
+  Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,coalesce(gl_cbj,gl_dj) as gl_dj,gl_zje,gl_kdrq,gl_flag from "
+                                    "jxc_goodslist where gl_djh=? and gl_flag=? order by id"),
                      {number, flag});
   stock::Step step;
   step.postRows(rows, {.warehouse = warehouse, .refreshAverage = true}, 1);
@@ -91,8 +94,14 @@ void postProductionReturn(const QString& number) {
                                                            lines.str(i, 2), lines.str(i, 3), QStringLiteral("st"),
                                                            lines.num(i, 1), &run)));
     run.write();
+  } else if (movingAverageCosting()) {
+    // Under moving average each line leaves at the average its goods have at the return's
+    // place in the walk, whatever cost the line was entered at.
+    costs = stock::linesLeavingAtTheAverage(QStringLiteral("jxc_scrksp"), QStringLiteral("sc_sl"), number, warehouse,
+                                            date, QStringLiteral("st"));
   }
-  writeProductionLedger(QStringLiteral("st"), number, departmentName, -1, fifo ? &costs : nullptr);
+  const bool carried = fifo || movingAverageCosting();
+  writeProductionLedger(QStringLiteral("st"), number, departmentName, -1, carried ? &costs : nullptr, fifo);
   if (fifo) {
     // The lines and the header (which stores minus the total) show what the return moved.
     stock::showLinesAtCost(QStringLiteral("jxc_scrksp"), QStringLiteral("sc_dj"), QStringLiteral("sc_zje"),

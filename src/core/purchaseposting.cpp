@@ -55,29 +55,6 @@ void writePurchaseLedgerRows(const QString& number, bool isReturn, const stock::
       {number}, QStringLiteral("d.g_pjjj"), {.lines = costs, .number = number});
 }
 
-// Under moving average a purchase return leaves at the average its goods have at its place in
-// the walk, as a sale does: each line's cost is what the running value falls by there, its
-// unit cost that average.  Written once with the row, it stays what the check found; a later
-// document dated before the return re-walks its row at the new average but leaves its cost
-// and its income or expense as they were, as it leaves a sale's cost and profit (a re-check
-// of the return reckons them again).
-stock::LineCosts returnCostsAtTheAverage(const QString& number, const QString& warehouse, const QString& date) {
-  const Rows lines = select(QStringLiteral("select id,g_sn,coalesce(th_zsl,0) from jxc_thsp where gl_djh=? and "
-                                           "g_sn<>'00000000' order by id"),
-                            {number});
-  std::vector<std::pair<QString, double>> leaving;
-  std::vector<qlonglong> ids;
-  for (int i = 0; i < lines.size(); ++i) {
-    if (isZero(lines.num(i, 2))) continue;
-    ids.push_back(lines.integer(i, 0));
-    leaving.emplace_back(lines.str(i, 1), lines.num(i, 2));
-  }
-  const std::vector<LeavingCost> costs = leavingAtTheAverage(warehouse, date, QStringLiteral("ct"), leaving);
-  stock::LineCosts out;
-  for (size_t k = 0; k < ids.size(); ++k) out.insert(ids[k], {costs[k].value, costs[k].average});
-  return out;
-}
-
 // A purchase return's rows take their pieces' value (gl_zcb: what their batches held under
 // FIFO, the average under moving average) from the stock while the payable falls by the
 // return's amount (gl_je): the difference is booked, as a stocktake's revaluation is, as the
@@ -182,7 +159,12 @@ void postPurchaseReturn(const QString& number) {
     costs = consumeDocumentLines(number, QStringLiteral("jxc_thsp"), QStringLiteral("th_zsl"), d.warehouse, day,
                                  QStringLiteral("ct"), true);
   else if (atAverage)
-    costs = returnCostsAtTheAverage(number, d.warehouse, d.date);
+    // Each line leaves at the average its goods have at the return's place in the walk, as a
+    // sale does.  A later document dated before the return re-walks its row at the new average
+    // but leaves its cost and its income or expense as they were, as it leaves a sale's cost
+    // and profit (a re-check of the return reckons them again).
+    costs = stock::linesLeavingAtTheAverage(QStringLiteral("jxc_thsp"), QStringLiteral("th_zsl"), number, d.warehouse,
+                                            d.date, QStringLiteral("ct"));
 
   // 7. One ledger row per line, quantities and amounts negative, at the return's price; a
   // row's cost columns say what the stock loses: what its pieces were worth under FIFO, the

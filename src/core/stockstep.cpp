@@ -120,6 +120,24 @@ PiecesCost piecesCost(double quantity, double value) {
   return {round8(value), unitCostOf(std::fabs(value), std::fabs(quantity))};
 }
 
+LineCosts linesLeavingAtTheAverage(const QString& lineTable, const QString& qtyColumn, const QString& number,
+                                   const QString& warehouse, const QString& date, const QString& flag) {
+  const Rows lines = select(QStringLiteral("select id,g_sn,coalesce(") + qtyColumn + QStringLiteral(",0) from ") +
+                                lineTable + QStringLiteral(" where gl_djh=? and g_sn<>? order by id"),
+                            {number, kBalancingGoods});
+  std::vector<std::pair<QString, double>> leaving;
+  std::vector<qlonglong> ids;
+  for (int i = 0; i < lines.size(); ++i) {
+    if (isZero(lines.num(i, 2))) continue;
+    ids.push_back(lines.integer(i, 0));
+    leaving.emplace_back(lines.str(i, 1), lines.num(i, 2));
+  }
+  const std::vector<LeavingCost> costs = leavingAtTheAverage(warehouse, date, flag, leaving);
+  LineCosts out;
+  for (size_t k = 0; k < ids.size(); ++k) out.insert(ids[k], {costs[k].value, costs[k].average});
+  return out;
+}
+
 QString headerFirstTables(const QString& lines, const QString& header, const QString& partner) {
   return header + QStringLiteral(" c cross join jxc_user e cross join jxc_ckxx f cross join ") +
          (partner.isEmpty() ? QString() : partner + QStringLiteral(" cross join ")) + lines +

@@ -61,6 +61,16 @@ using LineCosts = QHash<qlonglong, PiecesCost>;
 // The line's cost for its base quantity `quantity` that took pieces worth `value`.
 PiecesCost piecesCost(double quantity, double value);
 
+// Under moving average, what the lines of a document whose rows leave at the average (a
+// purchase return, a transfer's leaving rows, a production return) take off the goods ledgers
+// of `warehouse` at the document's place in the walk (`date`, after the rows dated up to it):
+// each line's value and the average it leaves at, by the line's id, the lines of one goods one
+// after the other (leavingAtTheAverage).  `lineTable` holds the lines under gl_djh with their
+// goods g_sn and base quantity `qtyColumn`; lines of no quantity and of the balancing goods
+// take nothing.  Written once with the rows, they stay what the check found.
+LineCosts linesLeavingAtTheAverage(const QString& lineTable, const QString& qtyColumn, const QString& number,
+                                   const QString& warehouse, const QString& date, const QString& flag);
+
 // The lines' costs as the bound table p (id the line's id, z its value, u its value per piece),
 // for a statement's FROM; `params` takes what it binds.
 QString lineCostsTable(const LineCosts& costs, QVariantList& params);

@@ -42,6 +42,23 @@ void insertTransferRows(stock::Step& step, const QString& number, bool arriving)
       {arriving ? QStringLiteral("调拨入库") : QStringLiteral("调拨出库"), number});
 }
 
+// The transfer price setting (cs_dbdj) is 成本均价: a line's value is its goods' cost.
+bool transferPriceBasisIsCost() {
+  const QString v = setting(QStringLiteral("cs_dbdj"));
+  return v != QLatin1String("1") && v != QLatin1String("2");
+}
+
+// What the lines are worth at their own transfer price: price × quantity, as the rows' amount.
+stock::LineCosts linesAtTheirPrice(const QString& number) {
+  const Rows lines = select(QStringLiteral("select id,") + sqlRound(QStringLiteral("db_dj*db_sl"), 8) +
+                                QStringLiteral(",coalesce(db_zsl,0) from jxc_dbsp where gl_djh=? and g_sn<>? order by id"),
+                            {number, kBalancingGoods});
+  stock::LineCosts out;
+  for (int i = 0; i < lines.size(); ++i)
+    if (!isZero(lines.num(i, 2))) out.insert(lines.integer(i, 0), stock::piecesCost(lines.num(i, 2), lines.num(i, 1)));
+  return out;
+}
+
 }  // namespace
 
 void postTransfer(const QString& number) {
@@ -72,11 +89,24 @@ void postTransfer(const QString& number) {
     stock::showLinesAtCost(QStringLiteral("jxc_dbsp"), QStringLiteral("db_dj"), QStringLiteral("db_zje"),
                            QStringLiteral("db_sl"), costs);
     step.carryCosts(number, costs, true, {QStringLiteral("gl_taxdj")});
+  } else if (movingAverageCosting()) {
+    // Under moving average the leaving rows take the sending warehouse's average at their place
+    // in the walk off its stock (their cost columns), the line's price kept in their price
+    // columns.  With 成本均价 the arriving rows bring in what left, as under FIFO (in their
+    // price columns too, which the walk averages); with 预设售价 or 预设进价 the transfer
+    // price the shop chose (their amount).
+    costs = stock::linesLeavingAtTheAverage(QStringLiteral("jxc_dbsp"), QStringLiteral("db_zsl"), number, sending, date,
+                                            QStringLiteral("db"));
+    if (transferPriceBasisIsCost())
+      step.carryCosts(number, costs, true, {QStringLiteral("gl_taxdj")});
+    else
+      step.carryCosts(number, linesAtTheirPrice(number), false);
   }
 
   // The arriving rows of every line, then the leaving rows; a line that named no batch names
   // itself from now on.
   insertTransferRows(step, number, true);
+  if (!fifo && movingAverageCosting()) step.carryCosts(number, costs, false);
   insertTransferRows(step, number, false);
   if (fifo) nameUnchosenLines(number, QStringLiteral("jxc_dbsp"));
   ensureDiscountGoodsStockRows(date.left(7));

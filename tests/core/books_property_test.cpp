@@ -17,7 +17,10 @@
 // goods keeps its figure to the cent, no row of pieces (ledger row, batch, receipt line,
 // product line, order row) is worth less than 0 nor a return of unreceived materials more
 // than 0, under FIFO no product comes in with value that no batch gave, and every spread line
-// is its total less its tax.  A failure names the seed and the step; VERINTO_PROPERTY_SEED,
+// is its total less its tax.  A sequence of its own plays transfers at every transfer-price
+// setting and production returns at a typed cost under the moving average: no positive stock
+// is then worth less than nothing, and a transfer under 成本均价 leaves its goods worth what
+// they were.  A failure names the seed and the step; VERINTO_PROPERTY_SEED,
 // VERINTO_PROPERTY_STEPS and VERINTO_PROPERTY_PATHS replay, lengthen or narrow a run by hand.
 #include <gtest/gtest.h>
 
@@ -78,11 +81,17 @@ struct Paths {
   bool settlement = false;   // a data settlement halfway
   bool spread = false;       // receipts and sales whose settled difference is spread over the lines
   bool any() const { return processing || outsourcing || production || opening || settlement || spread; }
+  // Transfers at every transfer-price setting (cs_dbdj) and production returns of the traded
+  // goods at a cost typed on the line, each checked against what the goods were worth before
+  // (transferValueFaults); played beside whatever else a sequence plays, under the moving
+  // average.
+  bool transfers = false;
 };
 // The paths the suites below take: every one.  (VERINTO_PROPERTY_PATHS plays a few of them by
 // hand.)
 const Paths kEveryPath{.processing = true, .outsourcing = true, .production = true, .opening = true,
                        .settlement = true, .spread = true};
+const Paths kTransfers{.transfers = true};
 
 // A cost method the property runs under: its setting (cs_cs032) and what must hold after
 // every step beyond the whole books invariant, which runs every few steps.  A method's
@@ -158,9 +167,9 @@ const CostMethod kFifo{"FIFO", 1, fifoStepViolations};
 
 // Under the moving average, per goods and warehouse in the walk's order: no positive stock
 // has a negative value, 0 pieces are worth 0, an outgoing row leaves the average as it was
-// (but a production return, bundle, transfer or stocktake below book over positive stock that
-// stays at or above zero, which takes its own amount off), and the stock row holds the last
-// row's running quantity and value; a stock row without rows holds nothing.
+// (but a bundle or stocktake below book over positive stock that stays at or above zero,
+// which takes its own amount off), and the stock row holds the last row's running quantity
+// and value; a stock row without rows holds nothing.
 QStringList averageStepViolations() {
   QStringList out;
   const double tol = 1e-8;
@@ -169,7 +178,7 @@ QStringList averageStepViolations() {
       "g_sn<>'00000000' order by g_sn,ck_sn,gl_kdrq,id"));
   QHash<QPair<QString, QString>, std::pair<double, double>> last;
   const QStringList issues{"xs", "xt", "ly", "lt", "dh", "jh"};
-  const QStringList ownAmount{"st", "kb", "db", "pd"};
+  const QStringList ownAmount{"kb", "pd"};
   for (int i = 0; i < r.size(); ++i) {
     const QString where = r.str(i, 0) + QLatin1Char('/') + r.str(i, 1) + QLatin1Char(' ') + r.str(i, 8) +
                           QLatin1Char(' ') + r.str(i, 2) + QStringLiteral("：");
@@ -194,6 +203,50 @@ QStringList averageStepViolations() {
                  QStringLiteral("：库存%1/%2，账页%3/%4").arg(k.num(i, 2)).arg(k.num(i, 3)).arg(want.first).arg(want.second);
   }
   return out;
+}
+
+// No stock of positive quantity is worth less than nothing: the stock rows, and every ledger
+// row's running value after it.
+QStringList negativeValueViolations() {
+  QStringList out;
+  const books::Rows k = books::select(QStringLiteral(
+      "select g_sn,ck_sn,kc_zsl,kc_zcb from jxc_kcsp where g_sn<>'00000000' and kc_zsl>0.00000001 and "
+      "kc_zcb<-0.00000001 order by g_sn,ck_sn"));
+  for (int i = 0; i < k.size(); ++i)
+    out << QStringLiteral("商品%1仓库%2：%3件为负金额%4").arg(k.str(i, 0), k.str(i, 1)).arg(k.num(i, 2)).arg(k.num(i, 3));
+  const books::Rows l = books::select(QStringLiteral(
+      "select g_sn,ck_sn,gl_djh,gl_flag,gl_kc,gl_kczje from jxc_goodslist where g_sn<>'00000000' and "
+      "gl_kc>0.00000001 and gl_kczje<-0.00000001 order by g_sn,ck_sn,gl_kdrq,id"));
+  for (int i = 0; i < l.size(); ++i)
+    out << QStringLiteral("商品%1仓库%2 %3 %4：结存%5件为负金额%6")
+               .arg(l.str(i, 0), l.str(i, 1), l.str(i, 2), l.str(i, 3))
+               .arg(l.num(i, 4))
+               .arg(l.num(i, 5));
+  return out;
+}
+
+// What a goods is worth over every warehouse, and what it holds in one.
+double goodsWorth(const QString& goods) {
+  return num("select coalesce(sum(kc_zcb),0) from jxc_kcsp where g_sn=?", {goods});
+}
+
+// A transfer checked under 成本均价 leaves the goods worth what they were worth before: the
+// leaving warehouse loses what the receiving one gains.  The receiving warehouse keeps its
+// value as its average in the money decimals times its quantity, so it may differ by half a
+// money cent a piece; a warehouse below zero averages what comes in over absolute values, so
+// the figure holds only where the receiving warehouse held no less than 0 before.  "" when it
+// holds.
+QString transferValueFault(const QString& number, const QString& goods, double before, double receivingHeld) {
+  if (receivingHeld < -1e-9) return {};
+  const double after = goodsWorth(goods);
+  const double receivingAfter =
+      num("select coalesce(sum(kc_zsl),0) from jxc_kcsp where g_sn=? and ck_sn=(select ck_in from jxc_kcdbd where "
+          "gl_djh=?)",
+          {goods, number});
+  const double allowed = 0.5 * std::pow(10.0, -books::moneyDecimals()) * std::fabs(receivingAfter) +
+                         std::pow(10.0, -books::totalDecimals());
+  if (std::fabs(after - before) <= allowed + 1e-9) return {};
+  return QStringLiteral("按成本均价调拨%1后商品%2的金额由%3变为%4").arg(number, goods).arg(before).arg(after);
 }
 
 // Value that passes from goods to goods keeps its figure, to the last total decimal: what a
@@ -967,6 +1020,45 @@ class BooksProperty : public BooksTest {
     return ok;
   }
 
+  // A transfer of a traded goods at a transfer-price setting drawn anew (成本均价, 预设售价,
+  // 预设进价), its line at a price of its own.  Mostly dated on or after the goods' last row in
+  // both warehouses, where a check under 成本均价 must leave the goods worth what they were;
+  // now and then on the step's day, which may re-walk later rows.
+  bool transferAtASetting(const QString& date) {
+    const int basis = pick(3);
+    setSetting("cs_dbdj", QString::number(basis));
+    const QString from = someWarehouse(), to = from == kWarehouses[0] ? kWarehouses[1] : kWarehouses[0];
+    const QString g = kGoods[pick(kGoods.size())];
+    double have = held(g, from);
+    if (!mayTake(have)) return false;
+    const QString last = text("select coalesce(max(substr(gl_kdrq,1,10)),'') from jxc_goodslist where g_sn=? and "
+                              "ck_sn in (?,?)",
+                              {g, from, to});
+    const QString on = chance(75) ? std::max(date, last) : date;
+    const bool latest = count("select count(*) from jxc_goodslist where g_sn=? and ck_sn in (?,?) and gl_kdrq>?",
+                              {g, from, to, on}) == 0;
+    const double before = goodsWorth(g), receivingHeld = held(g, to);
+    const QString n = checkfix::storeTransfer(on, from, to, {{g, double(1 + pick(int(std::min(have, 6.0)))), price()}});
+    if (!check("DB", n)) return false;
+    ++transfersAt[basis];
+    if (basis == 0 && latest) {
+      const QString fault = transferValueFault(n, g, before, receivingHeld);
+      if (!fault.isEmpty()) transferValueFaults << fault;
+    }
+    return true;
+  }
+  // A production return of a traded goods at a cost typed on its line, whatever the warehouse's
+  // average.
+  bool productionReturnAtACost(const QString& date) {
+    const QString w = someWarehouse(), g = kGoods[pick(kGoods.size())];
+    double have = held(g, w);
+    if (!mayTake(have)) return false;
+    const bool ok =
+        check("ST", checkfix::storeProductionReturn(date, w, {{g, double(1 + pick(int(std::min(have, 6.0)))), price()}}));
+    if (ok) ++returnsAtACost;
+    return ok;
+  }
+
   // What a settlement of `payable` comes to: mostly somewhat less, now and then more.
   double settledAmount(double payable) {
     const double paid = chance(80) ? roundTo(payable * (90 + pick(10)) / 100, 2) : roundTo(payable + 0.01 * (1 + pick(99)), 2);
@@ -1060,6 +1152,10 @@ class BooksProperty : public BooksTest {
       ways.push_back({"production receipt", [&] { return productionReceipt(date); }});
       ways.push_back({"production return", [&] { return productionReturn(date); }});
     }
+    if (paths.transfers) {
+      ways.push_back({"transfer at a transfer-price setting", [&] { return transferAtASetting(date); }});
+      ways.push_back({"production return at a typed cost", [&] { return productionReturnAtACost(date); }});
+    }
     // A row received piece by piece takes its next piece now and then; when none waits, a new
     // one may come (half as often as an order of another way: its receipts take many steps).
     if (paths.outsourcing && !byPieces.empty() && chance(35)) {
@@ -1087,6 +1183,10 @@ class BooksProperty : public BooksTest {
     if (paths.any()) v << flowViolations() << valueViolations(productsCameIn || whole) << spreadFaults;
     productsCameIn = false;
     spreadFaults.clear();
+    // With transfers at every setting: no positive stock worth less than nothing, and what a
+    // transfer under 成本均价 left the goods worth.
+    if (paths.transfers) v << negativeValueViolations() << transferValueFaults;
+    transferValueFaults.clear();
     ASSERT_TRUE(v.isEmpty()) << where << ":\n" << v.join("\n").toStdString();
     if (!whole) return;
     const QStringList all = booksViolations();
@@ -1094,12 +1194,13 @@ class BooksProperty : public BooksTest {
   }
 
   void play(const CostMethod& method, unsigned seed, int steps, Paths further = {}) {
-    // VERINTO_PROPERTY_PATHS ("processing,outsourcing,production,opening,settlement,spread")
+    // VERINTO_PROPERTY_PATHS ("processing,outsourcing,production,opening,settlement,spread,transfers")
     // plays only the further paths it names, to tell one path's fault from another's.
-    if (further.any() && qEnvironmentVariableIsSet("VERINTO_PROPERTY_PATHS")) {
+    if ((further.any() || further.transfers) && qEnvironmentVariableIsSet("VERINTO_PROPERTY_PATHS")) {
       const QStringList on = qEnvironmentVariable("VERINTO_PROPERTY_PATHS").split(',');
       further = {on.contains("processing"), on.contains("outsourcing"), on.contains("production"),
-                 on.contains("opening"),    on.contains("settlement"),  on.contains("spread")};
+                 on.contains("opening"),    on.contains("settlement"),  on.contains("spread"),
+                 on.contains("transfers")};
     }
     paths = further;
     if (qEnvironmentVariableIntValue("VERINTO_PROPERTY_STEPS") > 0)
@@ -1189,6 +1290,10 @@ class BooksProperty : public BooksTest {
       EXPECT_GT(materialReturns, 0);
     }
     if (paths.production) { EXPECT_GT(productionReturns, 0); }
+    if (paths.transfers) {
+      for (int basis = 0; basis < 3; ++basis) EXPECT_GT(transfersAt[basis], 0) << "cs_dbdj " << basis;
+      EXPECT_GT(returnsAtACost, 0);
+    }
     if (paths.spread) { EXPECT_GT(spreads, 0); }
     if (paths.settlement) { EXPECT_FALSE(settledUpTo.isEmpty()); }
     if (paths.opening) { EXPECT_GT(count("select count(*) from jxc_goodslist where gl_flag='qc'"), 0); }
@@ -1240,6 +1345,9 @@ class BooksProperty : public BooksTest {
   bool wentBelowZero = false;
   int stocktakes = 0;
   int productTwice = 0, partReceipts = 0, materialReturns = 0, productionReturns = 0, spreads = 0;
+  int transfersAt[3] = {};     // transfers checked at each transfer-price setting (cs_dbdj)
+  int returnsAtACost = 0;      // production returns at a typed cost
+  QStringList transferValueFaults;  // what the step's transfer under 成本均价 left the goods worth
   // Checked documents whose cancel the further paths must reach, by number, and how many of
   // each kind were cancelled.
   enum Watched { TwoLines, ReceiptOfSome, ReturnedMaterials, Spread, kWatchedKinds };
@@ -1280,6 +1388,11 @@ TEST_P(BooksProperty, MovingAverageWithNegativeStock) { play(kMovingAverage, 202
 // documents; 1,000 steps per cost method and engine.
 TEST_P(BooksProperty, FifoEveryPath) { play(kFifo, 20231217, 1000, kEveryPath); }
 TEST_P(BooksProperty, MovingAverageEveryPath) { play(kMovingAverage, 20231218, 1000, kEveryPath); }
+
+// Transfers at every transfer-price setting and production returns at a typed cost beside the
+// trading and stock documents, under the moving average with negative stock allowed; 1,000
+// steps per engine.
+TEST_P(BooksProperty, MovingAverageTransfersAtEverySetting) { play(kMovingAverage, 20231219, 1000, kTransfers); }
 
 VERINTO_ENGINES(BooksProperty);
 
