@@ -43,11 +43,10 @@ void writeProductionLedger(const QString& flag, const QString& number, const QSt
       {departmentName, number}, QStringLiteral("d.g_pjjj"), {.lines = costs, .atCost = atCost, .number = number});
 }
 
-// The stock step over the number's rows of the flag; answers how many rows moved.  Rows that
-// left at the average give it (gl_cbj) as the goods' average where no stock is left.
+// The stock step over the number's rows of the flag; answers how many rows moved.
 int postProductionRows(const QString& flag, const QString& number, const QString& warehouse) {
-  Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,coalesce(gl_cbj,gl_dj) as gl_dj,gl_zje,gl_kdrq,gl_flag from "
-                                    "jxc_goodslist where gl_djh=? and gl_flag=? order by id"),
+  Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_dj,gl_zje,gl_kdrq,gl_flag from jxc_goodslist where "
+                                    "gl_djh=? and gl_flag=? order by id"),
                      {number, flag});
   stock::Step step;
   step.postRows(rows, {.warehouse = warehouse, .refreshAverage = true}, 1);

@@ -120,8 +120,9 @@ QString ledgerAnyMember() {
 }  // namespace
 
 const std::vector<LedgerMember>& ledgerMembers() {
-  // Sales and sales returns are shown at cost, and so are purchase returns (under FIFO the
-  // value their pieces had, which is what the stock lost; otherwise their amount).  xs, ly, dh and jh rows store the issued
+  // Sales and sales returns are shown at cost, and so are purchase returns, a transfer's
+  // leaving rows and production returns (what the stock lost: the value their pieces had
+  // under FIFO, the average under moving average; their amount where they name no cost).  xs, ly, dh and jh rows store the issued
   // quantity as a positive number and xt and lt rows a negative one; every other code stores
   // the signed change of stock, so its outbound members negate it.
   static const QByteArray returnedValue = (QStringLiteral("-") + books::rowValueSql(QStringLiteral("x"))).toLatin1();
@@ -134,7 +135,7 @@ const std::vector<LedgerMember>& ledgerMembers() {
       {"xs", "x.gl_sl<0", "销售退货单", true, "x.gl_cbj", "-x.gl_sl", "abs(x.gl_zcb)"},
       {"pd", nullptr, "库存盘点单", true, "x.gl_dj", "x.gl_sl", "x.gl_zje"},
       {"db", "x.gl_sl>0", "库存调拨入库", true, "x.gl_dj", "x.gl_sl", "x.gl_zje"},
-      {"db", "x.gl_sl<0", "库存调拨出库", false, "x.gl_dj", "-x.gl_sl", "-x.gl_zje"},
+      {"db", "x.gl_sl<0", "库存调拨出库", false, "coalesce(x.gl_cbj,x.gl_dj)", "-x.gl_sl", returnedValue.constData()},
       {"bs", nullptr, "商品报损", false, "x.gl_dj", "-x.gl_sl", "-x.gl_zje"},
       {"by", nullptr, "商品报溢", true, "x.gl_dj", "x.gl_sl", "x.gl_zje"},
       {"cf", "x.gl_sl<0", "被拆分出库", false, "x.gl_dj", "-x.gl_sl", "-x.gl_zje"},
@@ -143,7 +144,7 @@ const std::vector<LedgerMember>& ledgerMembers() {
       {"kb", "x.gl_sl>0", "捆绑入库", true, "x.gl_dj", "x.gl_sl", "x.gl_zje"},
       {"dh", nullptr, "积分换赠品", false, "x.gl_dj", "x.gl_sl", "x.gl_je"},
       {"sc", nullptr, "生产入库单", true, "x.gl_dj", "x.gl_sl", "x.gl_zje"},
-      {"st", nullptr, "生产退回单", false, "x.gl_dj", "-x.gl_sl", "-x.gl_zje"},
+      {"st", nullptr, "生产退回单", false, "coalesce(x.gl_cbj,x.gl_dj)", "-x.gl_sl", returnedValue.constData()},
       {"ly", nullptr, "部门领用单", false, "x.gl_dj", "x.gl_sl", "x.gl_zje"},
       {"lt", nullptr, "部门退回单", true, "x.gl_dj", "-x.gl_sl", "-x.gl_zje"},
       {"jg", nullptr, "加工入库", true, "x.gl_dj", "x.gl_sl", "x.gl_zje"},

@@ -52,9 +52,10 @@ void repairPriceLastRow(const QString& goods, const QString& warehouse, double c
 
 // What a code's ledger row says its cost in: the price columns (gl_dj, gl_zje, gl_je) of the
 // rows priced at cost; the cost columns (gl_cbj, gl_zcb) beside the document's own price of a
-// sale or sales return, with its profit gl_lr, and of a purchase return, whose difference to
-// its price is its own income or expense row.
-enum class CostColumns { Price, Sale, PurchaseReturn };
+// sale or sales return, with its profit gl_lr, of a purchase return, whose difference to its
+// price is its own income or expense row, and (`AtAverage`) of a transfer's leaving row and a
+// production return, which leave at the average under moving average.
+enum class CostColumns { Price, Sale, PurchaseReturn, AtAverage };
 
 // The codes the sync reprices, with what each rewrites.  A line kept in an entered unit
 // (`factorColumn` set) takes the cost per entered unit (the base cost times the line's
@@ -100,14 +101,20 @@ const std::vector<OutboundCode>& outboundCodes() {
       {"jh", CostColumns::Price, "jxc_khjhsp", "g_sn", "jh_dj", "jh_zje", "jh_sl"},
       // The return's lines keep its price to the supplier: none is rewritten.
       {"ct", CostColumns::PurchaseReturn, "", "", "", "", ""},
+      // A transfer's leaving rows (its arriving rows are not outbound) and a production
+      // return keep their lines' prices.
+      {"db", CostColumns::AtAverage, "", "", "", "", ""},
+      {"st", CostColumns::AtAverage, "", "", "", "", ""},
   };
   return codes;
 }
 
-// A purchase return leaves at the average under moving average only; under FIFO its cost is
-// what its pieces were worth, which no average changes.
+// A purchase return, a transfer's leaving row and a production return leave at the average
+// under moving average only; under FIFO their cost is what their pieces were worth, which no
+// average changes.
 bool syncsCode(const OutboundCode& c) {
-  return c.columns != CostColumns::PurchaseReturn || books::movingAverageCosting();
+  return (c.columns != CostColumns::PurchaseReturn && c.columns != CostColumns::AtAverage) ||
+         books::movingAverageCosting();
 }
 
 const OutboundCode* outboundCode(const QString& flag) {
@@ -153,12 +160,37 @@ void repriceDocumentLine(const OutboundCode& code, const QString& goods, const Q
   if (*code.headerUpdate) exec(QLatin1String(code.headerUpdate), {number});
 }
 
+// A transfer's arriving row that brought in what its leaving row took (成本均价: its cost, in
+// its price columns too) follows the leaving row `leaving` of the goods, re-costed from
+// `oldValue` to `cost` a piece, and its warehouse is walked again from it; an arriving row at
+// a preset price keeps it.  The leaving and arriving rows of a transfer pair up in entry order.
+void followArrivingRow(const QString& number, const QString& goods, qlonglong leaving, double oldValue, double cost) {
+  const Rows out = select(QStringLiteral("select id from jxc_goodslist where gl_djh=? and g_sn=? and gl_flag='db' and "
+                                         "gl_sl<0 order by id"),
+                          {number, goods});
+  const Rows in = select(QStringLiteral("select id,ck_sn,gl_kdrq,gl_zcb,gl_je from jxc_goodslist where gl_djh=? and "
+                                        "g_sn=? and gl_flag='db' and gl_sl>0 order by id"),
+                         {number, goods});
+  for (int k = 0; k < out.size() && k < in.size(); ++k) {
+    if (out.integer(k, 0) != leaving) continue;
+    const double brought = in.num(k, 3);
+    if (!repairSamePrice(brought, -oldValue) || !repairSamePrice(brought, in.num(k, 4))) return;
+    const qlonglong id = in.integer(k, 0);
+    exec(QStringLiteral("update jxc_goodslist set gl_cbj=?,gl_dj=?,gl_zcb=") + sqlRound(QStringLiteral("gl_sl*?"), 8) +
+             QStringLiteral(",gl_je=") + sqlRound(QStringLiteral("gl_sl*?"), 8) + QStringLiteral(",gl_zje=") +
+             sqlRound(QStringLiteral("gl_sl*?"), 8) + QStringLiteral(" where id=?"),
+         {cost, cost, cost, cost, cost, id});
+    books::recalcMovingAverageFrom(goods, in.str(k, 1), in.str(k, 2), QStringLiteral("db"), 0, id);
+    return;
+  }
+}
+
 // The rows of one goods in one warehouse, oldest first; each takes the cost just before it.
 // The purchase returns whose cost changed are added to `returns`.
 int syncOutboundPair(const QString& goods, const QString& warehouse, const QString& start, bool documents,
                      QStringList& returns) {
-  const Rows rows = select(QStringLiteral("select id,gl_flag,gl_djh,gl_kdrq,gl_dj,gl_cbj,gl_pjjj from jxc_goodslist "
-                                          "where g_sn=? and ck_sn=? and gl_kdrq>=? and ") +
+  const Rows rows = select(QStringLiteral("select id,gl_flag,gl_djh,gl_kdrq,gl_dj,gl_cbj,gl_pjjj,gl_sl,gl_zcb from "
+                                          "jxc_goodslist where g_sn=? and ck_sn=? and gl_kdrq>=? and ") +
                                outboundFlags() + QStringLiteral(" order by gl_kdrq,id"),
                            {goods, warehouse, start});
   int changed = 0;
@@ -166,6 +198,8 @@ int syncOutboundPair(const QString& goods, const QString& warehouse, const QStri
     const qlonglong id = rows.integer(i, 0);
     const OutboundCode* code = outboundCode(rows.str(i, 1));
     if (!code) continue;
+    // A transfer's arriving row is no outbound row.
+    if (code->columns == CostColumns::AtAverage && rows.num(i, 7) > 0) continue;
     const QString number = rows.str(i, 2);
     const double c = costPriceBeforeRow(goods, warehouse, rows.str(i, 3), QString::number(id));
     const double stored = code->columns == CostColumns::Price ? rows.num(i, 4) : rows.num(i, 5);
@@ -174,7 +208,7 @@ int syncOutboundPair(const QString& goods, const QString& warehouse, const QStri
         exec(QStringLiteral("update jxc_goodslist set gl_cbj=?,gl_zcb=") + sqlRound(QStringLiteral("gl_sl*?"), 8) +
                  QStringLiteral(",gl_lr=") + sqlRound(QStringLiteral("gl_je-gl_sl*?"), 8) + QStringLiteral(" where id=?"),
              {c, c, c, id});
-      else if (code->columns == CostColumns::PurchaseReturn)
+      else if (code->columns == CostColumns::PurchaseReturn || code->columns == CostColumns::AtAverage)
         // Its quantity is negative, and so is what the stock loses.
         exec(QStringLiteral("update jxc_goodslist set gl_cbj=?,gl_zcb=") + sqlRound(QStringLiteral("gl_sl*?"), 8) +
                  QStringLiteral(" where id=?"),
@@ -185,6 +219,8 @@ int syncOutboundPair(const QString& goods, const QString& warehouse, const QStri
              {c, c, c, id});
       ++changed;
       if (code->columns == CostColumns::PurchaseReturn && !returns.contains(number)) returns << number;
+      if (code->columns == CostColumns::AtAverage && rows.str(i, 1) == QLatin1String("db"))
+        followArrivingRow(number, goods, id, rows.num(i, 8), c);
       if (documents) repriceDocumentLine(*code, goods, number, c);
     } else if (books::isZero(rows.num(i, 6))) {
       exec(QStringLiteral("update jxc_goodslist set gl_pjjj=?,gl_kczje=") + sqlRound(QStringLiteral("gl_kc*?"), 8) +

@@ -48,9 +48,12 @@ struct OutboundCostResult {
 // overflows, materials, department issues and returns, loans and gifts in gl_dj and their
 // amounts; sales and sales returns in gl_cbj, gl_zcb and gl_lr; under moving average purchase
 // returns in gl_cbj and gl_zcb, each such return's income or expense row then written again
-// for its new difference (their lines keep the price to the supplier).  A row already at that
-// price whose running average is 0 gets the average and value filled.  Running quantities
-// and the stock rows are not recomputed here (recomputeLedger does that).
+// for its new difference (their lines keep the price to the supplier); under moving average
+// too a transfer's leaving rows and production returns in gl_cbj and gl_zcb (their lines keep
+// their prices), and an arriving row that brought in what its leaving row took (成本均价)
+// follows it, its warehouse walked again from it.  A row already at that price whose running
+// average is 0 gets the average and value filled.  Running quantities and the stock rows are
+// not recomputed here otherwise (recomputeLedger does that).
 OutboundCostResult syncOutboundCost(const OutboundCostSync& sync);
 
 // ---- Ledger balance recompute ("重新计算结存数据")

@@ -270,23 +270,29 @@ const std::vector<SummaryRule>& summaryRules() {
   // rules and is left out of the plain inbound ones only: its other rows (a purchase
   // return's write-off "ct", a return at cost, an opening) count as any goods' rows do.
   // Its rows carry no quantity, so its sales never reach the signed xs rules.  At cost a
-  // purchase return counts what the stock lost, as a sale does: under FIFO the value its
-  // pieces had (gl_zcb, written beside its price); a row that names no cost (under the
-  // moving average, the balancing goods' write-off) counts its amount.
+  // purchase return counts what the stock lost, as a sale does: the value its pieces had
+  // under FIFO, the average under moving average (gl_zcb, written beside its price); a row
+  // that names no cost (the balancing goods' write-off) counts its amount.  So do a transfer's
+  // rows and a production return, whose leaving rows keep their document's price beside
+  // what they took, and whose arriving rows carry what they brought in.
   static const std::vector<SummaryRule> rules = {
       {"cj", 0, Goods::BalancingOnly, Side::In, Qty::None, "gl_je", false, Mode::Both},
       {"xs", 0, Goods::BalancingOnly, Side::Out, Qty::None, "gl_je", false, Mode::Both},
       {"cj,lt,sc,jg,ws,by,hh", 0, Goods::NotBalancing, Side::In, Qty::Absolute, "gl_je", true, Mode::Both},
-      {"db,cf,kb,wp", 1, Goods::NotBalancing, Side::In, Qty::Absolute, "gl_je", true, Mode::Both},
+      {"cf,kb,wp", 1, Goods::NotBalancing, Side::In, Qty::Absolute, "gl_je", true, Mode::Both},
+      {"db", 1, Goods::NotBalancing, Side::In, Qty::Absolute, "gl_je", true, Mode::DefaultOnly},
+      {"db", 1, Goods::NotBalancing, Side::In, Qty::Absolute, "cost", true, Mode::CostOnly},
       {"xt", 0, Goods::NotBalancing, Side::In, Qty::Absolute, "gl_je", true, Mode::DefaultOnly},
       {"xs", -1, Goods::NotBalancing, Side::In, Qty::Absolute, "gl_je", true, Mode::DefaultOnly},
       {"xt", 0, Goods::Any, Side::In, Qty::Absolute, "gl_zcb", true, Mode::CostOnly},
       {"xs", -1, Goods::Any, Side::In, Qty::Absolute, "gl_zcb", true, Mode::CostOnly},
       {"pd,qc", 0, Goods::Any, Side::In, Qty::Signed, "gl_je", false, Mode::Both},
-      {"ly,st,pl,bs,wt,dh,bf,jh", 0, Goods::Any, Side::Out, Qty::Absolute, "gl_je", true, Mode::Both},
-      {"ct", 0, Goods::Any, Side::Out, Qty::Absolute, "gl_je", true, Mode::DefaultOnly},
-      {"ct", 0, Goods::Any, Side::Out, Qty::Absolute, "cost", true, Mode::CostOnly},
-      {"db,cf,kb,wp", -1, Goods::Any, Side::Out, Qty::Absolute, "gl_je", true, Mode::Both},
+      {"ly,pl,bs,wt,dh,bf,jh", 0, Goods::Any, Side::Out, Qty::Absolute, "gl_je", true, Mode::Both},
+      {"ct,st", 0, Goods::Any, Side::Out, Qty::Absolute, "gl_je", true, Mode::DefaultOnly},
+      {"ct,st", 0, Goods::Any, Side::Out, Qty::Absolute, "cost", true, Mode::CostOnly},
+      {"cf,kb,wp", -1, Goods::Any, Side::Out, Qty::Absolute, "gl_je", true, Mode::Both},
+      {"db", -1, Goods::Any, Side::Out, Qty::Absolute, "gl_je", true, Mode::DefaultOnly},
+      {"db", -1, Goods::Any, Side::Out, Qty::Absolute, "cost", true, Mode::CostOnly},
       {"xs", 1, Goods::Any, Side::Out, Qty::Absolute, "gl_je", true, Mode::DefaultOnly},
       {"xs", 1, Goods::Any, Side::Out, Qty::Absolute, "gl_zcb", true, Mode::CostOnly},
   };

@@ -85,8 +85,8 @@ TEST_P(GoodsLedger, TableOfWalks) {
        {{"cj", "2023-05-01", 10, 50, 5}, {"zz", "2023-05-02", 5, 20, 4}}, 10, 50, 10, 70, 7},
       {"loss walks at the average", 0,
        {{"cj", "2023-05-01", 10, 50, 5}, {"bs", "2023-05-02", -4, -40, 10}}, 10, 50, 6, 30, 5},
-      {"transfer out over positive stock takes its own amount off", 0,
-       {{"cj", "2023-05-01", 10, 50, 5}, {"db", "2023-05-02", -5, -30, 6}}, 10, 50, 5, 20, 4},
+      {"transfer out over positive stock leaves at the average", 0,
+       {{"cj", "2023-05-01", 10, 50, 5}, {"db", "2023-05-02", -5, -30, 6}}, 10, 50, 5, 25, 5},
       {"sale dated before the receipt it drew on, FIFO: in less out, no sign turned", 1,
        {{"cj", "2023-05-05", 1, 100, 100}, {"xs", "2023-05-07", 2, 0, 0, 10}, {"cj", "2023-05-07 10:00", 10, 50, 5}},
        -1, 90, 9, 140, 15.55555556},
@@ -107,23 +107,28 @@ TEST_P(GoodsLedger, TableOfWalks) {
 }
 
 // Moving average: 10 at 5, then an outgoing row of 3 at 6 over that positive stock.  The
-// codes whose average rule takes outgoing rows (st, db, pd, kb) take the row's own 18 off:
-// 32 over 7 pieces, an average of 4.57 and a value of 7 × 4.57; a purchase return (ct) leaves
-// at the average, its price difference being its income; split and the bundle balance (cf,
-// bh) leave the average of outgoing rows as it was.
+// codes whose average rule still takes outgoing rows (pd, kb) take the row's own 18 off: 32
+// over 7 pieces, an average of 4.57 and a value of 7 × 4.57; a purchase return (ct), a
+// transfer (db) and a production return (st) leave at the average, whatever their price;
+// split and the bundle balance (cf, bh) leave the average of outgoing rows as it was.  At 20
+// a piece the row's own 60 is more than the 50 the stock is worth: pd and kb then leave at
+// the average too, rather than turning the -10 left into +10.01 (7 at 1.43).
 TEST_P(GoodsLedger, OutgoingRowOverPositiveStockTakesItsOwnAmountOff) {
   struct Case {
     const char* flag;
     double average, value;
+    double price = 6;
   };
-  const std::vector<Case> cases = {{"ct", 5, 35},       {"st", 4.57, 31.99}, {"db", 4.57, 31.99},
+  const std::vector<Case> cases = {{"ct", 5, 35},       {"st", 5, 35},       {"db", 5, 35},
                                    {"pd", 4.57, 31.99}, {"kb", 4.57, 31.99}, {"cf", 5, 35},
-                                   {"bh", 5, 35}};
+                                   {"bh", 5, 35},       {"st", 5, 35, 20},   {"db", 5, 35, 20},
+                                   {"pd", 5, 35, 20},   {"kb", 5, 35, 20}};
   setSetting("cs_cs032", 0);
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.flag);
+    SCOPED_TRACE(QString("%1 at %2").arg(QLatin1String(c.flag)).arg(c.price).toStdString());
     dm().execSql("delete from jxc_goodslist");
-    const QStringList ids = post({{"cj", "2023-05-01", 10, 50, 5}, {c.flag, "2023-05-02", -3, -18, 6}});
+    const QStringList ids =
+        post({{"cj", "2023-05-01", 10, 50, 5}, {c.flag, "2023-05-02", -3, -3 * c.price, c.price}});
     EXPECT_NEAR(col(ids.last(), "gl_kc"), 7, 1e-8);
     EXPECT_NEAR(col(ids.last(), "gl_pjjj"), c.average, 1e-8);
     EXPECT_NEAR(col(ids.last(), "gl_kczje"), c.value, 1e-8);
@@ -187,9 +192,10 @@ TEST_P(GoodsLedger, OutgoingRowAcrossZeroKeepsTheAverageItHad) {
 // sold at 5) and below it (-1 at 5), going out by 3 (staying above zero), by 10 (to zero) or
 // by 11 (across it), always at a price of 8 per piece.  What stays is worth its quantity at
 // the average the stock had, except over positive stock where the codes whose average rule
-// takes outgoing rows (st, kb, db, pd) take their own amount off as before and, emptying the
-// stock, price at their own price (st, kb, pd).  A purchase return and a sale always leave at
-// the average.  The next receipt of 10 at 5 then averages to 5 whatever went before.
+// still takes outgoing rows (kb, pd) take their own amount off as before and, emptying the
+// stock, price at their own price.  A purchase return, a transfer, a production return and a
+// sale always leave at the average.  The next receipt of 10 at 5 then averages to 5 whatever
+// went before.
 TEST_P(GoodsLedger, OutgoingRowsLeaveAtTheAverageFromAnyStart) {
   setSetting("cs_cs032", 0);
   struct Start {
@@ -204,7 +210,7 @@ TEST_P(GoodsLedger, OutgoingRowsLeaveAtTheAverageFromAnyStart) {
   };
   for (const char* flag : {"ct", "st", "kb", "db", "pd", "xs"}) {
     const bool issue = QString::fromLatin1(flag) == QLatin1String("xs");
-    const bool ownAmount = !issue && QString::fromLatin1(flag) != QLatin1String("ct");
+    const bool ownAmount = QString::fromLatin1(flag) == QLatin1String("kb") || QString::fromLatin1(flag) == QLatin1String("pd");
     for (const Start& start : starts) {
       for (double out : {3.0, 10.0, 11.0}) {
         SCOPED_TRACE(QString("%1 %2 out %3").arg(QLatin1String(flag), QLatin1String(start.name)).arg(out).toStdString());
@@ -217,8 +223,8 @@ TEST_P(GoodsLedger, OutgoingRowsLeaveAtTheAverageFromAnyStart) {
         if (ownAmount && start.q > 0 && q > 0) {  // 50 - 24 over 7
           average = 3.71;
           value = 25.97;
-        } else if (ownAmount && start.q > 0 && q == 0 && QString::fromLatin1(flag) != QLatin1String("db")) {
-          average = 8;  // a transfer out keeps the average (its own price counts coming in only)
+        } else if (ownAmount && start.q > 0 && q == 0) {
+          average = 8;
         }
         EXPECT_NEAR(col(ids.last(), "gl_sqsl"), start.q, 1e-8);
         EXPECT_NEAR(col(ids.last(), "gl_kc"), q, 1e-8);

@@ -130,6 +130,51 @@ TEST_P(RepairTools, OutboundSyncTakesTheCostBeforeEachRowIntoLedgerAndDocuments)
   EXPECT_NEAR(num("select ly_zje from jxc_bmlyd where gl_djh=?", {r.issue}), 19.5, 1e-8) << "the header follows its lines";
 }
 
+// Under moving average 10 at 5 on the 1st; 4 transferred to the second warehouse on the 5th
+// (成本均价) and 2 returned to production at 9 on the 6th leave at 5, the transfer bringing
+// 20.00 in.  A receipt of 10 at 8 dated the 3rd, checked afterwards, re-walks both rows at
+// 6.50 but leaves their cost columns as their checks wrote them.  The sync re-costs them at
+// 6.50 (26.00 and 13.00, the return keeping its price of 9), the arriving row follows its
+// leaving row and the second warehouse holds 4 worth 26.00: the goods are worth the 130.00
+// received less the 13.00 returned.
+TEST_P(RepairTools, OutboundSyncReCostsTransfersAndProductionReturnsAtTheAverage) {
+  cancelbooks::makeBaseline(0);
+  ASSERT_FALSE(HasFatalFailure());
+  const QString kA = QStringLiteral("20000019");
+  addGoods(kA, "垫片", 5);
+  DocHeader h;
+  h.date = "2023-05-01";
+  expectPosted(checkPurchaseReceipt(storePurchaseReceipt(h, {{kA, 10, 5}})));
+  const QString transfer = checkfix::storeTransfer("2023-05-05", kMain, kSecond, {{kA, 4, 5}});
+  expectPosted(docs::runCheck(docs::kind("DB"), transfer));
+  const QString returned = checkfix::storeProductionReturn("2023-05-06", kMain, {{kA, 2, 9}});
+  expectPosted(docs::runCheck(docs::kind("ST"), returned));
+  h.date = "2023-05-03";
+  expectPosted(checkPurchaseReceipt(storePurchaseReceipt(h, {{kA, 10, 8}})));
+  const auto row = [](const QString& n, const QString& w, const char* column) {
+    return num(QStringLiteral("select %1 from jxc_goodslist where gl_djh=? and ck_sn=?").arg(QLatin1String(column)), {n, w});
+  };
+  EXPECT_NEAR(num("select kc_zcb from jxc_kcsp where g_sn=? and ck_sn=?", {kA, kMain}), 91, 1e-8);
+  EXPECT_NEAR(row(transfer, kMain, "gl_zcb"), -20, 1e-8);
+  EXPECT_NEAR(row(transfer, kSecond, "gl_zcb"), 20, 1e-8);
+  const inventory::OutboundCostResult result =
+      inventory::syncOutboundCost({.startDate = "2023-05-01", .warehouse = "-1", .documents = true});
+  EXPECT_GE(result.rowsRepriced, 2);  // with rows of the baseline's documents
+  EXPECT_NEAR(row(transfer, kMain, "gl_cbj"), 6.5, 1e-8);
+  EXPECT_NEAR(row(transfer, kMain, "gl_zcb"), -26, 1e-8);
+  EXPECT_NEAR(row(transfer, kMain, "gl_dj"), 5, 1e-8);
+  EXPECT_NEAR(row(transfer, kSecond, "gl_zcb"), 26, 1e-8);
+  EXPECT_NEAR(row(transfer, kSecond, "gl_je"), 26, 1e-8);
+  EXPECT_NEAR(row(returned, kMain, "gl_cbj"), 6.5, 1e-8);
+  EXPECT_NEAR(row(returned, kMain, "gl_zcb"), -13, 1e-8);
+  EXPECT_NEAR(row(returned, kMain, "gl_dj"), 9, 1e-8);
+  EXPECT_NEAR(num("select sc_dj from jxc_scrksp where gl_djh=?", {returned}), 9, 1e-8);
+  EXPECT_NEAR(num("select kc_zcb from jxc_kcsp where g_sn=? and ck_sn=?", {kA, kSecond}), 26, 1e-8);
+  EXPECT_NEAR(num("select sum(kc_zcb) from jxc_kcsp where g_sn=?", {kA}), 117, 1e-8);
+  const QStringList v = booksViolations();
+  EXPECT_TRUE(v.isEmpty()) << v.join("\n").toStdString();
+}
+
 TEST_P(RepairTools, OutboundSyncWithoutDocumentsChangesOnlyTheLedgerAndFailsWhole) {
   const RepairLateReceipt r = repairLateReceipt();
   ASSERT_FALSE(HasFatalFailure());

@@ -83,17 +83,19 @@ inline std::vector<Movement> rowMovements(const LedgerRow& r, bool atCost) {
   const QStringList plainOut = {"ct", "ly", "st", "pl", "bs", "wt", "dh", "bf", "jh"};
   const QStringList bySign = {"db", "cf", "kb", "wp"};
   const bool sold = f == "xt" || (f == "xs" && q < 0);  // a sale coming back
+  // At cost a purchase return, a transfer and a production return count what the stock lost
+  // or gained: their cost where they name one, their amount otherwise.
+  const bool byCost = atCost && (f == "ct" || f == "db" || f == "st");
   if (!balancing && (plainIn.contains(f) || (bySign.contains(f) && q > 0) || (!atCost && sold)))
-    out.push_back({true, std::abs(q), std::abs(r.amount)});
-  // At cost a sale counts its cost (none when it names none) and a purchase return what the
-  // stock lost: its cost where it names one (under FIFO), its amount otherwise.
+    out.push_back({true, std::abs(q), std::abs(byCost ? r.cost.value_or(r.amount) : r.amount)});
+  // At cost a sale counts its cost (none when it names none).
   const double cost = r.cost.value_or(0);
   if (atCost && sold) out.push_back({true, std::abs(q), std::abs(cost)});
   if (f == "pd" || f == "qc") out.push_back({true, q, r.amount});
   if (plainOut.contains(f) || (bySign.contains(f) && q < 0) || (f == "xs" && q > 0)) {
     double amount = r.amount;
     if (atCost && f == "xs") amount = cost;
-    if (atCost && f == "ct") amount = r.cost.value_or(r.amount);
+    if (byCost) amount = r.cost.value_or(r.amount);
     out.push_back({false, std::abs(q), std::abs(amount)});
   }
   return out;
