@@ -28,7 +28,10 @@ void postProductionReceipt(const QString& number);
 // (a goods the warehouse holds no stock row or, under FIFO, no batch of counts as 0).  The
 // made goods leave the warehouse for the department at the lines' own cost:
 //  - one "st" goods-ledger row per line in line order: minus the quantity and the total cost,
-//    the quantity itself as gl_sysl, the department as partner;
+//    the quantity itself as gl_sysl, the department as partner; under moving average the row
+//    leaves at the warehouse's running average (its cost columns gl_cbj, gl_zcb, reckoned at
+//    its place in the walk), whatever cost the line names, which its price columns keep;
+//    under FIFO at what its pieces were worth;
 //  - each row lowers the warehouse's stock row and the goods' total through the stock step,
 //    which refreshes the goods' average (the row's cost when no warehouse holds a book
 //    quantity any more);

@@ -178,16 +178,19 @@ void writeLedgerRows(const QString& flag, const QString& columns, const QString&
   }
   QVariantList bound = ledgerRowsParams(flag, params);
   const QString p = lineCostsTable(*costs.lines, bound);
+  // The rows written here are those after the ledger's last row: rows written before under
+  // the number (a transfer's other side, at its own price) are not this statement's.
+  const qlonglong lastBefore = scalar(QStringLiteral("select coalesce(max(id),0) from jxc_goodslist")).toLongLong();
   books::write(s.with + QStringLiteral("insert into jxc_goodslist (") + kLedgerRowColumns + columns +
                    QStringLiteral(") select ") + chosen + QStringLiteral(" from s left join ") + p +
                    QStringLiteral(" on p.id=s.k order by s.k"),
                bound);
   // Every row that moves stock found its line's cost.
   const Rows lacking =
-      select(QStringLiteral("select gl_djh,g_sn from jxc_goodslist where gl_djh=? and gl_flag=? and gl_zcb is null and "
-                            "abs(coalesce(gl_sl,0))>") +
+      select(QStringLiteral("select gl_djh,g_sn from jxc_goodslist where gl_djh=? and gl_flag=? and id>? and gl_zcb is "
+                            "null and abs(coalesce(gl_sl,0))>") +
                  platform::kQuantityToleranceSql + QStringLiteral(" and g_sn<>'00000000' limit 1"),
-             {costs.number, flag});
+             {costs.number, flag, lastBefore});
   if (!lacking.empty()) missingCost(lacking.str(0, 0), lacking.str(0, 1));
 }
 

@@ -9,8 +9,12 @@
 // in line order.  A row's price is the line's price per base unit, its quantity the line's
 // base quantity (signed), its value the line's price × quantity.  Each row moves the stock
 // row of its warehouse (made with the row's price as cost when missing) and re-walks that
-// ledger, so the receiving warehouse averages the goods in at the transfer price while the
-// sending one keeps its average.  The goods' totals do not move.
+// ledger.  Under moving average the leaving rows take the sending warehouse's running average
+// at their place in the walk (their cost columns), so the sending warehouse keeps its
+// average; the arriving rows bring in what left with the transfer price 成本均价 (cs_dbdj
+// "0", in their price columns too) and the line's price × quantity with 预设售价 or 预设进价
+// (also in their cost columns), averaged into the receiving warehouse.  The goods' totals do
+// not move.
 //
 // Under FIFO costing the sending warehouse's batches are consumed (the batch a line names
 // first, then the oldest; a quantity no batch covers is refused with negative stock off and

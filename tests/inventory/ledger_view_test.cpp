@@ -41,7 +41,7 @@ const LedgerExpectation kLedgerExpectations[] = {
     {"by", 0, "商品报溢", true, "gl_dj", 1, "gl_zje", 1},         {"cf", -1, "被拆分出库", false, "gl_dj", -1, "gl_zje", -1},
     {"cf", 1, "拆分入库", true, "gl_dj", 1, "gl_zje", 1},         {"kb", -1, "被捆绑出库", false, "gl_dj", -1, "gl_zje", -1},
     {"kb", 1, "捆绑入库", true, "gl_dj", 1, "gl_zje", 1},         {"dh", 0, "积分换赠品", false, "gl_dj", 1, "gl_je", 1},
-    {"sc", 0, "生产入库单", true, "gl_dj", 1, "gl_zje", 1},       {"st", 0, "生产退回单", false, "gl_dj", -1, "gl_zje", -1},
+    {"sc", 0, "生产入库单", true, "gl_dj", 1, "gl_zje", 1},       {"st", 0, "生产退回单", false, "gl_cbj", -1, "gl_zcb", -1},
     {"ly", 0, "部门领用单", false, "gl_dj", 1, "gl_zje", 1},      {"lt", 0, "部门退回单", true, "gl_dj", -1, "gl_zje", -1},
     {"jg", 0, "加工入库", true, "gl_dj", 1, "gl_zje", 1},         {"pl", 0, "配料出库", false, "gl_dj", -1, "gl_zje", -1},
     {"ws", 0, "外发加工收货", true, "gl_dj", 1, "gl_zje", 1},     {"wp", 0, "外发配料消耗", false, "gl_dj", -1, "gl_zje", -1},

@@ -160,9 +160,14 @@ void StockSummary::walkRandomBooks(bool fifo) {
     if ((r.flag == "pd" || r.flag == "qc" || r.flag == "bh") && negative) r.amount = -r.amount;
     d.change = QString(c.flag) == r.flag && c.issued ? -r.qty : r.qty;
     if (r.flag == "cj" && QString(c.flag) != "cj") d.change = r.qty = std::abs(r.qty);
-    // A purchase return names what the stock lost, the balancing goods' write-off never.
+    // A purchase return names what the stock lost, the balancing goods' write-off never; a
+    // transfer's rows and a production return name what they took or brought in (signed as
+    // their quantity).
     if (r.flag == "ct") r.cost = !balancing ? std::optional<double>(-*r.cost) : std::nullopt;
-    const bool atCostOfSale = r.flag == "xs" || r.flag == "xt" || (r.flag == "ct" && r.cost);
+    if (r.flag == "db" || r.flag == "st")
+      r.cost = !balancing ? std::optional<double>(r.qty < 0 ? -*r.cost : *r.cost) : std::nullopt;
+    const bool atCostOfSale =
+        r.flag == "xs" || r.flag == "xt" || ((r.flag == "ct" || r.flag == "db" || r.flag == "st") && r.cost);
     const double magnitude = atCostOfSale ? std::abs(*r.cost) : std::abs(r.amount);
     d.valueChange = (r.flag == "pd" || r.flag == "qc" || r.flag == "bh") ? r.amount : (d.change >= 0 ? magnitude : -magnitude);
     const GoodsInfo& g = goods_[r.goods];
