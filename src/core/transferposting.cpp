@@ -42,12 +42,6 @@ void insertTransferRows(stock::Step& step, const QString& number, bool arriving)
       {arriving ? QStringLiteral("调拨入库") : QStringLiteral("调拨出库"), number});
 }
 
-// The transfer price setting (cs_dbdj) is 成本均价: a line's value is its goods' cost.
-bool transferPriceBasisIsCost() {
-  const QString v = setting(QStringLiteral("cs_dbdj"));
-  return v != QLatin1String("1") && v != QLatin1String("2");
-}
-
 // What the lines are worth at their own transfer price: price × quantity, as the rows' amount.
 stock::LineCosts linesAtTheirPrice(const QString& number) {
   const Rows lines = select(QStringLiteral("select id,") + sqlRound(QStringLiteral("db_dj*db_sl"), 8) +
@@ -60,6 +54,13 @@ stock::LineCosts linesAtTheirPrice(const QString& number) {
 }
 
 }  // namespace
+
+TransferPrice transferPriceBasis() {
+  const QString v = setting(QStringLiteral("cs_dbdj"));
+  if (v == QLatin1String("1")) return TransferPrice::SalePrice;
+  if (v == QLatin1String("2")) return TransferPrice::PurchasePrice;
+  return TransferPrice::Cost;
+}
 
 void postTransfer(const QString& number) {
   StatementScope scope;
@@ -97,7 +98,7 @@ void postTransfer(const QString& number) {
     // price the shop chose (their amount).
     costs = stock::linesLeavingAtTheAverage(QStringLiteral("jxc_dbsp"), QStringLiteral("db_zsl"), number, sending, date,
                                             QStringLiteral("db"));
-    if (transferPriceBasisIsCost())
+    if (transferPriceBasis() == TransferPrice::Cost)
       step.carryCosts(number, costs, true, {QStringLiteral("gl_taxdj")});
     else
       step.carryCosts(number, linesAtTheirPrice(number), false);

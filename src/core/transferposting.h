@@ -24,3 +24,8 @@
 // Writes inside the caller's transaction and shows nothing; a line whose goods is gone or
 // whose base quantity cannot be converted refuses the whole check (CoreError).
 void postTransfer(const QString& number);
+
+// The transfer price the shop chose (setting cs_dbdj): "0" the sending warehouse's cost
+// (成本均价), "1" the preset sale price (预设售价), "2" the preset purchase price (预设进价).
+enum class TransferPrice { Cost, SalePrice, PurchasePrice };
+TransferPrice transferPriceBasis();

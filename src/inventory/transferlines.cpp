@@ -68,13 +68,6 @@ void bindTransferLine(QVariantList& params, const TransferLine& l) {
 
 const docs::DocumentKind& transferKind() { return docs::kind("DB"); }
 
-TransferPrice transferPriceBasis() {
-  const QString v = books::setting(QStringLiteral("cs_dbdj"));
-  if (v == QLatin1String("1")) return TransferPrice::SalePrice;
-  if (v == QLatin1String("2")) return TransferPrice::PurchasePrice;
-  return TransferPrice::Cost;
-}
-
 double TransferLine::baseQty() const { return round8(qty * factor); }
 
 double TransferLine::amount() const {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/documentkinds.h"
+#include "core/transferposting.h"
 #include "db/database.h"
 #include "documents/linemath.h"
 
@@ -31,9 +32,9 @@ namespace inventory {
 
 const docs::DocumentKind& transferKind();
 
-// cs_dbdj as a basis.
-enum class TransferPrice { Cost, SalePrice, PurchasePrice };
-TransferPrice transferPriceBasis();
+// cs_dbdj as a basis (the core's, which the transfer's check follows too).
+using TransferPrice = ::TransferPrice;
+using ::transferPriceBasis;
 
 // A FIFO batch of the sending warehouse (a row of jxc_rklist).
 struct TransferLot {
