@@ -1553,7 +1553,7 @@ TEST_P(BooksProperty, FifoEveryPath) { play(kFifo, 20231217, 1000, kEveryPath); 
 TEST_P(BooksProperty, MovingAverageEveryPath) { play(kMovingAverage, 20231218, 1000, kEveryPath); }
 
 // Money paid with and against documents: freight and packing, pending headers changed over a
-// balancing line, receipts and payments with write-offs; 600 steps per cost method and engine.
+// balancing line, receipts and payments with write-offs; 400 steps per cost method and engine.
 TEST_P(BooksProperty, FifoMoney) { play(kFifo, 20231219, 400, kMoneyPaths); }
 TEST_P(BooksProperty, MovingAverageMoney) { play(kMovingAverage, 20231220, 400, kMoneyPaths); }
 
