@@ -127,6 +127,10 @@ struct MoneyRow {
   qlonglong id = 0;
   QString partner, partnerName, date, account, related, handler, enteredBy, note;
   double amount = 0, due = 0;
+  double writeOff = 0;  // SK/FK: k_mlje
+  // What a receipt or payment takes off the document it was made against: its amount and
+  // its write-off.
+  double paidOnDocument() const { return round8(amount + writeOff); }
 };
 
 MoneyRow readMoneyRow(const MoneySide& side, const QString& number) {
@@ -137,6 +141,7 @@ MoneyRow readMoneyRow(const MoneySide& side, const QString& number) {
                                  "sn,a.a_name,a.k_note,"
                                  "a.k_yfje,a.") +
                       moneyU8(side.amountColumn) + QStringLiteral(",b.") + moneyU8(side.partnerName) +
+                      QStringLiteral(",coalesce(a.k_mlje,0)") +
                       QStringLiteral(" from jxc_ysyfk_dj a left outer join ") + moneyU8(side.partnerTable) +
                       QStringLiteral(" b on a.k_ghskh=b.") + moneyU8(side.partnerSn) +
                       QStringLiteral(" where a.gl_djh=? and a.k_djlx=? order by a.id"),
@@ -156,6 +161,7 @@ MoneyRow readMoneyRow(const MoneySide& side, const QString& number) {
   m.due = r.num(0, 9);
   m.amount = r.num(0, 10);
   m.partnerName = r.str(0, 11);
+  m.writeOff = r.num(0, 12);
   return m;
 }
 
@@ -297,8 +303,8 @@ MoneySaveResult saveMoneyDocument(const MoneySide& side, const MoneyEntry& e) {
                           "where id=?"),
            {operatorName(), e.account, e.handler, round8(e.amount), note, stampedDate(e.date), round8(e.writeOff),
             m.id});
-      // The document it was made against follows the new amount.
-      if (!m.related.isEmpty()) addPaidLater(m.related, round8(e.amount - m.amount));
+      // The document it was made against follows the new amount and write-off.
+      if (!m.related.isEmpty()) addPaidLater(m.related, round8(round8(e.amount + e.writeOff) - m.paidOnDocument()));
     } else {
       exec(QStringLiteral("update jxc_ysyfk_dj set "
                           "a_name=?,u_sn=?,k_yfje=?,k_note=?,k_rq=? where id=?"),
@@ -316,7 +322,7 @@ QString deleteMoneyDocument(const MoneySide& side, const QString& number) {
   if (!m.found) return {};  // deleted meanwhile: nothing left to do
   if (m.checked) return QStringLiteral("该单据已审核，不能删除！");
   exec(QStringLiteral("delete from jxc_ysyfk_dj where id=?"), {m.id});
-  if (side.money() && !m.related.isEmpty()) addPaidLater(m.related, -m.amount);
+  if (side.money() && !m.related.isEmpty()) addPaidLater(m.related, -m.paidOnDocument());
   tx.commit();
   return {};
 }

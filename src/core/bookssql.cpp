@@ -9,8 +9,7 @@
 namespace books {
 
 QString sqlRound(const QString& expr, int decimals) {
-  return QStringLiteral("round(") + expr + QStringLiteral("+0.000000001,") + QString::number(decimals) +
-         QLatin1Char(')');
+  return QStringLiteral("roundto(") + expr + QLatin1Char(',') + QString::number(decimals) + QLatin1Char(')');
 }
 
 QString byUnitFactorSql(const QString& value, const QString& factor) {

@@ -12,7 +12,9 @@ namespace books {
 inline const QString kBalancingGoods = QStringLiteral("00000000");
 
 // SQL text helpers.
-// The rounding rule in SQL: round(expr+0.000000001,n).
+// The rounding rule in SQL: roundto(expr,n), sign(expr) × round(|expr| + 0.000000001, n), the
+// expression evaluated once (it may hold bound values).  Every connection has the function
+// (db/sqliteround.h).
 QString sqlRound(const QString& expr, int decimals);
 // `value` divided by a unit factor (g_zhxs: base units in one entered unit, or an expression of
 // it), in real arithmetic: a price per entered unit brought to the base unit, a base quantity

@@ -39,6 +39,11 @@ void settleOnBalancingLine(const SettledKind& k, const QString& number, double d
                params);
 }
 
+// Nothing left to balance: the document keeps no balancing line.
+void dropBalancingLine(const SettledKind& k, const QString& number) {
+  books::write(QStringLiteral("delete from ") + k.lines + QStringLiteral(" where g_sn='00000000' and gl_djh=?"), {number});
+}
+
 QString cannotBePriced(const QString& goods, const char* reason) {
   return QStringLiteral("商品“") + goods + QStringLiteral("”的") + QString::fromUtf8(reason) +
          QStringLiteral("，不能结算！");
@@ -68,7 +73,8 @@ void spreadOverLines(const SettledKind& k, const QString& number, double paid, d
   }
   if (!anyCharged) return;
 
-  const SpreadResult s = spreadDifference(lines, 0, paid, payable, moneyDecimals());
+  // Shared in the total decimals, the figure the lines' totals and the header keep.
+  const SpreadResult s = spreadDifference(lines, 0, paid, payable, totalDecimals());
   if (s.changed) {
     const int md = moneyDecimals(), td = totalDecimals();
     for (int i = 0; i < r.size(); ++i) {
@@ -103,12 +109,24 @@ void spreadOverLines(const SettledKind& k, const QString& number, double paid, d
 
 void settleDiscount(const SettledKind& kind, const QString& number, double paid, double payable) {
   StatementScope scope;
-  if (std::fabs(paid - payable) < platform::kMoneyTolerance) return;
+  if (std::fabs(paid - payable) < platform::kMoneyTolerance) {
+    dropBalancingLine(kind, number);
+    return;
+  }
   const QString mode = setting(QStringLiteral("cs_xsjgts"));
   if (mode == QLatin1String("1"))
     settleOnBalancingLine(kind, number, round8(paid - payable));
   else if (mode == QLatin1String("0"))
     spreadOverLines(kind, number, paid, payable);
+}
+
+void resettleDiscount(const SettledKind& kind, const QString& number, int settlement, double paid, double payable) {
+  if (settlement == 0) {
+    settleDiscount(kind, number, paid, payable);
+    return;
+  }
+  StatementScope scope;
+  dropBalancingLine(kind, number);
 }
 
 }  // namespace books

@@ -36,6 +36,15 @@ struct SettledKind {
 // (discounted) piece and that without tax, rounded to the money decimals.  The header's
 // payable and paid amounts become the lines' total.  Refuses (CoreError, nothing written) a
 // line that takes a share and cannot be priced: a discount rate of 0, a tax rate of −100 %.
+// Nothing to settle (paid = payable): a balancing line the document had goes, so the lines add
+// up to what is charged.  The difference is shared in the set's total decimals (totalDecimals()),
+// each share rounded and what no share could take on the largest lines.
 void settleDiscount(const SettledKind& kind, const QString& number, double paid, double payable);
+
+// The settlement after a pending document's header changed: settled at the amount paid
+// (settlement mode 0) as settleDiscount settles it; with the unpaid rest left to the partner's
+// ledger (mode 1) the document keeps no balancing line.  So a balancing line always holds
+// paid − payable, and goes when there is nothing to balance.
+void resettleDiscount(const SettledKind& kind, const QString& number, int settlement, double paid, double payable);
 
 }  // namespace books

@@ -246,18 +246,22 @@ qint64 insertInvoiceRow(const InvoiceRow& r) {
 void insertPaidExpense(const QString& number, const QString& date, const QString& expenseKind, double amount,
                        const QString& handler, const QString& handlerName, const IncomeExpenseNote& note,
                        const QString& partnerSn, const QString& partnerName, const QString& account) {
-  writeIncomeOrExpense({.number = number,
-                        .date = date,
-                        .handler = handler,
-                        .note = note,
-                        .amount = -amount,
-                        .type = expenseKind,
-                        .source = QStringLiteral("费用"),
-                        .flag = QStringLiteral("1")});
+  // One figure for both rows: the amount in the total decimals, as the expense row keeps it; an
+  // amount that rounds to 0 writes neither.
+  const double paid = roundTotal(amount);
+  if (!writeIncomeOrExpense({.number = number,
+                             .date = date,
+                             .handler = handler,
+                             .note = note,
+                             .amount = -paid,
+                             .type = expenseKind,
+                             .source = QStringLiteral("费用"),
+                             .flag = QStringLiteral("1")}))
+    return;
   books::write(
       QStringLiteral("insert into jxc_xjyh (gl_djh,ghs_sn,ghs_name,xj_rq,xj_dlx,u_name,xj_je,xj_kmmc,xj_note,a_name,"
                      "xj_chk,xj_ljje) values (?,?,?,?,'费用付款',?,?,?,?,?,'1',0)"),
-      {number, partnerSn, partnerName, date, handlerName, round8(-amount), account, note.text(number), operatorName()});
+      {number, partnerSn, partnerName, date, handlerName, round8(-paid), account, note.text(number), operatorName()});
 }
 
 QString stockRowWhere() {
@@ -288,7 +292,7 @@ Rows readDocumentHeader(const QString& sql, const QString& number, const QString
 }
 
 SpreadResult spreadDifference(std::vector<SpreadLine>& lines, double otherLines, double paid, double payable,
-                              int md) {
+                              int decimals) {
   SpreadResult result;
   int n = 0;
   for (const SpreadLine& l : lines)
@@ -304,7 +308,7 @@ SpreadResult spreadDifference(std::vector<SpreadLine>& lines, double otherLines,
   }
   double d = payable - paid;
   for (int round = 0; d > 0.001 && round < 100000; ++round) {
-    const double share = roundTo(d / n, md);
+    const double share = roundTo(d / n, decimals);
     if (share <= 0) break;
     bool took = false;
     for (SpreadLine& l : lines) {

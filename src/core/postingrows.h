@@ -80,7 +80,8 @@ TradingDocument openTradingDocument(const QString& docKind, const QString& numbe
 // The handler's usage count (purchases or sales) and the document's money (postDocumentMoney).
 void postTradingMoney(const TradingDocument& document);
 
-// Freight or packing paid by us: the expense row and its money row.
+// Freight or packing paid by us: the expense row and its money row, one figure (the amount in
+// the total decimals); an amount that rounds to 0 writes neither.
 void insertPaidExpense(const QString& number, const QString& date, const QString& expenseKind, double amount,
                        const QString& handler, const QString& handlerName, const books::IncomeExpenseNote& note,
                        const QString& partnerSn, const QString& partnerName, const QString& account);
@@ -123,7 +124,7 @@ Rows readDocumentHeader(const QString& sql, const QString& number, const QString
 ::Statement documentHeaderRead(const QString& sql, const QString& number, const LineRefusal& lines);
 
 // Spreading a settled difference over the lines of a document.  Each round takes an equal
-// share (rounded to the money decimals) from every charged line whose total reaches it,
+// share (rounded to `decimals`, the set's total decimals) from every charged line whose total reaches it,
 // until the lines total the amount paid.  A difference that no round can take (a share
 // that rounds to 0, no line large enough, an amount paid above the payable) is put on the
 // largest lines, so the spreading always ends with the lines totalling the amount paid.
@@ -137,7 +138,7 @@ struct SpreadResult {
   bool changed = false;  // some line's total changed
 };
 SpreadResult spreadDifference(std::vector<SpreadLine>& lines, double otherLines, double paid, double payable,
-                              int moneyDecimals);
+                              int decimals);
 
 // The SQL expression of a line's price per base unit over the line alias "b": the price
 // itself when both quantities agree, else price × qty / baseQty rounded to 8 decimals.

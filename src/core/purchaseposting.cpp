@@ -128,16 +128,28 @@ void postPurchaseReceipt(const QString& number) {
   if (fifoCosting()) stock::makeBatchesFromLedger(number, QStringLiteral("cj"), d.date.left(10), QStringLiteral("gl_je"), true);
 }
 
+namespace {
+
+// A receipt's lines as the settlement of a paid difference sees them.
+SettledKind receiptSettlement() {
+  return {.lines = QStringLiteral("jxc_jhsp"),
+          .header = QStringLiteral("jxc_jhd"),
+          .prefix = QStringLiteral("jh_"),
+          .payable = QStringLiteral("j_yfje"),
+          .paid = QStringLiteral("j_sfje"),
+          .balancingColumns = QStringLiteral("jh_dj,jh_sl,jh_tax,jh_taxdj,jh_taxje,jh_rksl,jh_zsl,jh_dzl,dw_name,"
+                                             "g_sptm,g_tmbz"),
+          .balancingValues = QStringLiteral("0,0,0,0,0,0,0,1,'','',''")};
+}
+
+}  // namespace
+
 void settleReceiptDiscount(const QString& number, double paid, double payable) {
-  settleDiscount({.lines = QStringLiteral("jxc_jhsp"),
-                  .header = QStringLiteral("jxc_jhd"),
-                  .prefix = QStringLiteral("jh_"),
-                  .payable = QStringLiteral("j_yfje"),
-                  .paid = QStringLiteral("j_sfje"),
-                  .balancingColumns = QStringLiteral("jh_dj,jh_sl,jh_tax,jh_taxdj,jh_taxje,jh_rksl,jh_zsl,jh_dzl,dw_name,"
-                                                     "g_sptm,g_tmbz"),
-                  .balancingValues = QStringLiteral("0,0,0,0,0,0,0,1,'','',''")},
-                 number, paid, payable);
+  settleDiscount(receiptSettlement(), number, paid, payable);
+}
+
+void resettleReceiptDiscount(const QString& number, int settlement, double paid, double payable) {
+  resettleDiscount(receiptSettlement(), number, settlement, paid, payable);
 }
 
 void postPurchaseReturn(const QString& number) {

@@ -15,6 +15,10 @@ void postPurchaseReceipt(const QString& number);
 // amount paid and each line's amount before tax and tax add up to its total (the rule of
 // settleDiscount, core/discountsettlement.h).
 void settleReceiptDiscount(const QString& number, double paid, double payable);
+// The same after the header of the pending receipt changed, or at its save (resettleDiscount):
+// in settlement mode `settlement` 0 as above, its balancing line gone when nothing is left to
+// balance; in mode 1 no balancing line.
+void resettleReceiptDiscount(const QString& number, int settlement, double paid, double payable);
 
 void postPurchaseReturn(const QString& number);
 

@@ -10,9 +10,10 @@ double roundTo(double x, int decimals) {
   // its cost in the walks that round every value of every row.
   static constexpr double kScale[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
   const double scale = kScale[decimals];
-  double r = std::round((x + kRoundingNudge) * scale) / scale;
-  if (r == 0.0) r = 0.0;  // no -0
-  return r;
+  // The magnitude rounded, the sign put back: -10.005 goes to -10.01 as 10.005 goes to 10.01.
+  const double r = std::round((std::fabs(x) + kRoundingNudge) * scale) / scale;
+  if (r == 0.0) return 0.0;  // no -0
+  return x < 0 ? -r : r;
 }
 
 std::vector<double> shareOut(double total, const std::vector<double>& weights, int decimals) {

@@ -1,8 +1,9 @@
 #pragma once
 #include <vector>
 
-// The one rounding rule of the books: round(x + 0.000000001, n), half away from zero,
-// with -0 written as 0.  The SQL form of the same rule is round(x+0.000000001,n) (sqlRound).
+// The one rounding rule of the books: sign(x) × round(|x| + 0.000000001, n), half away from zero
+// for both signs (a figure and its reversal round to the same magnitude), with -0 written as 0.
+// The SQL form of the same rule is roundto(x,n) (sqlRound), a function of the connection.
 double roundTo(double x, int decimals);
 
 // What the rule adds before it rounds: a half that the double keeps a hair below (2.675 read

@@ -170,20 +170,32 @@ void postSale(const QString& number) {
   });
 }
 
+namespace {
+
+// A sale's lines as the settlement of a received difference sees them.
+SettledKind saleSettlement() {
+  return {.lines = QStringLiteral("jxc_lsxssp"),
+          .header = QStringLiteral("jxc_lsxsd"),
+          .prefix = QStringLiteral("ls_"),
+          .payable = QStringLiteral("ls_yfje"),
+          .paid = QStringLiteral("ls_sfje"),
+          .discountRate = QStringLiteral("ls_dzl"),
+          .giftMark = QStringLiteral("t_zp"),
+          .balancingColumns = QStringLiteral("ls_dj,ls_sl,ls_dzl,ls_zhje,t_zp,t_ph,gl_djh2,ls_tax,ls_taxdj,"
+                                             "ls_taxje,ls_cksl,ls_lsj,ls_cbj,ls_zcb,ls_zsl,g_zhxs,dw_name,"
+                                             "g_sptm,ls_cbj2,g_tmbz"),
+          .balancingValues = QStringLiteral("0,0,1,0,'','','',0,0,0,0,0,0,0,0,1,'','',0,''"),
+          .defaultSupplierColumn = QStringLiteral("ghs_sn")};
+}
+
+}  // namespace
+
 void settleSaleDiscount(const QString& number, double received, double receivable) {
-  settleDiscount({.lines = QStringLiteral("jxc_lsxssp"),
-                  .header = QStringLiteral("jxc_lsxsd"),
-                  .prefix = QStringLiteral("ls_"),
-                  .payable = QStringLiteral("ls_yfje"),
-                  .paid = QStringLiteral("ls_sfje"),
-                  .discountRate = QStringLiteral("ls_dzl"),
-                  .giftMark = QStringLiteral("t_zp"),
-                  .balancingColumns = QStringLiteral("ls_dj,ls_sl,ls_dzl,ls_zhje,t_zp,t_ph,gl_djh2,ls_tax,ls_taxdj,"
-                                                     "ls_taxje,ls_cksl,ls_lsj,ls_cbj,ls_zcb,ls_zsl,g_zhxs,dw_name,"
-                                                     "g_sptm,ls_cbj2,g_tmbz"),
-                  .balancingValues = QStringLiteral("0,0,1,0,'','','',0,0,0,0,0,0,0,0,1,'','',0,''"),
-                  .defaultSupplierColumn = QStringLiteral("ghs_sn")},
-                 number, received, receivable);
+  settleDiscount(saleSettlement(), number, received, receivable);
+}
+
+void resettleSaleDiscount(const QString& number, int settlement, double received, double receivable) {
+  resettleDiscount(saleSettlement(), number, settlement, received, receivable);
 }
 
 double unlinkedReturnBaseCost(const QString& goods, const QString& warehouse, const QString& date, double lineCost,

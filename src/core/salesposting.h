@@ -15,6 +15,10 @@ void postSale(const QString& number);
 // tax and tax add up to its total, whatever its discount rate (the rule of settleDiscount,
 // core/discountsettlement.h).
 void settleSaleDiscount(const QString& number, double received, double receivable);
+// The same after the header of the pending sale changed (resettleDiscount): in settlement mode
+// `settlement` 0 as above, its balancing line gone when nothing is left to balance; in mode 1
+// no balancing line.
+void resettleSaleDiscount(const QString& number, int settlement, double received, double receivable);
 
 void postSalesReturn(const QString& number);
 

@@ -183,6 +183,7 @@ void Connection::openSqliteFile(const QString& path, bool createIfMissing) {
   installPromptBusyWait(*this, kBusyTimeoutMs);
   installBoundRows(*this);
   installExactRound(*this);
+  installRoundTo(*this);
   turns_ = WriterTurns::forFile(path);
   try {
     // A file that is not a database fails here, on its first read.
@@ -259,6 +260,7 @@ void Connection::openPostgres(const QString& locator, SchemaMode mode) {
     }
     exec(QStringLiteral("SET search_path TO ") + sqlIdentifier(schema));
   }
+  installRoundTo(*this);
 }
 
 void Connection::open(const QString& pathOrLocator, bool createIfMissing) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "db/database.h"
 #include "db/sqlitedirect.h"
 
 namespace {
@@ -89,6 +90,31 @@ void exactRound(sqlite3_context* context, int, sqlite3_value** argv) {
   builtIn().answer(context, argv[0], argv[1]);
 }
 
+// roundto(x, n): the magnitude and the nudge rounded as round() rounds, the sign put back.
+void symmetricRound(sqlite3_context* context, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+    sqlite3_result_null(context);
+    return;
+  }
+  const double x = sqlite3_value_double(argv[0]);
+  const long long n = sqlite3_value_int64(argv[1]);
+  const double magnitude = std::fabs(x) + 0.000000001;
+  const std::optional<double> inProcess = sqliteround::roundInProcess(magnitude, n);
+  const double r = inProcess ? *inProcess : builtIn().answer(magnitude, n);
+  sqlite3_result_double(context, r == 0 ? 0.0 : (x < 0 ? -r : r));
+}
+
+// The function on PostgreSQL: numeric arithmetic, no nudge lost to binary fractions.
+const char* const kPostgresRoundTo =
+    "create or replace function roundto(x numeric, n integer) returns numeric language sql immutable "
+    "parallel safe as 'select sign(x)*round(abs(x)+0.000000001,n)'";
+
+bool postgresHasRoundTo(Connection& connection) {
+  return connection.scalar(QStringLiteral("select count(*) from pg_proc p join pg_namespace s on s.oid=p.pronamespace "
+                                          "where p.proname='roundto' and s.nspname=current_schema()")) !=
+         QLatin1String("0");
+}
+
 }  // namespace
 
 namespace sqliteround {
@@ -127,6 +153,22 @@ std::optional<double> roundInProcess(double x, long long n) {
 double builtInRound(double x, long long n) { return builtIn().answer(x, n); }
 
 }  // namespace sqliteround
+
+void installRoundTo(Connection& connection) {
+  if (sqlite3* db = sqliteHandleOf(connection)) {
+    sqlite3_create_function_v2(db, "roundto", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                               symmetricRound, nullptr, nullptr, nullptr);
+    return;
+  }
+  if (connection.engine() != Engine::PostgreSQL || postgresHasRoundTo(connection)) return;
+  try {
+    connection.exec(QString::fromLatin1(kPostgresRoundTo));
+  } catch (const SqlError&) {
+    // Another session of the same set made it at the same moment, or this login may not create
+    // functions in the schema (a connection to the server only, to make a set's schema): the
+    // books' first statement that rounds then says the function is missing.
+  }
+}
 
 void installExactRound(Connection& connection) {
   if (sqlite3* db = sqliteHandleOf(connection))

@@ -16,6 +16,13 @@ class Connection;
 // Installs round(x, n) on the connection's SQLite handle (nothing on PostgreSQL).
 void installExactRound(Connection& connection);
 
+// The books' rounding rule as a function of the connection, roundto(x, n): sign(x) ×
+// round(|x| + 0.000000001, n), half away from zero for both signs, x evaluated once, NULL for a
+// NULL argument.  On SQLite a function of the handle (the magnitude rounded as round() above
+// rounds it); on PostgreSQL a SQL function of the set's schema (current_schema()), on numeric
+// values, made when the connection opens and finds it missing.
+void installRoundTo(Connection& connection);
+
 namespace sqliteround {
 // The in-process answer for round(x, n), or nothing where the built-in must be asked.
 std::optional<double> roundInProcess(double x, long long n);

@@ -35,9 +35,10 @@ SavePrepared prepareSave(const documents::DraftLines& draft, const documents::Tr
 
 namespace {
 
-// Settlement at the amount paid: the difference becomes a balancing line or is spread.
+// Settlement at the amount paid: the difference becomes a balancing line or is spread; a
+// balancing line the header no longer calls for goes.
 void settle(const QString& number, const documents::TradeEntry& e, double paid) {
-  if (e.settlement == 0 && std::abs(e.due - paid) >= platform::kMoneyTolerance) settleReceiptDiscount(number, paid, e.due);
+  resettleReceiptDiscount(number, e.settlement, paid, e.due);
 }
 
 }  // namespace

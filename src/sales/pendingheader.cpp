@@ -91,7 +91,8 @@ QString changeSalesHeader(const QString& number, const documents::TradeEntry& c)
     books::exec(QStringLiteral("update ") + k.lines() + QStringLiteral(" set gl_djh=? where gl_djh=?"), {target, number});
   if (!isReturn) {
     const double payable = head.num(0, 2);
-    if (c.settlement == 0 && std::abs(payable - c.settled) >= platform::kMoneyTolerance) settleSaleDiscount(target, round8(c.settled), payable);
+    // The balancing line follows the header: the new difference, or gone.
+    resettleSaleDiscount(target, c.settlement, round8(c.settled), payable);
     const QString contract = books::scalar(QStringLiteral("select coalesce(ht_sn,'') from jxc_lsxsd where gl_djh=? "
                                                           "order by id limit 1"),
                                            {target});

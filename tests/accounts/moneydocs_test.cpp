@@ -10,6 +10,7 @@
 
 #include "accounts/accountsfixture.h"
 #include "core/documentkinds.h"
+#include "core/doccheck.h"
 #include "core/documentmoney.h"
 #include "db/database.h"
 #include "db/datamodule.h"
@@ -385,6 +386,97 @@ TEST_P(MoneyDocs, PaidLaterIsAlwaysTheSumOfTheMoneyAgainstIt) {
                   num("select coalesce(sum(k_sfje),0) from jxc_ysyfk_dj where gl_djh2=?", {doc}), 1e-8);
       expectBooksHold();
     }
+  }
+}
+
+// A receipt of 7.50 with 0.50 written off against a sale owing 12.00 (a payment against a
+// purchase receipt alike): the document owes 4.00, as its partner does, and the dialog proposes
+// 4.00; a change of the write-off and the receipt's deletion take it back.
+TEST_P(MoneyDocs, AWriteOffCountsInItsDocumentsOpenAmount) {
+  setSetting(QStringLiteral("cs_cs032"), 0);
+  setSetting(QStringLiteral("cs_kc"), 1);
+  addGoods(QStringLiteral("20000001"), QStringLiteral("螺丝"), 4);
+  struct Case {
+    const char* prefix;
+    MoneyKind side;
+    const char* owing;  // the document's open amount
+    const char* partnerBalance;
+  };
+  const Case cases[] = {
+      {"XS", MoneyKind::Receipt, "select coalesce(ls_yfje,0)-coalesce(ls_sfje,0)-coalesce(ls_yhje,0)-coalesce(ls_hkje,0) from jxc_lsxsd "
+       "where gl_djh=?",
+       "select kh_lwje from jxc_khxx where kh_sn='100001'"},
+      {"CJ", MoneyKind::Payment, "select coalesce(j_yfje,0)-coalesce(j_sfje,0)-coalesce(j_yhje,0)-coalesce(j_hkje,0) from jxc_jhd "
+       "where gl_djh=?",
+       "select ghs_lwje from jxc_ghsxx where ghs_sn='100001'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prefix);
+    const bool sale = std::string(c.prefix) == "XS";
+    const MoneySide& side = moneySide(c.side);
+    const double balanceBefore = num(c.partnerBalance);
+    DocHeader h;
+    h.settlement = 1;
+    const QString doc = sale ? storeSale(h, {{"20000001", 3, 4}}) : storePurchaseReceipt(h, {{"20000001", 3, 4}});
+    ASSERT_TRUE((sale ? checkSale(doc, true) : checkPurchaseReceipt(doc)).posted());
+    EXPECT_NEAR(num(c.owing, {doc}), 12, 1e-8);
+    const auto owedNow = [&] { return num(c.partnerBalance) - balanceBefore; };
+    EXPECT_NEAR(owedNow(), 12, 1e-8);
+
+    const QString n = docs::saveDocumentMoney(docs::DocumentMoney{.documentNumber = doc,
+                                                                  .date = "2023-05-06",
+                                                                  .amount = 7.50,
+                                                                  .handlerSn = "100001",
+                                                                  .account = "现金"})
+                          .number;
+    ASSERT_FALSE(n.isEmpty());
+    const auto change = [&](double amount, double writeOff) {
+      ASSERT_TRUE(saveMoneyDocument(side, MoneyEntry{.number = n,
+                                                     .date = "2023-05-06",
+                                                     .handler = "100001",
+                                                     .account = "现金",
+                                                     .amount = amount,
+                                                     .writeOff = writeOff})
+                      .saved());
+    };
+    change(7.50, 0.50);
+    EXPECT_NEAR(num(c.owing, {doc}), 4, 1e-8);
+    EXPECT_NEAR(docs::proposeDocumentMoney(doc).amount, 4, 1e-8);
+    change(7.50, 0.20);
+    EXPECT_NEAR(num(c.owing, {doc}), 4.30, 1e-8);
+    EXPECT_EQ(deleteMoneyDocument(side, n), "");
+    EXPECT_NEAR(num(c.owing, {doc}), 12, 1e-8);
+
+    // Checked: the document and its partner owe one figure, and what the dialog proposes
+    // settles both.
+    const QString again = docs::saveDocumentMoney(docs::DocumentMoney{.documentNumber = doc,
+                                                                      .date = "2023-05-06",
+                                                                      .amount = 7.50,
+                                                                      .handlerSn = "100001",
+                                                                      .account = "现金"})
+                              .number;
+    ASSERT_TRUE(saveMoneyDocument(side, MoneyEntry{.number = again,
+                                                   .date = "2023-05-06",
+                                                   .handler = "100001",
+                                                   .account = "现金",
+                                                   .amount = 7.50,
+                                                   .writeOff = 0.50})
+                    .saved());
+    EXPECT_EQ(checkMoneyDocument(side, again).status, Status::Posted);
+    EXPECT_NEAR(owedNow(), 4, 1e-8);
+    EXPECT_NEAR(num(c.owing, {doc}), 4, 1e-8);
+    const docs::DocumentMoneyProposal p = docs::proposeDocumentMoney(doc);
+    EXPECT_NEAR(p.amount, 4, 1e-8);
+    const QString rest = docs::saveDocumentMoney(docs::DocumentMoney{.documentNumber = doc,
+                                                                     .date = "2023-05-06",
+                                                                     .amount = p.amount,
+                                                                     .handlerSn = "100001",
+                                                                     .account = "现金"})
+                             .number;
+    EXPECT_EQ(checkMoneyDocument(side, rest).status, Status::Posted);
+    EXPECT_NEAR(owedNow(), 0, 1e-8);
+    EXPECT_NEAR(num(c.owing, {doc}), 0, 1e-8);
+    expectBooksHold();
   }
 }
 

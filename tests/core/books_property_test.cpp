@@ -20,7 +20,14 @@
 // is its total less its tax.  A sequence of its own plays transfers at every transfer-price
 // setting and production returns at a typed cost under the moving average: no positive stock
 // is then worth less than nothing, and a transfer under 成本均价 leaves its goods worth what
-// they were.  A failure names the seed and the step; VERINTO_PROPERTY_SEED,
+// they were.
+// The money sequences pay freight and packing with sales and
+// receipts, change pending headers over a balancing line (received in full, another
+// difference, the rest to the ledger) and record receipts and payments against documents with
+// write-offs (changed, deleted, checked, cancelled); after every step the partners' and
+// accounts' running balances equal their rows, each checked document owes what its partner's
+// ledger holds for it, each fee's cash row and expense row are one figure and a changed
+// header's lines add up to what it charges.  A failure names the seed and the step; VERINTO_PROPERTY_SEED,
 // VERINTO_PROPERTY_STEPS and VERINTO_PROPERTY_PATHS replay, lengthen or narrow a run by hand.
 #include <gtest/gtest.h>
 
@@ -33,11 +40,14 @@
 
 #include "cancelbooks.h"
 #include "checkfixtures.h"
+#include "accounts/moneydocs.h"
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
 #include "core/comm.h"
 #include "core/docactions.h"
 #include "core/documentkinds.h"
+#include "core/documentmoney.h"
+#include "core/errors.h"
 #include "core/goodsledger.h"
 #include "core/numbering.h"
 #include "core/outsourcingreturn.h"
@@ -47,11 +57,14 @@
 #include "db/bookstatements.h"
 #include "db/datamodule.h"
 #include "documents/draftlines.h"
+#include "documents/headerchange.h"
 #include "inventory/openingstock.h"
 #include "inventory/settlement.h"
 #include "platform/clock.h"
 #include "processing/planimport.h"
 #include "processing/processingorders.h"
+#include "purchasing/pendingheader.h"
+#include "sales/pendingheader.h"
 #include "support/books.h"
 #include "support/planrows.h"
 
@@ -80,7 +93,11 @@ struct Paths {
   bool opening = false;      // opening stock before the first document (several batches under FIFO)
   bool settlement = false;   // a data settlement halfway
   bool spread = false;       // receipts and sales whose settled difference is spread over the lines
-  bool any() const { return processing || outsourcing || production || opening || settlement || spread; }
+  // Money paid with and against documents: freight and packing we pay, pending headers changed
+  // over a balancing line (优惠商品), receipts and payments against a sale or receipt with a
+  // write-off, changed, deleted, checked and cancelled.
+  bool money = false;
+  bool any() const { return processing || outsourcing || production || opening || settlement || spread || money; }
   // Transfers at every transfer-price setting (cs_dbdj) and production returns of the traded
   // goods at a cost typed on the line, each checked against what the goods were worth before
   // (transferValueFaults); played beside whatever else a sequence plays, under the moving
@@ -92,6 +109,8 @@ struct Paths {
 const Paths kEveryPath{.processing = true, .outsourcing = true, .production = true, .opening = true,
                        .settlement = true, .spread = true};
 const Paths kTransfers{.transfers = true};
+// The money paths by themselves.
+const Paths kMoneyPaths{.money = true};
 
 // A cost method the property runs under: its setting (cs_cs032) and what must hold after
 // every step beyond the whole books invariant, which runs every few steps.  A method's
@@ -447,6 +466,113 @@ QStringList spreadViolations(const QString& number, const QString& lines, const 
   }
   const double paid = num(QStringLiteral("select %1 from %2 where gl_djh=?").arg(settled, header), {number});
   if (std::fabs(total - paid) > 1e-6) out << number + QStringLiteral("：各行合计%1不等于结算金额%2").arg(total).arg(paid);
+  return out;
+}
+
+// The money of the books: per partner and per account the running balance equals its rows and
+// the partner's balance its last; every checked sale, receipt or return whose receipts and
+// payments are all checked owes what its partner's ledger holds for it (its own row, the money
+// against it and their write-offs); every cash row paid with a document has its expense row of
+// the same figure and every freight or packing expense its cash row; and every document whose
+// pending header changed over a balancing line has lines that add up to what it charges.
+QStringList moneyViolations(const QSet<QString>& headersChanged) {
+  using books::Rows;
+  using books::select;
+  QStringList out;
+  const auto differs = [](double a, double b) { return std::fabs(a - b) > 0.000000005; };
+  const auto running = [&](const QString& label, const QString& sql, int keys) {
+    const Rows r = select(sql);
+    QString key;
+    double b = 0;
+    for (int i = 0; i < r.size(); ++i) {
+      QStringList k;
+      for (int c = 0; c < keys; ++c) k << r.str(i, c);
+      if (k.join('/') != key) {
+        key = k.join('/');
+        b = 0;
+      }
+      b = round8(b + r.num(i, keys + 1));
+      if (differs(r.num(i, keys), b))
+        out << label + QStringLiteral("%1第%2行的余额%3应为%4").arg(key).arg(r.integer(i, keys + 2)).arg(r.num(i, keys)).arg(b);
+    }
+  };
+  running(QStringLiteral("往来账"),
+          QStringLiteral("select k_type,k_ghskh,k_ljje,coalesce(k_qcje,0)+coalesce(k_yfje,0)-coalesce(k_sfje,0),id "
+                         "from jxc_ysyfk order by k_type,k_ghskh,k_rq,id"),
+          2);
+  running(QStringLiteral("现金银行"),
+          QStringLiteral("select xj_kmmc,xj_ljje,xj_je,id from jxc_xjyh where xj_chk='1' order by xj_kmmc,xj_rq,id"), 1);
+  for (const auto& [table, kind] : {std::pair{"jxc_khxx", "kh"}, std::pair{"jxc_ghsxx", "ghs"}}) {
+    const Rows p = select(QStringLiteral("select p.%1_sn,coalesce(p.%1_lwje,0),coalesce((select sum(coalesce(k.k_qcje,0)+"
+                                         "coalesce(k.k_yfje,0)-coalesce(k.k_sfje,0)) from jxc_ysyfk k where k.k_type='%1' "
+                                         "and k.k_ghskh=p.%1_sn),0) from %2 p")
+                              .arg(QLatin1String(kind), QLatin1String(table)));
+    for (int i = 0; i < p.size(); ++i)
+      if (differs(p.num(i, 1), p.num(i, 2)))
+        out << QStringLiteral("往来单位%1的余额%2应为%3").arg(p.str(i, 0)).arg(p.num(i, 1)).arg(p.num(i, 2));
+  }
+
+  // What each checked document still owes, against its share of its partner's ledger.
+  for (const char* prefix : {"XS", "CJ", "XT", "CT"}) {
+    const docs::DocumentKind& k = docs::kind(prefix);
+    const auto col = [&k](const char* c) {
+      return *c ? QStringLiteral("coalesce(h.") + docs::DocumentKind::col(c) + QStringLiteral(",0)") : QStringLiteral("0");
+    };
+    const Rows d = select(
+        QStringLiteral("select h.gl_djh,") + col(k.head.payable) + QLatin1Char('-') + col(k.head.paid) + QLatin1Char('-') +
+        col(k.head.discount) + QLatin1Char('-') + col(k.head.paidLater) +
+        QStringLiteral(",(select coalesce(sum(coalesce(y.k_qcje,0)+coalesce(y.k_yfje,0)-coalesce(y.k_sfje,0)),0) from "
+                       "jxc_ysyfk y where y.gl_djh=h.gl_djh or y.gl_djh2=h.gl_djh or y.gl_djh2 in (select m.gl_djh from "
+                       "jxc_ysyfk_dj m where m.gl_djh2=h.gl_djh)) from ") +
+        k.header() + QStringLiteral(" h where h.") + k.status() +
+        QStringLiteral("=1 and not exists (select 1 from jxc_ysyfk_dj m where m.gl_djh2=h.gl_djh and m.k_check=0)"));
+    for (int i = 0; i < d.size(); ++i)
+      if (differs(d.num(i, 1), d.num(i, 2)))
+        out << QStringLiteral("单据%1尚欠%2，往来账中为%3").arg(d.str(i, 0)).arg(d.num(i, 1)).arg(d.num(i, 2));
+  }
+
+  // Freight and packing paid with a document: its cash row and its expense row, one figure,
+  // each row with exactly one partner.
+  const struct {
+    const char* sql;
+    const char* message;
+  } fees[] = {
+      {"select a.gl_djh,a.xj_note,a.xj_je,(select count(*) from jxc_yyfy f where f.gl_djh=a.gl_djh and "
+       "f.fy_note=a.xj_note and abs(f.fy_je-a.xj_je)<0.000000005) from jxc_xjyh a where a.xj_dlx='费用付款' and "
+       "coalesce(a.gl_djh,'')<>''",
+       "单据%1的费用付款%2（%3）没有金额相同的费用记录"},
+      {"select f.gl_djh,f.fy_note,f.fy_je,(select count(*) from jxc_xjyh a where a.xj_dlx='费用付款' and "
+       "a.gl_djh=f.gl_djh and a.xj_note=f.fy_note and abs(f.fy_je-a.xj_je)<0.000000005) from jxc_yyfy f where "
+       "f.fy_note like '%产生的运费' or f.fy_note like '%产生的包装费'",
+       "单据%1的费用%2（%3）没有金额相同的付款记录"},
+  };
+  for (const auto& f : fees) {
+    const Rows r = select(QString::fromUtf8(f.sql));
+    for (int i = 0; i < r.size(); ++i)
+      if (r.integer(i, 3) != 1) out << QString::fromUtf8(f.message).arg(r.str(i, 0), r.str(i, 1)).arg(r.num(i, 2));
+  }
+
+  // A header changed over a balancing line: the lines add up to what the document charges.
+  for (const QString& n : headersChanged) {
+    const bool sale = docnumber::hasPrefix(n, "XS");
+    const QString x = sale ? QStringLiteral("ls_") : QStringLiteral("j_"), lx = sale ? QStringLiteral("ls_") : QStringLiteral("jh_");
+    const Rows h = select(QStringLiteral("select %1jsfs,%1yfje,%1sfje from %2 where gl_djh=?")
+                              .arg(x, sale ? QStringLiteral("jxc_lsxsd") : QStringLiteral("jxc_jhd")),
+                          {n});
+    if (h.empty()) continue;
+    const QString lines = sale ? QStringLiteral("jxc_lsxssp") : QStringLiteral("jxc_jhsp");
+    const double total = num(QStringLiteral("select coalesce(sum(%1zje),0) from %2 where gl_djh=?").arg(lx, lines), {n});
+    const int balancing = count(QStringLiteral("select count(*) from %1 where g_sn='00000000' and gl_djh=?").arg(lines), {n});
+    const bool atPaid = h.integer(0, 0) == 0;
+    const double charged = atPaid ? h.num(0, 2) : h.num(0, 1);
+    if (differs(total, charged) || (!atPaid && balancing > 0) || (atPaid && !differs(h.num(0, 1), h.num(0, 2)) && balancing > 0))
+      out << QStringLiteral("单据%1的明细合计%2不等于%3%4（优惠商品行%5）")
+                 .arg(n)
+                 .arg(total)
+                 .arg(atPaid ? QStringLiteral("实收/实付") : QStringLiteral("应收/应付"))
+                 .arg(charged)
+                 .arg(balancing);
+  }
   return out;
 }
 
@@ -1095,6 +1221,126 @@ class BooksProperty : public BooksTest {
     return spreadSettled("XS", n, "jxc_lsxssp", "ls_", "jxc_lsxsd", "ls_", &settleSaleDiscount);
   }
 
+  // The money paths.  A fee of more decimals than the totals keep, now and then one that rounds
+  // to 0.
+  double oddFee() {
+    static const double fees[] = {10.005, 0.004, 0.005, 2.345, 7.125, 3.3333, 12.5, 0.0049};
+    return fees[pick(int(std::size(fees)))];
+  }
+  // Lines a sale may take from `warehouse`, or a receipt's lines; none when nothing is held.
+  std::vector<DocLine> moneyLines(bool sale, const QString& warehouse) {
+    std::vector<DocLine> lines;
+    for (int k = 0, n = 1 + pick(2); k < n; ++k) {
+      const QString g = sale ? someGoods() : someMaterial();
+      double have = sale ? held(g, warehouse) : 100;
+      if (sale && !mayTake(have)) continue;
+      lines.push_back({g, double(1 + pick(int(std::min(have, 5.0)))), price()});
+    }
+    return lines;
+  }
+  // A sale or a receipt whose freight and packing we pay with it.
+  bool feesPaidWith(const QString& date) {
+    const bool sale = chance(50);
+    DocHeader h;
+    h.date = date;
+    h.warehouse = someWarehouse();
+    h.freightPayer = QStringLiteral("我方付运费");
+    h.freight = oddFee();
+    h.packing = chance(50) ? oddFee() : 0;
+    h.paid = chance(50) ? 0 : 1 + pick(20);
+    const std::vector<DocLine> lines = moneyLines(sale, h.warehouse);
+    if (lines.empty()) return false;
+    const QString n = sale ? storeSale(h, lines) : storePurchaseReceipt(h, lines);
+    const bool ok = check(sale ? "XS" : "CJ", n);
+    if (ok) ++feesPaid;
+    return ok;
+  }
+  // A pending sale or receipt settled below its total on a balancing line, then its header
+  // changed: received in full, another difference, or the rest left to the partner's ledger;
+  // then its check.
+  bool headerChanged(const QString& date) {
+    const bool sale = chance(50);
+    const char* prefix = sale ? "XS" : "CJ";
+    DocHeader h;
+    h.date = date;
+    h.warehouse = someWarehouse();
+    h.settlement = 0;
+    const std::vector<DocLine> lines = moneyLines(sale, h.warehouse);
+    if (lines.empty()) return false;
+    const QString n = sale ? storeSale(h, lines) : storePurchaseReceipt(h, lines);
+    const QString x = sale ? "ls_" : "j_", lines_ = sale ? "jxc_lsxssp" : "jxc_jhsp", lx = sale ? "ls_" : "jh_";
+    const QString header = docs::kind(prefix).header();
+    const double due = round8(num("select sum(" + lx + "zje) from " + lines_ + " where gl_djh=?", {n}));
+    const double paid = roundTo(due * (85 + pick(14)) / 100, 2);
+    books::exec("update " + header + " set " + x + "jsfs=0," + x + "yfje=?," + x + "sfje=? where gl_djh=?", {due, paid, n});
+    sale ? settleSaleDiscount(n, paid, due) : settleReceiptDiscount(n, paid, due);
+    const std::optional<documents::StoredHeader> stored = documents::readStoredHeader(docs::kind(prefix), n);
+    if (!stored) return false;
+    documents::TradeEntry e{.partnerSn = stored->partnerSn,
+                            .warehouseSn = stored->warehouseSn,
+                            .handlerSn = stored->handlerSn,
+                            .date = stored->dateTime.left(10),
+                            .due = due,
+                            .settled = stored->paid,
+                            .settlement = 0,
+                            .account = stored->account,
+                            .note = stored->note};
+    switch (pick(3)) {
+      case 0: e.settled = due; break;
+      case 1: e.settled = roundTo(due * (80 + pick(19)) / 100, 2); break;
+      default: e.settlement = 1; break;
+    }
+    try {
+      const QString changed = sale ? sales::changeSalesHeader(n, e) : purchasing::changeReceiptHeader(n, e);
+      EXPECT_EQ(changed, n);
+    } catch (const CoreError&) {
+      return false;
+    }
+    headersChanged.insert(n);
+    ++headerChanges;
+    return check(prefix, n);
+  }
+  // A receipt or payment against a checked sale or receipt, now and then with a write-off given
+  // as it is changed in the register; then deleted, or checked and now and then cancelled
+  // and deleted.
+  bool moneyAgainst(const QString& date) {
+    std::vector<std::pair<const char*, QString>> docsOwing;
+    for (const auto& d : posted)
+      if (std::string(d.first) == "XS" || std::string(d.first) == "CJ") docsOwing.push_back(d);
+    if (docsOwing.empty()) return false;
+    const auto& [prefix, doc] = docsOwing[size_t(pick(int(docsOwing.size())))];
+    const bool sale = std::string(prefix) == "XS";
+    const accounts::MoneySide& side = accounts::moneySide(sale ? accounts::MoneyKind::Receipt : accounts::MoneyKind::Payment);
+    const docs::DocumentMoneyProposal p = docs::proposeDocumentMoney(doc);
+    const double amount = p.amount > 0.05 ? roundTo(p.amount * (30 + pick(70)) / 100, 2) : double(1 + pick(20));
+    const QString n = docs::saveDocumentMoney(docs::DocumentMoney{.documentNumber = doc,
+                                                                  .date = date,
+                                                                  .amount = amount,
+                                                                  .handlerSn = QStringLiteral("100001"),
+                                                                  .account = QStringLiteral("现金")})
+                          .number;
+    if (n.isEmpty()) return false;
+    const double writeOff = chance(60) ? 0.01 * (1 + pick(99)) : 0;
+    if (writeOff > 0) {
+      EXPECT_TRUE(accounts::saveMoneyDocument(side, accounts::MoneyEntry{.number = n,
+                                                                         .date = date,
+                                                                         .handler = QStringLiteral("100001"),
+                                                                         .account = QStringLiteral("现金"),
+                                                                         .amount = amount,
+                                                                         .writeOff = writeOff})
+                      .saved());
+      ++writeOffs;
+    }
+    if (chance(15)) return accounts::deleteMoneyDocument(side, n).isEmpty();
+    if (accounts::checkMoneyDocument(side, n).status != Status::Posted) return false;
+    if (chance(15)) {
+      EXPECT_EQ(accounts::cancelMoneyDocument(side, n).status, Status::Cancelled);
+      EXPECT_EQ(accounts::deleteMoneyDocument(side, n), "");
+      ++moneyCancels;
+    }
+    return true;
+  }
+
   // Opening stock before the first document, in about half the goods and warehouses, at
   // fractional quantities: under FIFO one to three batches received on days of their own.
   void openStock() {
@@ -1156,6 +1402,12 @@ class BooksProperty : public BooksTest {
       ways.push_back({"transfer at a transfer-price setting", [&] { return transferAtASetting(date); }});
       ways.push_back({"production return at a typed cost", [&] { return productionReturnAtACost(date); }});
     }
+    if (paths.money) {
+      ways.push_back({"freight and packing paid with a document", [&] { return feesPaidWith(date); }});
+      ways.push_back({"pending header changed over a balancing line", [&] { return headerChanged(date); }});
+      ways.push_back({"money against a document", [&] { return moneyAgainst(date); }});
+      ways.push_back({"money against a document", [&] { return moneyAgainst(date); }});
+    }
     // A row received piece by piece takes its next piece now and then; when none waits, a new
     // one may come (half as often as an order of another way: its receipts take many steps).
     if (paths.outsourcing && !byPieces.empty() && chance(35)) {
@@ -1181,6 +1433,7 @@ class BooksProperty : public BooksTest {
     if (method.negativeStock && !wentBelowZero) wentBelowZero = count("select count(*) from jxc_goodslist where gl_kc<0") > 0;
     QStringList v = method.stepViolations();
     if (paths.any()) v << flowViolations() << valueViolations(productsCameIn || whole) << spreadFaults;
+    if (paths.money) v << moneyViolations(headersChanged);
     productsCameIn = false;
     spreadFaults.clear();
     // With transfers at every setting: no positive stock worth less than nothing, and what a
@@ -1194,13 +1447,13 @@ class BooksProperty : public BooksTest {
   }
 
   void play(const CostMethod& method, unsigned seed, int steps, Paths further = {}) {
-    // VERINTO_PROPERTY_PATHS ("processing,outsourcing,production,opening,settlement,spread,transfers")
+    // VERINTO_PROPERTY_PATHS ("processing,outsourcing,production,opening,settlement,spread,money,transfers")
     // plays only the further paths it names, to tell one path's fault from another's.
     if ((further.any() || further.transfers) && qEnvironmentVariableIsSet("VERINTO_PROPERTY_PATHS")) {
       const QStringList on = qEnvironmentVariable("VERINTO_PROPERTY_PATHS").split(',');
       further = {on.contains("processing"), on.contains("outsourcing"), on.contains("production"),
                  on.contains("opening"),    on.contains("settlement"),  on.contains("spread"),
-                 on.contains("transfers")};
+                 on.contains("money"),      on.contains("transfers")};
     }
     paths = further;
     if (qEnvironmentVariableIntValue("VERINTO_PROPERTY_STEPS") > 0)
@@ -1218,6 +1471,11 @@ class BooksProperty : public BooksTest {
       addGoods(kHalfMaterial, "辅料1", 3.33);
       traded = kGoods + kProducts;
       setSetting("cs_xsjgts", "0");
+    }
+    if (paths.money) {
+      // Differences settled on a balancing line; money against documents checked by the play.
+      setSetting("cs_xsjgts", "1");
+      setSetting("cs_shdj", 0);
     }
     if (paths.opening) {
       openStock();
@@ -1296,6 +1554,15 @@ class BooksProperty : public BooksTest {
     }
     if (paths.spread) { EXPECT_GT(spreads, 0); }
     if (paths.settlement) { EXPECT_FALSE(settledUpTo.isEmpty()); }
+    if (paths.money) {
+      EXPECT_GT(feesPaid, 0);
+      EXPECT_GT(headerChanges, 0);
+      EXPECT_GT(writeOffs, 0);
+      EXPECT_GT(moneyCancels, 0);
+      RecordProperty("feesPaid", feesPaid);
+      RecordProperty("headerChanges", headerChanges);
+      RecordProperty("writeOffs", writeOffs);
+    }
     if (paths.opening) { EXPECT_GT(count("select count(*) from jxc_goodslist where gl_flag='qc'"), 0); }
     RecordProperty("done", done);
     RecordProperty("cancelled", cancelled);
@@ -1374,6 +1641,10 @@ class BooksProperty : public BooksTest {
   int lastPieces[2] = {};  // the 30's and the 1,000's last receipts
   int plans = 0, linesRemoved = 0;
   bool productsCameIn = false;  // a processing order or an outsourcing receipt was checked in the step
+  // The money paths: documents whose pending header changed over a balancing line, and how
+  // often each play ran.
+  QSet<QString> headersChanged;
+  int feesPaid = 0, headerChanges = 0, writeOffs = 0, moneyCancels = 0;
 };
 
 // Two seeds of 1,000 steps per engine.
@@ -1393,6 +1664,10 @@ TEST_P(BooksProperty, MovingAverageEveryPath) { play(kMovingAverage, 20231218, 1
 // trading and stock documents, under the moving average with negative stock allowed; 1,000
 // steps per engine.
 TEST_P(BooksProperty, MovingAverageTransfersAtEverySetting) { play(kMovingAverage, 20231219, 1000, kTransfers); }
+// Money paid with and against documents: freight and packing, pending headers changed over a
+// balancing line, receipts and payments with write-offs; 400 steps per cost method and engine.
+TEST_P(BooksProperty, FifoMoney) { play(kFifo, 20231219, 400, kMoneyPaths); }
+TEST_P(BooksProperty, MovingAverageMoney) { play(kMovingAverage, 20231220, 400, kMoneyPaths); }
 
 VERINTO_ENGINES(BooksProperty);
 

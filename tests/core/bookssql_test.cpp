@@ -3,6 +3,10 @@
 // statement run inside a running read leaves that read whole.
 #include "core/bookssql.h"
 
+#include <iterator>
+
+#include "core/rounding.h"
+
 #include "db/datamodule.h"
 #include "support/testsupport.h"
 
@@ -115,6 +119,36 @@ TEST_P(BooksSqlTest, AStatementRunForEachRowOfAReadLeavesTheReadWhole) {
 // A read taken whole (a walk's rows) gives each value as the same read row by row gives it,
 // with or without writes waiting before it; on PostgreSQL it is one round trip with them, and
 // a write that fails fails it before any row is handed over.
+// The rounding rule in SQL gives what roundTo() gives, half away from zero for both signs, on
+// stored values and on an expression with a bound value in it (evaluated once).
+TEST_P(BooksSqlTest, TheRoundingRuleInSqlMirrorsRoundTo) {
+  Connection& conn = dm().ADOConn;
+  conn.exec(QStringLiteral("create table jxc_t (id integer primary key, n numeric(28,8))"));
+  const double values[] = {10.005, -10.005, 2.675, -2.675, -0.005, -0.004, 0, 2.5, -2.5, 1.23456789, -0.00000001};
+  for (int i = 0; i < int(std::size(values)); ++i)
+    conn.exec(QStringLiteral("insert into jxc_t (id,n) values (?,?)"), {i, values[i]});
+  for (const int decimals : {0, 2, 8}) {
+    for (int i = 0; i < int(std::size(values)); ++i) {
+      SCOPED_TRACE(std::to_string(values[i]) + " to " + std::to_string(decimals));
+      const double stored =
+          conn.scalar(QStringLiteral("select ") + books::sqlRound(QStringLiteral("n"), decimals) +
+                          QStringLiteral(" from jxc_t where id=?"),
+                      {i})
+              .toDouble();
+      EXPECT_NEAR(stored, roundTo(values[i], decimals), 1e-12);
+      const double bound = conn.scalar(QStringLiteral("select ") +
+                                           books::sqlRound(QStringLiteral("n*0+?"), decimals) +
+                                           QStringLiteral(" from jxc_t where id=?"),
+                                       {values[i], i})
+                               .toDouble();
+      EXPECT_NEAR(bound, roundTo(values[i], decimals), 1e-12);
+    }
+  }
+  EXPECT_EQ(conn.scalar(QStringLiteral("select ") + books::sqlRound(QStringLiteral("n"), 2) +
+                        QStringLiteral(" from jxc_t where id=1")).toDouble(),
+            -10.01);
+}
+
 TEST_P(BooksSqlTest, AWholeReadGivesTheValuesOfAScan) {
   Connection& conn = dm().ADOConn;
   makeNumbers(conn);

@@ -67,7 +67,7 @@ TEST(Rounding, BookRuleCases) {
     double x;
     int n;
     double expected;
-  } cases[] = {{2.675, 2, 2.68}, {-2.675, 2, -2.67}, {1.005, 2, 1.01}, {-0.005, 2, 0.0}, {3.455, 2, 3.46}, {3.454, 2, 3.45}};
+  } cases[] = {{2.675, 2, 2.68}, {-2.675, 2, -2.68}, {1.005, 2, 1.01}, {-0.005, 2, -0.01}, {3.455, 2, 3.46}, {3.454, 2, 3.45}};
   for (const auto& c : cases) {
     const double r = roundTo(c.x, c.n);
     EXPECT_NEAR(r, c.expected, 1e-12) << c.x;

@@ -216,6 +216,47 @@ TEST_P(PurchasePosting, FifoLayerPerLineButNoneForTheBalancingLine) {
   expectBooksHold();
 }
 
+// Freight and packing paid with a receipt or a sale: the cash row and the expense row are one
+// figure, the amount in the total decimals (money in 4 decimals, totals in 2), half away from
+// zero; an amount that rounds to 0 writes neither.
+TEST_P(PurchasePosting, FreightPaidWithTheDocumentIsOneFigure) {
+  setSetting("cs_xsws", 4);
+  setSetting("cs_jews", 2);
+  setSetting("cs_zjews", 1);
+  setSetting("cs_kc", 1);
+  struct Case {
+    double freight, packing;
+    double expectedFreight, expectedPacking;  // 0: no row
+  };
+  const std::vector<Case> cases = {{10.005, 2.345, 10.01, 2.35}, {0.004, 0.005, 0, 0.01}, {12.3449, 0, 12.34, 0}};
+  for (const bool sale : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(c.freight) + (sale ? " (sale)" : " (receipt)"));
+      DocHeader h;
+      h.freightPayer = QStringLiteral("我方付运费");
+      h.freight = c.freight;
+      h.packing = c.packing;
+      const QString n = sale ? storeSale(h, {{"20000001", 1, 10}}) : storePurchaseReceipt(h, {{"20000001", 1, 10}});
+      expectPosted(sale ? checkSale(n, true) : checkPurchaseReceipt(n));
+      for (const auto& [kind, expected] : {std::pair{QStringLiteral("运费"), c.expectedFreight},
+                                           std::pair{QStringLiteral("包装费"), c.expectedPacking}}) {
+        const QString note = (sale ? QStringLiteral("销售单") : QStringLiteral("采购单")) + n +
+                             (kind == QStringLiteral("运费") ? QStringLiteral("产生的运费") : QStringLiteral("产生的包装费"));
+        EXPECT_EQ(count("select count(*) from jxc_yyfy where fy_lx=? and gl_djh=?", {kind, n}), expected == 0 ? 0 : 1)
+            << kind.toStdString();
+        EXPECT_EQ(count("select count(*) from jxc_xjyh where xj_dlx='费用付款' and xj_note=? and gl_djh=?", {note, n}),
+                  expected == 0 ? 0 : 1)
+            << kind.toStdString();
+        if (expected == 0) continue;
+        EXPECT_NEAR(num("select fy_je from jxc_yyfy where fy_lx=? and gl_djh=?", {kind, n}), -expected, 1e-9);
+        EXPECT_NEAR(num("select xj_je from jxc_xjyh where xj_dlx='费用付款' and xj_note=? and gl_djh=?", {note, n}),
+                    -expected, 1e-9);
+      }
+    }
+  }
+  expectBooksHold();
+}
+
 TEST_P(PurchasePosting, BalancingLineSettlesADiscount) {
   setSetting("cs_xsjgts", 1);
   const QString n = storePurchaseReceipt({}, {{"20000001", 100, 10}});

@@ -6,15 +6,18 @@
 #include "core/loginstate.h"
 #include "core/rounding.h"
 
+// Half away from zero for both signs, so that a figure and its reversal round to the same
+// magnitude: sign(x) × round(|x| + 0.000000001, n).
 TEST(Rounding, HalfAwayFromZeroWithNudge) {
   struct Case {
     double x;
     int n;
     double expected;
   } cases[] = {
-      {2.675, 2, 2.68}, {-2.675, 2, -2.67}, {1.005, 2, 1.01}, {-0.005, 2, 0.0},
-      {0.125, 2, 0.13}, {2.5, 0, 3.0},      {-2.5, 0, -2.0},  {1.23456789, 8, 1.23456789},
-      {0.0, 2, 0.0},    {123.4, 0, 123.0},
+      {2.675, 2, 2.68},  {-2.675, 2, -2.68},  {1.005, 2, 1.01},   {-1.005, 2, -1.01},     {-0.005, 2, -0.01},
+      {0.125, 2, 0.13},  {2.5, 0, 3.0},       {-2.5, 0, -3.0},    {1.23456789, 8, 1.23456789},
+      {0.0, 2, 0.0},     {123.4, 0, 123.0},   {10.005, 2, 10.01}, {-10.005, 2, -10.01},   {-0.004, 2, 0.0},
+      {-0.0000000001, 2, 0.0}, {-1.23456789, 8, -1.23456789},
   };
   for (const auto& c : cases) {
     const double r = roundTo(c.x, c.n);
@@ -35,11 +38,12 @@ TEST(Rounding, LineTotalFollowsOwnTotalDecimals) {
     double expected;
     const char* sql;
   } cases[] = {
-      {"1", "2", 12.345, 12.35, "round(x+0.000000001,2)"},
-      {"1", "0", 2.5, 3.0, "round(x+0.000000001,0)"},
-      {"0", "2", 12.345, 12.345, "round(x+0.000000001,8)"},
-      {"0", "2", 1.234567891, 1.23456789, "round(x+0.000000001,8)"},
-      {"", "3", 0.12345, 0.12345, "round(x+0.000000001,8)"},
+      {"1", "2", 12.345, 12.35, "roundto(x,2)"},
+      {"1", "0", 2.5, 3.0, "roundto(x,0)"},
+      {"1", "2", -12.345, -12.35, "roundto(x,2)"},
+      {"0", "2", 12.345, 12.345, "roundto(x,8)"},
+      {"0", "2", 1.234567891, 1.23456789, "roundto(x,8)"},
+      {"", "3", 0.12345, 0.12345, "roundto(x,8)"},
   };
   for (const auto& c : cases) {
     s.systemSettings.insert(QStringLiteral("cs_zjews"), QString::fromLatin1(c.ownTotals));

@@ -6,6 +6,7 @@
 #include "core/bookssql.h"
 #include "core/comm.h"
 #include "core/lookups.h"
+#include "core/purchaseposting.h"
 #include "core/rounding.h"
 #include "db/datamodule.h"
 #include "spreadlines.h"
@@ -267,6 +268,63 @@ TEST_P(SalesPosting, SpreadLinesKeepTheirAmountAndTaxTrue) {
       for (int i = 0; i < profits.size(); ++i) EXPECT_EQ(profits.num(i, 0), round8(profits.num(i, 0))) << i;
     }
     expectBooksHold();
+  }
+}
+
+// With totals in decimals of their own (2) and prices in 4, the difference is shared in the
+// total decimals: each line's total and amount keep 2 decimals and the lines add up to what
+// was settled, on a sale as on a purchase receipt (100.00 settled at 99.99 over three lines:
+// 33.33 each, never 33.3267 + 33.3267 + 33.3366, which print as 100.00).
+TEST_P(SalesPosting, SpreadSharesInTheTotalDecimals) {
+  setSetting("cs_xsjgts", 0);
+  setSetting("cs_xsws", 4);
+  setSetting("cs_jews", 2);
+  setSetting("cs_zjews", 1);
+  struct Case {
+    const char* name;
+    std::vector<double> totals;
+    double tax;
+    double settled;
+    std::vector<double> expected;
+  };
+  const std::vector<Case> cases = {
+      {"100.00 at 99.99", {33.33, 33.33, 33.34}, 0, 99.99, {33.33, 33.33, 33.33}},
+      {"100.00 at 90", {33.33, 33.33, 33.34}, 0, 90, {30, 30, 30}},
+      {"taxed lines at 50.01", {20.01, 20.01, 20.01}, 13, 50.01, {16.67, 16.67, 16.67}},
+  };
+  for (const bool sale : {true, false}) {
+    const QString table = sale ? "jxc_lsxssp" : "jxc_jhsp", x = sale ? "ls_" : "jh_";
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (sale ? " (sale)" : " (receipt)"));
+      std::vector<DocLine> lines;
+      double payable = 0;
+      for (const double t : c.totals) {
+        DocLine l{"20000001", 1, t};
+        l.taxRate = c.tax;
+        lines.push_back(l);
+        payable += t;
+      }
+      const QString n = sale ? storeSale({}, lines) : storePurchaseReceipt({}, lines);
+      dm().execSql(QStringLiteral("update %1 set %2zje=%2dj,%2je=round(%2dj/(1+%2tax/100.0),2),"
+                                  "%2taxje=%2dj-round(%2dj/(1+%2tax/100.0),2) where gl_djh=?").arg(table, x),
+                   {n});
+      if (sale)
+        settleSaleDiscount(n, c.settled, round8(payable));
+      else
+        settleReceiptDiscount(n, c.settled, round8(payable));
+      const books::Rows r = books::select(
+          QStringLiteral("select %1zje,%1je,%1taxje from %2 where gl_djh=? order by id").arg(x, table), {n});
+      ASSERT_EQ(r.size(), int(c.expected.size()));
+      double sum = 0;
+      for (int i = 0; i < r.size(); ++i) {
+        EXPECT_NEAR(r.num(i, 0), c.expected[size_t(i)], 1e-8) << "line " << i;
+        EXPECT_NEAR(r.num(i, 0), roundTo(r.num(i, 0), 2), 1e-9) << "line " << i << " total";
+        EXPECT_NEAR(r.num(i, 1), roundTo(r.num(i, 1), 2), 1e-9) << "line " << i << " amount";
+        EXPECT_NEAR(r.num(i, 1) + r.num(i, 2), r.num(i, 0), 1e-8) << "line " << i;
+        sum += r.num(i, 0);
+      }
+      EXPECT_NEAR(sum, c.settled, 1e-8);
+    }
   }
 }
 

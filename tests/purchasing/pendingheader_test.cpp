@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/errors.h"
+#include "core/purchaseposting.h"
 #include "documents/headerchange.h"
 #include "purchasing/pendingheader.h"
 #include "receiptfixture.h"
@@ -59,6 +60,51 @@ TEST_P(PendingHeaderTest, ReceiptDateChangeMovesEveryLineWhoeverEnteredIt) {
   EXPECT_EQ(moved, QStringLiteral("CJ23050210001"));
   EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_jhsp where gl_djh=?"), {moved}), 2);
   EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_jhsp where gl_djh=?"), {n}), 0);
+}
+
+// A receipt of 112.60 saved at 108.60 paid, its 4.00 on a balancing line (优惠商品): the line
+// follows every change of the header, and the lines add up to what is paid.
+TEST_P(PendingHeaderTest, ReceiptBalancingLineFollowsTheHeader) {
+  testing_support::setSetting(QStringLiteral("cs_xsjgts"), 1);
+  struct Case {
+    const char* name;
+    double paid;
+    int settlement;
+    double line;  // the balancing line afterwards (0: none)
+    double owed;  // the supplier's balance rises by
+  };
+  const Case cases[] = {
+      {"paid in full", 112.60, 0, 0, 0},
+      {"another difference", 110.60, 0, -2.00, 0},
+      {"the rest to the payable", 108.60, 1, 0, 4.00},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::DocHeader h;
+    h.paid = 108.60;
+    h.settlement = 0;
+    const QString n = storePurchaseReceipt(h, {{"G1", 2, 56.30}});
+    settleReceiptDiscount(n, 108.60, 112.60);
+    ASSERT_NEAR(num(QStringLiteral("select jh_zje from jxc_jhsp where g_sn='00000000' and gl_djh=?"), {n}), -4, 1e-8);
+    documents::TradeEntry e = returnHeader(112.60);
+    e.settled = c.paid;
+    e.settlement = c.settlement;
+    EXPECT_EQ(purchasing::changeReceiptHeader(n, e), n);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_jhsp where g_sn='00000000' and gl_djh=?"), {n}),
+              c.line == 0 ? 0 : 1);
+    EXPECT_NEAR(num(QStringLiteral("select coalesce(sum(jh_zje),0) from jxc_jhsp where g_sn='00000000' and gl_djh=?"),
+                    {n}),
+                c.line, 1e-8);
+    const double owedBefore = num(QStringLiteral("select ghs_lwje from jxc_ghsxx where ghs_sn='100001'"));
+    const docs::ActionResult r = docs::runCheck(receipt(), n, {});
+    ASSERT_TRUE(r.posted()) << r.message.toStdString();
+    EXPECT_NEAR(num(QStringLiteral("select sum(gl_je) from jxc_goodslist where gl_djh=?"), {n}),
+                c.settlement == 0 ? c.paid : 112.60, 1e-8);
+    EXPECT_NEAR(num(QStringLiteral("select sum(xj_je) from jxc_xjyh where gl_djh=?"), {n}), -c.paid, 1e-8);
+    EXPECT_NEAR(num(QStringLiteral("select ghs_lwje from jxc_ghsxx where ghs_sn='100001'")) - owedBefore, c.owed, 1e-8);
+  }
+  const QStringList v = testing_support::booksViolations();
+  EXPECT_TRUE(v.isEmpty()) << v.join('\n').toStdString();
 }
 
 TEST_P(PendingHeaderTest, ReceiptCheckedMeanwhileOrWithoutHandlerIsRefusedAndUnchanged) {

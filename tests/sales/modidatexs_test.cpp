@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/errors.h"
+#include "core/salesposting.h"
 #include "returnfixture.h"
 #include "documents/headerchange.h"
 #include "sales/pendingheader.h"
@@ -63,6 +64,57 @@ TEST_P(SalesHeaderChange, CustomerKeepsNumberDateMovesLines) {
   EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh=?"), {n}), 0);
   EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_lsxsd where gl_djh=?"), {n}), 0);
   EXPECT_TRUE(headerText("ls_xsrq", moved).startsWith(QStringLiteral("2023-05-04 ")));
+}
+
+// A sale of 112.60 saved at 108.60 received, its 4.00 on a balancing line (优惠商品): the line
+// follows every change of the header.  Received in full, no line: revenue 112.60, profit 100;
+// another difference, the line is that difference; the rest to the receivable (mode 1), no
+// line and the customer owes the rest.  The lines add up to what is charged.
+TEST_P(SalesHeaderChange, BalancingLineFollowsTheHeader) {
+  testing_support::setSetting(QStringLiteral("cs_xsjgts"), 1);
+  receive(QStringLiteral("G1"), 30, 6.30);
+  struct Case {
+    const char* name;
+    double received;
+    int settlement;
+    double line;  // the balancing line afterwards (0: none)
+    double revenue, profit, owed;
+  };
+  const Case cases[] = {
+      {"received in full", 112.60, 0, 0, 112.60, 100, 0},
+      {"another difference", 110.60, 0, -2.00, 110.60, 98, 0},
+      {"the rest to the receivable", 108.60, 1, 0, 112.60, 100, 4.00},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::DocHeader h;
+    h.paid = 108.60;
+    h.settlement = 0;
+    testing_support::DocLine line{QStringLiteral("G1"), 2, 56.30};
+    line.cost = 6.30;
+    const QString n = testing_support::storeSale(h, {line});
+    settleSaleDiscount(n, 108.60, 112.60);
+    ASSERT_NEAR(num(QStringLiteral("select ls_zje from jxc_lsxssp where g_sn='00000000' and gl_djh=?"), {n}), -4, 1e-8);
+    documents::TradeEntry e = unchanged(*storedHeader(n));
+    e.settled = c.received;
+    e.settlement = c.settlement;
+    EXPECT_EQ(sales::changeSalesHeader(n, e), n);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_lsxssp where g_sn='00000000' and gl_djh=?"), {n}),
+              c.line == 0 ? 0 : 1);
+    EXPECT_NEAR(num(QStringLiteral("select coalesce(sum(ls_zje),0) from jxc_lsxssp where g_sn='00000000' and gl_djh=?"),
+                    {n}),
+                c.line, 1e-8);
+    const double owedBefore = num(QStringLiteral("select kh_lwje from jxc_khxx where kh_sn='100001'"));
+    const docs::ActionResult r = docs::runCheck(sale(), n, {});
+    ASSERT_TRUE(r.posted()) << r.message.toStdString();
+    EXPECT_NEAR(num(QStringLiteral("select sum(gl_je) from jxc_goodslist where gl_djh=?"), {n}), c.revenue, 1e-8);
+    EXPECT_NEAR(num(QStringLiteral("select ls_lr from jxc_lsxsd where gl_djh=?"), {n}), c.profit, 1e-8);
+    EXPECT_NEAR(num(QStringLiteral("select sum(xj_je) from jxc_xjyh where gl_djh=?"), {n}), c.received, 1e-8);
+    EXPECT_NEAR(num(QStringLiteral("select kh_lwje from jxc_khxx where kh_sn='100001'")) - owedBefore, c.owed, 1e-8);
+    if (c.settlement == 0)
+      EXPECT_NEAR(num(QStringLiteral("select sum(ls_zje) from jxc_lsxssp where gl_djh=?"), {n}), c.received, 1e-8);
+  }
+  expectBooksHold();
 }
 
 // A return stored at −100 shows 100 and stores −100 again; its lines follow a new date.

@@ -515,7 +515,8 @@ QStringList booksViolations() {
   for (int i = 0; i < ghosts.size(); ++i)
     out << QStringLiteral("现金银行记录的账户“%1”不存在").arg(ghosts.str(i, 0));
 
-  // A document's paid-later amount is the sum of the receipts or payments made against it.
+  // A document's paid-later amount is the sum of the receipts or payments made against it, each
+  // with its write-off.
   QSet<QString> paidTables;
   for (const docs::DocumentKind& kind : docs::documentKinds()) {
     if (*kind.head.paidLater == '\0' || paidTables.contains(kind.header())) continue;
@@ -523,7 +524,8 @@ QStringList booksViolations() {
     const QString column = docs::DocumentKind::col(kind.head.paidLater);
     // By number: the money names a document by its number alone.
     Rows p = select(QStringLiteral("select h.gl_djh,sum(coalesce(h.") + column +
-                    QStringLiteral(",0)),(select coalesce(sum(m.k_sfje),0) from jxc_ysyfk_dj m where m.gl_djh2=h.gl_djh "
+                    QStringLiteral(",0)),(select coalesce(sum(coalesce(m.k_sfje,0)+coalesce(m.k_mlje,0)),0) from jxc_ysyfk_dj m where "
+                                   "m.gl_djh2=h.gl_djh "
                                    "and m.k_djlx in ('SK','FK')) from ") +
                     kind.header() + QStringLiteral(" h group by h.gl_djh"));
     for (int i = 0; i < p.size(); ++i)
