@@ -393,6 +393,17 @@ QStringList booksViolations() {
       if (l.num(i, 2) < -tol || l.num(i, 2) > l.num(i, 3) + tol)
         out << QStringLiteral("批次%1/%2的剩余数量%3超出范围").arg(l.str(i, 4), l.str(i, 5), qtyText(l.num(i, 2)));
     }
+    // Pieces taken beyond the batches (no batch: rkid 0, no batch number) are owed by their
+    // goods and warehouse until a batch covers them ("bq" pieces of the owing document): the
+    // book is the open batches less what is owed, in quantity and value.
+    Rows owed = select(QStringLiteral("select g_sn,ck_sn,case when gl_flag='bq' then -gl_sl else gl_sl end,case when "
+                                      "gl_flag='bq' then -gl_zcb else gl_zcb end from jxc_cklist where gl_flag='bq' or "
+                                      "(coalesce(rkid,0)=0 and coalesce(gl_djh2,'')='' and gl_flag not in ('xt','lt'))"));
+    for (int i = 0; i < owed.size(); ++i) {
+      Open& o = open[{owed.str(i, 0), owed.str(i, 1)}];
+      o.qty -= owed.num(i, 2);
+      o.value -= owed.num(i, 3);
+    }
     for (auto it = stock.constBegin(); it != stock.constEnd(); ++it) {
       const Open o = open.value(it.key());
       if (differs(o.qty, it.value().zsl))
@@ -420,8 +431,9 @@ QStringList booksViolations() {
     for (int i = 0; i < c.size(); ++i) {
       if (c.num(i, 2) < -tol || c.num(i, 2) > std::fabs(c.num(i, 3)) + tol)
         out << QStringLiteral("出库记录%1/%2的可退数量%3超出范围").arg(c.str(i, 0), c.str(i, 1), qtyText(c.num(i, 2)));
+      // A cover carries the cost its owed piece was booked at, not its batch's.
       const bool shortfall = c.integer(i, 6) == 0 && c.str(i, 5).isEmpty();
-      if (shortfall) continue;
+      if (shortfall || c.str(i, 4) == QLatin1String("bq")) continue;
       const bool givesBack = c.integer(i, 6) == 0;
       const auto from = givesBack ? pieceCost.constFind({c.str(i, 5), c.integer(i, 8)})
                                   : batchCost.constFind({c.str(i, 5), c.integer(i, 6)});
@@ -445,6 +457,7 @@ QStringList booksViolations() {
     for (int i = 0; i < c.size(); ++i) {
       const bool givesBack = c.integer(i, 6) == 0 && !differs(c.num(i, 2), 0) &&
                              (c.str(i, 4) == QLatin1String("xt") || c.str(i, 4) == QLatin1String("lt"));
+      if (c.str(i, 4) == QLatin1String("bq")) continue;
       if (givesBack) {
         Piece& p = pieces[{c.str(i, 5), c.integer(i, 8)}];
         p.back += c.num(i, 3);
