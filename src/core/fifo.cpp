@@ -956,16 +956,20 @@ QString batchHeldSql(const QString& batch) {
 }
 
 void coverOwedPieces(const QString& number) {
-  // The pieces owed in the goods and warehouses of the number's open batches, oldest first,
-  // each with what covers of it took so far.  A piece of no batch has rkid 0 and no batch
-  // number (a give-back, also of rkid 0, names the piece it gave back to).
+  // The pieces owed in the goods and warehouses of the number's open batches, oldest first: what
+  // of each is still owed, the quantity and the value it was booked at less what covers of it
+  // took so far.  A piece of no batch has rkid 0 and no batch number (a give-back, also of
+  // rkid 0, names the piece it gave back to).
   const Rows owed = select(
-      QStringLiteral("select s.id,s.gl_djh,s.g_sn,s.ck_sn,s.gl_sl,s.gl_zcb,s.gl_cbj,"
-                     "coalesce((select sum(c.gl_sl) from jxc_cklist c where c.gl_djh=s.gl_djh and c.gl_flag='bq' and "
-                     "c.ckid=s.id),0),coalesce((select sum(c.gl_zcb) from jxc_cklist c where c.gl_djh=s.gl_djh and "
-                     "c.gl_flag='bq' and c.ckid=s.id),0) from jxc_cklist s where s.rkid=0 and s.gl_djh2 is null and "
-                     "s.gl_sl>0 and s.gl_flag<>'bq' and exists (select 1 from jxc_rklist b where b.gl_djh=? and "
-                     "b.gl_sysl>0 and b.g_sn=s.g_sn and b.ck_sn=s.ck_sn) order by s.gl_kdrq,s.id"),
+      QStringLiteral("select id,gl_djh,g_sn,ck_sn,q,z,gl_cbj from (select s.id,s.gl_djh,s.g_sn,s.ck_sn,s.gl_kdrq,"
+                     "s.gl_cbj,s.gl_sl-coalesce((select sum(c.gl_sl) from jxc_cklist c where c.gl_djh=s.gl_djh and "
+                     "c.gl_flag='bq' and c.ckid=s.id),0) as q,s.gl_zcb-coalesce((select sum(c.gl_zcb) from jxc_cklist "
+                     "c where c.gl_djh=s.gl_djh and c.gl_flag='bq' and c.ckid=s.id),0) as z from jxc_cklist s where "
+                     "s.rkid=0 and s.gl_djh2 is null and s.gl_sl>0 and s.gl_flag<>'bq' and exists (select 1 from "
+                     "jxc_rklist b where b.gl_djh=? and b.gl_sysl>0 and b.g_sn=s.g_sn and b.ck_sn=s.ck_sn)) x where "
+                     "x.q>") +
+          platform::kQuantityToleranceSql + QStringLiteral(" or abs(x.z)>") + platform::kQuantityToleranceSql +
+          QStringLiteral(" order by x.gl_kdrq,x.id"),
       {number});
   if (owed.empty()) return;
   struct Batch {
@@ -982,16 +986,20 @@ void coverOwedPieces(const QString& number) {
                                  b.num(i, 5)},
                        b.str(i, 6), b.str(i, 7), b.str(i, 8)});
   for (int i = 0; i < owed.size(); ++i) {
-    double left = round8(owed.num(i, 4) - owed.num(i, 7));
-    double worth = round8(owed.num(i, 5) - owed.num(i, 8));
+    double left = round8(owed.num(i, 4));
+    double worth = round8(owed.num(i, 5));
     const double unitCost = owed.num(i, 6);
     for (Batch& batch : batches) {
-      if (left <= 0 || isZero(left)) break;
+      if ((left <= 0 || isZero(left)) && isZero(worth)) break;
       if (batch.goods != owed.str(i, 2) || batch.warehouse != owed.str(i, 3) || batch.c.sysl <= 0) continue;
-      // The covered pieces take from the batch what the shortfall was booked at, but the
-      // batch's last piece takes what the batch has left: no batch of 0 pieces keeps a value.
-      const double piece = std::min(left, batch.c.sysl);
-      const double value = isZero(piece - batch.c.sysl) ? batch.c.value : pieceValue(worth, left, piece, unitCost);
+      // The covered pieces take from the batch what the shortfall was booked at; the batch's
+      // last piece takes what the batch has left (no batch of 0 pieces keeps a value), and what
+      // it could not pay of the booked value the next batch pays, with no pieces once all are
+      // covered.  So the covers of a piece take, all told, exactly what it was booked at.
+      const double piece = left > 0 ? std::min(left, batch.c.sysl) : 0.0;
+      const double value = piece > 0 && isZero(piece - batch.c.sysl) ? batch.c.value
+                           : piece > 0                              ? pieceValue(worth, left, piece, unitCost)
+                                                                    : worth;
       batch.c.value = round8(batch.c.value - value);
       left = round8(left - piece);
       worth = round8(worth - value);

@@ -192,6 +192,26 @@ TEST_P(FifoBatches, PiecesOwedAreCoveredByTheNextBatch) {
   EXPECT_NEAR(saleCost(first), 62, 1e-8);
 }
 
+// A batch that covers exactly the pieces still owed takes them to its last piece, at what it
+// brought in: 2 owed at 6 (12) covered by 2 received at 8 (16) leave the book at 0 pieces worth
+// 4, the difference still owed with no pieces.  The next batch takes it: 10 received at 8 open
+// worth 84, and their sale leaves 0 pieces worth 0.00.
+TEST_P(FifoBatches, WhatAnExactCoverLeavesOwedTheNextBatchTakes) {
+  books(true);
+  receive("2023-05-05", 10, 5);
+  const QString first = sell("2023-05-06", 12);
+  receive("2023-05-07", 2, 8);
+  EXPECT_NEAR(openQty(), 0, 1e-8);
+  expectBook(0, 4);
+  receive("2023-05-08", 10, 8);
+  EXPECT_NEAR(openValue(), 84, 1e-8);
+  expectBook(10, 84);
+  const QString last = sell("2023-05-09", 10);
+  EXPECT_NEAR(saleCost(last), 84, 1e-8);
+  EXPECT_NEAR(saleCost(first), 62, 1e-8);
+  expectBook(0, 0);
+}
+
 // The owing sale cancelled after its pieces were covered gives the covering batch back what
 // they took: both batches whole again, 20 worth 130.
 TEST_P(FifoBatches, CancellingTheOwingSaleGivesTheCoveringBatchBackWhatItTook) {
