@@ -101,6 +101,27 @@ struct CostMethod {
   int returnsOverdrawn = 0;  // purchase returns checked for more than was held  // cs_kc: documents may take more than is held
 };
 
+// Per goods and warehouse, the stock row's book quantity and value (kc_zsl, kc_zcb) into
+// `stockQty` and `stockValue`, and the ledger's last running quantity and value (gl_kc,
+// gl_kczje) into `ledgerQty` and `ledgerValue` of the entry of `ledgers`.
+template <class Entry>
+void readBookEnds(QMap<QPair<QString, QString>, Entry>& ledgers) {
+  const books::Rows k = books::select(QStringLiteral("select g_sn,ck_sn,kc_zsl,kc_zcb from jxc_kcsp where g_sn<>'00000000'"));
+  for (int i = 0; i < k.size(); ++i) {
+    Entry& e = ledgers[{k.str(i, 0), k.str(i, 1)}];
+    e.stockQty = k.num(i, 2);
+    e.stockValue = k.num(i, 3);
+  }
+  const books::Rows l = books::select(QStringLiteral(
+      "select g_sn,ck_sn,gl_kc,gl_kczje from (select g_sn,ck_sn,gl_kc,gl_kczje,row_number() over (partition by "
+      "g_sn,ck_sn order by gl_kdrq desc,id desc) as n from jxc_goodslist where g_sn<>'00000000') x where n=1"));
+  for (int i = 0; i < l.size(); ++i) {
+    Entry& e = ledgers[{l.str(i, 0), l.str(i, 1)}];
+    e.ledgerQty = l.num(i, 2);
+    e.ledgerValue = l.num(i, 3);
+  }
+}
+
 // Under FIFO, per goods and warehouse: the open batches hold the book stock, a batch is worth
 // what came in less what its standing pieces took (a batch of no open pieces worth nothing),
 // and the batches, the stock row and the ledger's last running value are one figure to the
@@ -130,20 +151,7 @@ QStringList fifoStepViolations() {
       out << QStringLiteral("批次%1/%2没有剩余数量却有金额%3").arg(b.str(i, 2)).arg(b.integer(i, 3)).arg(value);
     }
   }
-  const Rows k = select(QStringLiteral("select g_sn,ck_sn,kc_zsl,kc_zcb from jxc_kcsp where g_sn<>'00000000'"));
-  for (int i = 0; i < k.size(); ++i) {
-    Pair& p = pairs[{k.str(i, 0), k.str(i, 1)}];
-    p.stockQty = k.num(i, 2);
-    p.stockValue = k.num(i, 3);
-  }
-  const Rows l = select(QStringLiteral(
-      "select g_sn,ck_sn,gl_kc,gl_kczje from (select g_sn,ck_sn,gl_kc,gl_kczje,row_number() over (partition by "
-      "g_sn,ck_sn order by gl_kdrq desc,id desc) as n from jxc_goodslist where g_sn<>'00000000') x where n=1"));
-  for (int i = 0; i < l.size(); ++i) {
-    Pair& p = pairs[{l.str(i, 0), l.str(i, 1)}];
-    p.ledgerQty = l.num(i, 2);
-    p.ledgerValue = l.num(i, 3);
-  }
+  readBookEnds(pairs);
   for (auto it = pairs.constBegin(); it != pairs.constEnd(); ++it) {
     const Pair& p = it.value();
     const QString where = QStringLiteral("商品%1仓库%2").arg(it.key().first, it.key().second);
@@ -173,7 +181,8 @@ QStringList owedBatchViolations() {
   const int td = books::totalDecimals();
   const auto same = [td](double a, double b) { return std::fabs(roundTo(a, td) - roundTo(b, td)) < 1e-9; };
   struct Ledger {
-    double batchQty = 0, batchValue = 0, owedQty = 0, owedValue = 0, stockQty = 0, stockValue = 0, ledgerValue = 0;
+    double batchQty = 0, batchValue = 0, owedQty = 0, owedValue = 0, stockQty = 0, stockValue = 0, ledgerQty = 0,
+           ledgerValue = 0;
   };
   QMap<QPair<QString, QString>, Ledger> ledgers;
   const Rows b = select(QStringLiteral(
@@ -200,16 +209,7 @@ QStringList owedBatchViolations() {
     l.owedQty = o.num(i, 2);
     l.owedValue = o.num(i, 3);
   }
-  const Rows k = select(QStringLiteral("select g_sn,ck_sn,kc_zsl,kc_zcb from jxc_kcsp where g_sn<>'00000000'"));
-  for (int i = 0; i < k.size(); ++i) {
-    Ledger& l = ledgers[{k.str(i, 0), k.str(i, 1)}];
-    l.stockQty = k.num(i, 2);
-    l.stockValue = k.num(i, 3);
-  }
-  const Rows g = select(QStringLiteral(
-      "select g_sn,ck_sn,gl_kczje from (select g_sn,ck_sn,gl_kczje,row_number() over (partition by g_sn,ck_sn order by "
-      "gl_kdrq desc,id desc) as n from jxc_goodslist where g_sn<>'00000000') x where n=1"));
-  for (int i = 0; i < g.size(); ++i) ledgers[{g.str(i, 0), g.str(i, 1)}].ledgerValue = g.num(i, 2);
+  readBookEnds(ledgers);
   const auto qtyText = [](double x) { return QString::number(x, 'f', books::qtyDecimals()); };
   const auto moneyText = [td](double x) { return QString::number(x, 'f', td); };
   for (auto it = ledgers.constBegin(); it != ledgers.constEnd(); ++it) {
