@@ -7,6 +7,7 @@
 #include "core/balances.h"
 #include "core/bookslinks.h"
 #include "core/errors.h"
+#include "core/fifo.h"
 #include "core/goodsledger.h"
 #include "core/loginstate.h"
 #include "core/oplog.h"
@@ -391,13 +392,15 @@ std::vector<ExpectedLayer> expectedLayers(const QString& sql, const QVariantList
 }
 
 QString layersInUse(const QString& number, const std::vector<ExpectedLayer>& expected) {
-  Rows drawn = firstRow(QStringLiteral("select g_sn,id2 from jxc_rklist where gl_djh=? and gl_sysl<gl_sl-") + platform::kQuantityToleranceSql + QStringLiteral(" "
-                                       "order by g_sn,id"),
+  // What a batch covers of pieces owed is owed again when it goes: not drawn on.
+  Rows drawn = firstRow(QStringLiteral("select g_sn,id2 from jxc_rklist where gl_djh=? and ") +
+                            batchHeldSql(QStringLiteral("jxc_rklist")) + QStringLiteral("<gl_sl-") +
+                            platform::kQuantityToleranceSql + QStringLiteral(" order by g_sn,id"),
                         {number});
   if (!drawn.empty()) {
     const QString goods = drawn.str(0, 0);
     const QString by = scalar(QStringLiteral("select gl_djh from jxc_cklist where gl_djh2=? and rkid=? and gl_djh<>? "
-                                             "order by id limit 1"),
+                                             "and gl_flag<>'bq' order by id limit 1"),
                               {number, drawn.integer(0, 1), number});
     if (!by.isEmpty())
       return QStringLiteral("该单据的商品【") + goods + QStringLiteral("】入库批次已被单据【") + by +
@@ -407,8 +410,8 @@ QString layersInUse(const QString& number, const std::vector<ExpectedLayer>& exp
   }
   for (const ExpectedLayer& e : expected) {
     if (e.quantity <= platform::kQuantityTolerance || e.goods == kBalancingGoods) continue;
-    const double open = scalarNum(QStringLiteral("select sum(gl_sysl) from jxc_rklist where gl_djh=? and g_sn=? and "
-                                                 "ck_sn=?"),
+    const double open = scalarNum(QStringLiteral("select sum(") + batchHeldSql(QStringLiteral("jxc_rklist")) +
+                                      QStringLiteral(") from jxc_rklist where gl_djh=? and g_sn=? and ck_sn=?"),
                                   {number, e.goods, e.warehouse});
     if (open < e.quantity - platform::kQuantityTolerance)
       return QStringLiteral("该单据的商品【") + e.goods +

@@ -59,7 +59,9 @@ double stockedOf(const QString& number, const QString& flag, const QString& good
 
 QString receiptLayersDrawn(const QString& number) {
   if (!fifoCosting()) return {};
-  const QString goods = scalar(QStringLiteral("select g_sn from jxc_rklist where gl_sl>gl_sysl+") + platform::kQuantityToleranceSql + QStringLiteral(" and "
+  const QString goods = scalar(QStringLiteral("select g_sn from jxc_rklist where gl_sl>") +
+                                   batchHeldSql(QStringLiteral("jxc_rklist")) + QStringLiteral("+") +
+                                   platform::kQuantityToleranceSql + QStringLiteral(" and "
                                               "gl_djh=? order by id limit 1"),
                                {number});
   if (!goods.isEmpty())

@@ -141,7 +141,7 @@ std::vector<std::pair<qlonglong, double>> returnedPerIssueLine(const QString& nu
 // batch of its own at that value.  Answers each line's cost by its id.
 stock::LineCosts returnLinesToBatches(const QString& number, const QString& warehouse, const QString& day) {
   stock::LineCosts costs;
-  books::write(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
+  deleteBatchesOf(number);
   giveBackEarlierPieces(number);
   books::write(QStringLiteral(
                    "update jxc_bmlysp set idck=coalesce((select i.idck from jxc_bmlysp i where i.id=jxc_bmlysp.id2),0) "

@@ -11,6 +11,7 @@
 #include "core/bookssql.h"
 #include "core/goodsledger.h"
 #include "core/rounding.h"
+#include "platform/numbers.h"
 
 using namespace books;
 
@@ -154,14 +155,39 @@ const QString kLayerColumns = QStringLiteral("select id,gl_sysl,gl_dj,id2,gl_djh
 const QString kPieceColumns = QStringLiteral("select id,gl_sysl,gl_cbj,id2,gl_djh,") +
                               pieceValueLeftSql(QStringLiteral("jxc_cklist")) + QStringLiteral(" from jxc_cklist ");
 
-// The open layers of the call's goods named by the layer number and the link, in any warehouse.
+QString namedBatchText(const QString& layerNumber) {
+  return (layerNumber.isEmpty() ? QStringLiteral("期初库存") : QStringLiteral("单据【") + layerNumber + QStringLiteral("】")) +
+         QStringLiteral("的入库批次");
+}
+QString takenQuantityText(double q) { return QString::number(roundTo(q, qtyDecimals())); }
+
+// The open layer of the call's goods named by the layer number and the link, in the call's
+// warehouse only: a line counts a batch of its own document's warehouse and goods.  A named
+// batch of the goods that lies in another warehouse, or holds less than the line takes,
+// refuses the check (nothing of it is written: the caller's transaction takes the rest back).
+// A name that finds no batch of the goods at all names nothing.
 std::vector<Candidate> layersNamed(const Call& c, const QString& layerNumber, qlonglong link) {
   if (link <= 0) return {};
-  if (c.run) return runLayers(*c.run, c.goods, nullptr, &layerNumber, link);
-  return loadCandidates(kLayerColumns +
-                            QStringLiteral("where gl_sysl>0 and g_sn=? and coalesce(gl_djh,'')=? and id2=? "
-                                           "order by gl_kdrq,id"),
-                        {c.goods, layerNumber, link});
+  const Rows at = select(QStringLiteral("select coalesce(ck_sn,'') from jxc_rklist where g_sn=? and "
+                                        "coalesce(gl_djh,'')=? and id2=? order by id limit 1"),
+                         {c.goods, layerNumber, link});
+  if (at.empty()) return {};
+  const QString line = QStringLiteral("商品“") + c.goods + QStringLiteral("”一行指定的") + namedBatchText(layerNumber);
+  if (at.str(0, 0) != c.warehouse)
+    throw CoreError(line + QStringLiteral("在仓库“") + at.str(0, 0) + QStringLiteral("”，不在本单据的仓库“") +
+                    c.warehouse + QStringLiteral("”中，不能审核！"));
+  std::vector<Candidate> named =
+      c.run ? runLayers(*c.run, c.goods, &c.warehouse, &layerNumber, link)
+            : loadCandidates(kLayerColumns +
+                                 QStringLiteral("where gl_sysl>0 and g_sn=? and coalesce(gl_djh,'')=? and id2=? and "
+                                                "ck_sn=? order by gl_kdrq,id"),
+                             {c.goods, layerNumber, link, c.warehouse});
+  double open = 0;
+  for (const Candidate& l : named) open = round8(open + l.sysl);
+  if (c.q > open && !isZero(c.q - open))
+    throw CoreError(line + QStringLiteral("只剩") + takenQuantityText(open) + QStringLiteral("，不够本行的") +
+                    takenQuantityText(c.q) + QStringLiteral("，不能审核！"));
+  return named;
 }
 
 // The open opening-stock layer of the call's goods in its warehouse named by the link.
@@ -350,6 +376,7 @@ void returnSaleLots(const QString& returnNumber, const QString& goods, const QSt
       QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,gl_sysl,gl_dqkc,ck_sn,"
                      "id2) values ('xt',?,?,?,?,?,?,?,0,?,?)"),
       {returnNumber, day(date), goods, unit, round8(quantity), total, round8(quantity), warehouse, line});
+  coverOwedPieces(returnNumber);
   books::write(QStringLiteral("update jxc_xsthsp set th_cbj=") + sqlRound(QStringLiteral("g_zhxs*?"), 8) +
                    QStringLiteral(",th_zcb=? where id=?"),
                {unit, total, line});
@@ -435,6 +462,7 @@ double returnDeptIssueLots(const QString& returnNumber, const QString& goods, co
                      "id2) values ('lt',?,?,?,?,?,?,?,0,?,?)"),
       {returnNumber, day(date), goods, unitCostOf(total, round8(quantity)), round8(quantity), total, round8(quantity),
        warehouse, lineId.toLongLong()});
+  coverOwedPieces(returnNumber);
   return total;
 }
 
@@ -814,8 +842,7 @@ void MaterialLotRun::write() { writeRun(state_->run); }
 namespace {
 // Why a give-back found no single target; the caller says what it cannot do then.
 QString missingLayerMessage(const QString& layer, int touched) {
-  const QString owner = layer.isEmpty() ? QStringLiteral("期初库存") : QStringLiteral("单据【") + layer + QStringLiteral("】");
-  return owner + QStringLiteral("的入库批次") +
+  return namedBatchText(layer) +
          (touched == 0 ? QStringLiteral("已不存在") : QStringLiteral("不唯一")) +
          QStringLiteral("，无法退回出库数量，");
 }
@@ -823,6 +850,12 @@ QString missingPieceMessage(const QString& piece, int touched) {
   return QStringLiteral("单据【") + piece + QStringLiteral("】的出库记录") +
          (touched == 0 ? QStringLiteral("已不存在") : QStringLiteral("不唯一")) +
          QStringLiteral("，无法退回退货数量，");
+}
+QString layerOverflowMessage(const QString& layer, qlonglong) {
+  return namedBatchText(layer) + QStringLiteral("退回后将超过其入库数量，");
+}
+QString pieceOverflowMessage(const QString& piece, qlonglong) {
+  return QStringLiteral("单据【") + piece + QStringLiteral("】的出库记录退回后将超过其出库数量，");
 }
 const char* const kCannotCancel = "不能取消审核！";
 const char* const kCannotCheck = "不能审核！";
@@ -837,20 +870,22 @@ struct GiveBack {
   const char* keyColumn;
   const char* target;
   QString (*missing)(const QString& number, int touched);
+  // The refusal when the target would hold more than its own quantity.
+  QString (*beyond)(const QString& number, qlonglong key);
   // A key of 0 names nothing: a shortfall piece came from no layer.
   bool zeroKeyNamesNothing = false;
   // The target is a batch, which keeps what its standing pieces took (gl_ckzcb): a piece
   // given back takes its value off it.
   bool keepsTook = false;
 };
-const GiveBack kBackToLayers{"jxc_rklist", "rkid", "coalesce(gl_djh,'')=? and id2=?", missingLayerMessage, true,
-                             true};
-const GiveBack kBackToPieces{"jxc_cklist", "id2", "gl_djh=? and id2=?", missingPieceMessage};
+const GiveBack kBackToLayers{"jxc_rklist", "rkid", "coalesce(gl_djh,'')=? and id2=?", missingLayerMessage,
+                             layerOverflowMessage, true, true};
+const GiveBack kBackToPieces{"jxc_cklist", "id2", "gl_djh=? and id2=?", missingPieceMessage, pieceOverflowMessage};
 
 // Adds the quantity of each row of jxc_cklist chosen by `where` (bound by `params`) back to
 // exactly the row it names, or fails rather than lose quantity (which is why no tool may
 // delete a layer or piece such a row still names) with the target's refusal and `refused`;
-// what is left never exceeds the target's own quantity.
+// a give-back that would raise the target above its own quantity is refused the same way.
 void giveBack(const GiveBack& to, const QString& where, const QVariantList& params,
               const char* refused = kCannotCancel) {
   const QString table = QLatin1String(to.table), target = QLatin1String(to.target);
@@ -859,18 +894,25 @@ void giveBack(const GiveBack& to, const QString& where, const QVariantList& para
                         params);
   QString set = QStringLiteral(" set gl_sysl=") + sqlRound(QStringLiteral("gl_sysl+?"), 8);
   if (to.keepsTook) set += QStringLiteral(",gl_ckzcb=") + batchTookSql(QStringLiteral("-?"));
+  // Never beyond the target's own quantity: that could only be a piece given back twice.
+  const QString within = QStringLiteral(" and ") + sqlRound(QStringLiteral("gl_sysl+?"), 8) + QStringLiteral("<=gl_sl+") +
+                         platform::kQuantityToleranceSql;
   for (int i = 0; i < r.size(); ++i) {
     const QString number = r.str(i, 0);
     const qlonglong key = r.integer(i, 2);
     if (key == 0 && to.zeroKeyNamesNothing) continue;
     QVariantList bound{r.num(i, 1)};
     if (to.keepsTook) bound << r.num(i, 3);
-    bound << number << key;
+    bound << number << key << r.num(i, 1);
     const int touched =
-        exec(QStringLiteral("update ") + table + set + QStringLiteral(" where ") + target, bound);
-    if (touched != 1) throw CoreError(to.missing(number, touched) + QString::fromUtf8(refused));
-    books::write(QStringLiteral("update ") + table + QStringLiteral(" set gl_sysl=gl_sl where gl_sysl>gl_sl and ") + target,
-                 {number, key});
+        exec(QStringLiteral("update ") + table + set + QStringLiteral(" where ") + target + within, bound);
+    if (touched == 1) continue;
+    const int found = touched == 0 ? int(scalarNum(QStringLiteral("select count(*) from ") + table +
+                                                       QStringLiteral(" where ") + target,
+                                                   {number, key}))
+                                   : touched;
+    if (found == 1) throw CoreError(to.beyond(number, key) + QString::fromUtf8(refused));
+    throw CoreError(to.missing(number, found) + QString::fromUtf8(refused));
   }
 }
 
@@ -903,8 +945,82 @@ void giveBackEarlierPieces(const QString& number) {
 
 void restoreReturnedLots(const QString& number) {
   giveBack(kBackToPieces, QStringLiteral("gl_djh=?"), {number});
-  books::write(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
+  deleteBatchesOf(number);
   books::write(QStringLiteral("delete from jxc_cklist where gl_djh=?"), {number});
+}
+
+QString batchHeldSql(const QString& batch) {
+  return QStringLiteral("(") + batch + QStringLiteral(".gl_sysl+coalesce((select sum(k.gl_sl) from jxc_cklist k where k.rkid=") +
+         batch + QStringLiteral(".id2 and k.gl_djh2=coalesce(") + batch +
+         QStringLiteral(".gl_djh,'') and k.gl_flag='bq'),0))");
+}
+
+void coverOwedPieces(const QString& number) {
+  // The pieces owed in the goods and warehouses of the number's open batches, oldest first: what
+  // of each is still owed, the quantity and the value it was booked at less what covers of it
+  // took so far.  A piece of no batch has rkid 0 and no batch number (a give-back, also of
+  // rkid 0, names the piece it gave back to).
+  const Rows owed = select(
+      QStringLiteral("select id,gl_djh,g_sn,ck_sn,q,z,gl_cbj from (select s.id,s.gl_djh,s.g_sn,s.ck_sn,s.gl_kdrq,"
+                     "s.gl_cbj,s.gl_sl-coalesce((select sum(c.gl_sl) from jxc_cklist c where c.gl_djh=s.gl_djh and "
+                     "c.gl_flag='bq' and c.ckid=s.id),0) as q,s.gl_zcb-coalesce((select sum(c.gl_zcb) from jxc_cklist "
+                     "c where c.gl_djh=s.gl_djh and c.gl_flag='bq' and c.ckid=s.id),0) as z from jxc_cklist s where "
+                     "s.rkid=0 and s.gl_djh2 is null and s.gl_sl>0 and s.gl_flag<>'bq' and exists (select 1 from "
+                     "jxc_rklist b where b.gl_djh=? and b.gl_sysl>0 and b.g_sn=s.g_sn and b.ck_sn=s.ck_sn)) x where "
+                     "x.q>") +
+          platform::kQuantityToleranceSql + QStringLiteral(" or abs(x.z)>") + platform::kQuantityToleranceSql +
+          QStringLiteral(" order by x.gl_kdrq,x.id"),
+      {number});
+  if (owed.empty()) return;
+  struct Batch {
+    Candidate c;
+    QString goods, warehouse, date;
+  };
+  std::vector<Batch> batches;
+  const Rows b = select(QStringLiteral("select id,gl_sysl,gl_dj,id2,coalesce(gl_djh,''),") +
+                            batchValueSql(QStringLiteral("jxc_rklist")) +
+                            QStringLiteral(",g_sn,ck_sn,gl_kdrq from jxc_rklist where gl_djh=? and gl_sysl>0 order by id"),
+                        {number});
+  for (int i = 0; i < b.size(); ++i)
+    batches.push_back({Candidate{b.integer(i, 0), round8(b.num(i, 1)), b.num(i, 2), b.integer(i, 3), b.str(i, 4),
+                                 b.num(i, 5)},
+                       b.str(i, 6), b.str(i, 7), b.str(i, 8)});
+  for (int i = 0; i < owed.size(); ++i) {
+    double left = round8(owed.num(i, 4));
+    double worth = round8(owed.num(i, 5));
+    const double unitCost = owed.num(i, 6);
+    for (Batch& batch : batches) {
+      if ((left <= 0 || isZero(left)) && isZero(worth)) break;
+      if (batch.goods != owed.str(i, 2) || batch.warehouse != owed.str(i, 3) || batch.c.sysl <= 0) continue;
+      // The covered pieces take from the batch what the shortfall was booked at; the batch's
+      // last piece takes what the batch has left (no batch of 0 pieces keeps a value), and what
+      // it could not pay of the booked value the next batch pays, with no pieces once all are
+      // covered.  So the covers of a piece take, all told, exactly what it was booked at.
+      const double piece = left > 0 ? std::min(left, batch.c.sysl) : 0.0;
+      const double value = piece > 0 && isZero(piece - batch.c.sysl) ? batch.c.value
+                           : piece > 0                              ? pieceValue(worth, left, piece, unitCost)
+                                                                    : worth;
+      batch.c.value = round8(batch.c.value - value);
+      left = round8(left - piece);
+      worth = round8(worth - value);
+      batch.c.sysl = round8(batch.c.sysl - piece);
+      books::write(QStringLiteral("update jxc_rklist set gl_sysl=?,gl_ckzcb=") + batchTookSql(QStringLiteral("+?")) +
+                       QStringLiteral(" where id=?"),
+                   {batch.c.sysl, value, batch.c.id});
+      books::write(QStringLiteral("insert into jxc_cklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_cbj,gl_zcb,gl_sysl,"
+                                  "gl_djh2,ck_sn,rkid,ckid,id2) values ('bq',?,?,?,?,?,?,0,?,?,?,?,0)"),
+                   {owed.str(i, 1), batch.date, batch.goods, piece, round8(unitCost), value, batch.c.djh,
+                    batch.warehouse, batch.c.id2, owed.integer(i, 0)});
+    }
+  }
+}
+
+void deleteBatchesOf(const QString& number) {
+  // What they covered is owed again.
+  books::write(QStringLiteral("delete from jxc_cklist where gl_flag='bq' and gl_djh2=? and rkid in (select id2 from "
+                              "jxc_rklist where gl_djh=?)"),
+               {number, number});
+  books::write(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
 }
 
 std::optional<double> inLotRemaining(const QString& layerNumber, const QString& link) {

@@ -216,7 +216,7 @@ void postSalesReturn(const QString& number) {
 
   // 6. FIFO: the goods come back to the sale pieces they left, and make a layer of their own.
   if (fifoCosting()) {
-    books::write(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
+    deleteBatchesOf(number);
     // A line tied to its sale line by id2 alone (the sales document query's whole return)
     // takes that line's link, so that it gives back what the line took like every other route.
     Rows byLine = select(QStringLiteral("select a.id,b.idck from jxc_xsthsp a,jxc_lsxssp b where a.gl_djh=? and "

@@ -157,7 +157,7 @@ QString checkDocumentLots(const QString& number, const QString& warehouse, const
   if (kind == QLatin1String("CJ")) {
     // Every receipt line against the layer it made.
     const QString g = scalar(QStringLiteral("select a.g_sn from jxc_jhsp a,jxc_rklist b where a.gl_djh=b.gl_djh and "
-                                            "a.id2=b.id2 and a.jh_zsl>b.gl_sysl") +
+                                            "a.id2=b.id2 and a.jh_zsl>") + batchHeldSql(QStringLiteral("b")) +
                                  kToleranceSql +
                                  QStringLiteral(" and a.g_sn<>'00000000' and a.gl_djh=? order by a.g_sn limit 1"),
                              {number});
@@ -167,7 +167,7 @@ QString checkDocumentLots(const QString& number, const QString& warehouse, const
     // Every return line against the layer the return made of it: drawn on since, the
     // return cannot be taken back without a shortage.
     const QString g = scalar(QStringLiteral("select a.g_sn from jxc_xsthsp a,jxc_rklist b where b.gl_djh=a.gl_djh and "
-                                            "b.id2=a.id and a.g_sn<>'00000000' and a.th_zsl>b.gl_sysl") +
+                                            "b.id2=a.id and a.g_sn<>'00000000' and a.th_zsl>") + batchHeldSql(QStringLiteral("b")) +
                                  kToleranceSql + QStringLiteral(" and a.gl_djh=? and b.ck_sn=? order by a.g_sn limit 1"),
                              {number, warehouse});
     return g.isEmpty() ? QString() : kGoodsLotHead + g + tail(QStringLiteral("退货"));
@@ -208,7 +208,8 @@ QString stockShortageUnlessFifo(const QString& number, const QString& warehouse,
 }
 
 QString consumedLotMessage(const QString& number) {
-  const QString g = scalar(QStringLiteral("select g_sn from jxc_rklist where gl_sl>gl_sysl") + kToleranceSql +
+  const QString g = scalar(QStringLiteral("select g_sn from jxc_rklist where gl_sl>") +
+                               batchHeldSql(QStringLiteral("jxc_rklist")) + kToleranceSql +
                                QStringLiteral(" and gl_djh=? order by id limit 1"),
                            {number});
   if (g.isEmpty()) return {};

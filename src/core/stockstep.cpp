@@ -791,7 +791,7 @@ void takeBackBatches(const QString& number, const BatchRule& rule) {
   if (!fifoCosting()) return;
   if (rule.consumed) restoreConsumedLots(number);
   if (rule.returned) restoreReturnedLots(number);
-  if (rule.made) books::write(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
+  if (rule.made) deleteBatchesOf(number);
 }
 
 LotTake consumeBatches(const Movement& m, const QString& batchNumber, bool named, LotRun* run) {
@@ -826,12 +826,14 @@ void insertBatchesFromLedger(const QString& number, const QString& flag, const Q
 
 void makeBatchesFromLedger(const QString& number, const QString& flag, const QString& day, const QString& valueColumn,
                            bool anySign, const QString& linkColumn) {
-  books::write(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
+  deleteBatchesOf(number);
   insertBatchesFromLedger(number, flag, day, valueColumn, anySign, linkColumn, 0);
+  coverOwedPieces(number);
 }
 
 void makeBatchesFromNewRows(const QString& number, const QString& flag, qlonglong afterId, const QString& day) {
   insertBatchesFromLedger(number, flag, day, QStringLiteral("gl_zje"), false, QStringLiteral("id2"), afterId);
+  coverOwedPieces(number);
 }
 
 void dropEmptyStockRows(const QString& warehouse, const QStringList& goods) {

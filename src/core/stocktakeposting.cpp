@@ -107,7 +107,7 @@ struct CountedLine {
 };
 std::vector<CountedLine> recountBatches(const QString& number, const QString& warehouse, const QString& day) {
   giveBackEarlierPieces(number);
-  books::write(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
+  deleteBatchesOf(number);
   const Rows lines = select(QStringLiteral("select id,g_sn,coalesce(gl_djh2,''),coalesce(idck,0),pd_rkrq,"
                                            "coalesce(pd_sl,0),coalesce(pd_dj,0),coalesce(kc_sl,0),"
                                            "(select max(r.gl_dj) ") +
@@ -130,6 +130,7 @@ std::vector<CountedLine> recountBatches(const QString& number, const QString& wa
   writeEach(QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,gl_sysl,"
                            "gl_dqkc,id2) values ('pd',?,?,?,?,?,?,?,?,0,?)"),
             made);
+  coverOwedPieces(number);
   return out;
 }
 

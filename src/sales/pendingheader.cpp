@@ -40,6 +40,30 @@ QString headerRefusal(const QString& number, const documents::TradeEntry& c) {
   return {};
 }
 
+// A FIFO sale moved to another warehouse: its lines that name a batch (a layer number in
+// gl_djh3 and the batch's link in idck, an opening batch by its link alone) not of that goods in
+// the new warehouse name none any more, and are picked again at the check.  Answers which, for
+// the screen.
+QString clearBatchesElsewhere(const QString& number, const QString& warehouse) {
+  const books::Rows lines = books::select(
+      QStringLiteral("select s.id,s.g_sn,coalesce(s.gl_djh3,''),coalesce(s.idck,0)>0 and not exists (select 1 from "
+                     "jxc_rklist r where r.g_sn=s.g_sn and coalesce(r.gl_djh,'')=coalesce(s.gl_djh3,'') and "
+                     "r.id2=s.idck and r.ck_sn=?) from jxc_lsxssp s where s.gl_djh=? and s.g_sn<>? order by s.id"),
+      {warehouse, number, books::kBalancingGoods});
+  QString cleared;
+  for (int i = 0; i < lines.size(); ++i) {
+    if (lines.integer(i, 3) == 0) continue;
+    books::exec(QStringLiteral("update jxc_lsxssp set gl_djh3='',idck=0 where id=?"), {lines.integer(i, 0)});
+    const QString batch = lines.str(i, 2).isEmpty() ? QStringLiteral("期初库存")
+                                                     : QStringLiteral("单据【") + lines.str(i, 2) + QStringLiteral("】");
+    cleared += QStringLiteral("第") + QString::number(i + 1) + QStringLiteral("行商品“") + lines.str(i, 1) +
+               QStringLiteral("”：") + batch + QStringLiteral("的入库批次\r\n");
+  }
+  if (cleared.isEmpty()) return {};
+  return QStringLiteral("以下商品指定的入库批次不在仓库“") + warehouse +
+         QStringLiteral("”中，已清除，审核时将重新按先进先出选取：\r\n\r\n") + cleared;
+}
+
 }  // namespace
 
 SalesHeaderCheck prepareSalesHeaderChange(const QString& number, const documents::TradeEntry& c) {
@@ -52,7 +76,7 @@ SalesHeaderCheck prepareSalesHeaderChange(const QString& number, const documents
   return check;
 }
 
-QString changeSalesHeader(const QString& number, const documents::TradeEntry& c) {
+SalesHeaderChanged changeSalesHeader(const QString& number, const documents::TradeEntry& c) {
   const docs::DocumentKind& k = headerKindOf(number);
   const bool isReturn = isSalesReturnNumber(number);
   books::StatementScope scope;
@@ -64,9 +88,13 @@ QString changeSalesHeader(const QString& number, const documents::TradeEntry& c)
     if (!shortage.isEmpty()) throw CoreError(shortage);
   }
   const books::Rows head = books::select(QStringLiteral("select id,") + k.date() + QStringLiteral(",") +
-                                             docs::DocumentKind::col(k.head.payable) + QStringLiteral(" from ") + k.header() +
+                                             docs::DocumentKind::col(k.head.payable) +
+                                             QStringLiteral(",coalesce(ck_sn,'') from ") + k.header() +
                                              QStringLiteral(" where gl_djh=? order by id"),
                                          {number});
+  SalesHeaderChanged changed;
+  if (!isReturn && books::fifoCosting() && head.str(0, 3) != c.warehouseSn)
+    changed.clearedBatches = clearBatchesElsewhere(number, c.warehouseSn);
   const QString storedAt = head.str(0, 1);
   QString target = number;
   QString savedAt = storedAt;
@@ -99,7 +127,8 @@ QString changeSalesHeader(const QString& number, const documents::TradeEntry& c)
     if (!contract.isEmpty()) linkContract(contract, c.partnerSn, target);
   }
   tx.commit();
-  return target;
+  changed.number = target;
+  return changed;
 }
 
 }  // namespace sales

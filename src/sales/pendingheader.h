@@ -24,11 +24,21 @@ struct SalesHeaderCheck {
 };
 SalesHeaderCheck prepareSalesHeaderChange(const QString& number, const documents::TradeEntry& change);
 
+// What a header change did: the document's number afterwards and, when it moved a sale to
+// another warehouse under FIFO, which of its lines lost the batch they named there (a batch
+// counts only in its own warehouse: the check picks them again), as a text for the screen;
+// "" when none did.
+struct SalesHeaderChanged {
+  QString number;
+  QString clearedBatches;
+};
+
 // In one transaction: the refusals again (not the question), the header, its lines moved to a
 // free number of a new date (the save time becomes now; the stored date text, time included,
-// stays when the date does not change), and for a sale the settled difference
-// (settleSaleDiscount, settlement 0) and the contract's link.  Throws CoreError on a refusal
-// and rethrows any failure, leaving the document unchanged.  Returns the number afterwards.
-QString changeSalesHeader(const QString& number, const documents::TradeEntry& change);
+// stays when the date does not change), for a sale moved to another warehouse under FIFO the
+// named batches of its lines that do not lie there cleared, and for a sale the settled
+// difference (settleSaleDiscount, settlement 0) and the contract's link.  Throws CoreError on
+// a refusal and rethrows any failure, leaving the document unchanged.
+SalesHeaderChanged changeSalesHeader(const QString& number, const documents::TradeEntry& change);
 
 }  // namespace sales

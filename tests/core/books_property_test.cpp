@@ -54,6 +54,7 @@
 #include "core/purchaseposting.h"
 #include "core/rounding.h"
 #include "core/salesposting.h"
+#include "documents/headerchange.h"
 #include "db/bookstatements.h"
 #include "db/datamodule.h"
 #include "documents/draftlines.h"
@@ -103,6 +104,10 @@ struct Paths {
   // (transferValueFaults); played beside whatever else a sequence plays, under the moving
   // average.
   bool transfers = false;
+  // Pending sales moved to the other warehouse by their header change before their check, under
+  // FIFO with negative stock allowed: sales beyond the batches, receipts after them, cancels of
+  // either.  Not one of the further paths above (any()): it plays the trading documents only.
+  bool shortfalls = false;
 };
 // The paths the suites below take: every one.  (VERINTO_PROPERTY_PATHS plays a few of them by
 // hand.)
@@ -122,6 +127,27 @@ struct CostMethod {
   bool negativeStock = false;
   int returnsOverdrawn = 0;  // purchase returns checked for more than was held  // cs_kc: documents may take more than is held
 };
+
+// Per goods and warehouse, the stock row's book quantity and value (kc_zsl, kc_zcb) into
+// `stockQty` and `stockValue`, and the ledger's last running quantity and value (gl_kc,
+// gl_kczje) into `ledgerQty` and `ledgerValue` of the entry of `ledgers`.
+template <class Entry>
+void readBookEnds(QMap<QPair<QString, QString>, Entry>& ledgers) {
+  const books::Rows k = books::select(QStringLiteral("select g_sn,ck_sn,kc_zsl,kc_zcb from jxc_kcsp where g_sn<>'00000000'"));
+  for (int i = 0; i < k.size(); ++i) {
+    Entry& e = ledgers[{k.str(i, 0), k.str(i, 1)}];
+    e.stockQty = k.num(i, 2);
+    e.stockValue = k.num(i, 3);
+  }
+  const books::Rows l = books::select(QStringLiteral(
+      "select g_sn,ck_sn,gl_kc,gl_kczje from (select g_sn,ck_sn,gl_kc,gl_kczje,row_number() over (partition by "
+      "g_sn,ck_sn order by gl_kdrq desc,id desc) as n from jxc_goodslist where g_sn<>'00000000') x where n=1"));
+  for (int i = 0; i < l.size(); ++i) {
+    Entry& e = ledgers[{l.str(i, 0), l.str(i, 1)}];
+    e.ledgerQty = l.num(i, 2);
+    e.ledgerValue = l.num(i, 3);
+  }
+}
 
 // Under FIFO, per goods and warehouse: the open batches hold the book stock, a batch is worth
 // what came in less what its standing pieces took (a batch of no open pieces worth nothing),
@@ -152,20 +178,7 @@ QStringList fifoStepViolations() {
       out << QStringLiteral("批次%1/%2没有剩余数量却有金额%3").arg(b.str(i, 2)).arg(b.integer(i, 3)).arg(value);
     }
   }
-  const Rows k = select(QStringLiteral("select g_sn,ck_sn,kc_zsl,kc_zcb from jxc_kcsp where g_sn<>'00000000'"));
-  for (int i = 0; i < k.size(); ++i) {
-    Pair& p = pairs[{k.str(i, 0), k.str(i, 1)}];
-    p.stockQty = k.num(i, 2);
-    p.stockValue = k.num(i, 3);
-  }
-  const Rows l = select(QStringLiteral(
-      "select g_sn,ck_sn,gl_kc,gl_kczje from (select g_sn,ck_sn,gl_kc,gl_kczje,row_number() over (partition by "
-      "g_sn,ck_sn order by gl_kdrq desc,id desc) as n from jxc_goodslist where g_sn<>'00000000') x where n=1"));
-  for (int i = 0; i < l.size(); ++i) {
-    Pair& p = pairs[{l.str(i, 0), l.str(i, 1)}];
-    p.ledgerQty = l.num(i, 2);
-    p.ledgerValue = l.num(i, 3);
-  }
+  readBookEnds(pairs);
   for (auto it = pairs.constBegin(); it != pairs.constEnd(); ++it) {
     const Pair& p = it.value();
     const QString where = QStringLiteral("商品%1仓库%2").arg(it.key().first, it.key().second);
@@ -183,6 +196,89 @@ QStringList fifoStepViolations() {
 }
 
 const CostMethod kFifo{"FIFO", 1, fifoStepViolations};
+
+// Under FIFO with negative stock allowed, per goods and warehouse: the open batches less the
+// pieces still owed (taken beyond the batches and not yet covered by a later batch) are the
+// book stock in quantity and value, as the stock row and the ledger's last running value
+// keep it (negative stock included); no batch of 0 pieces keeps a value.
+QStringList owedBatchViolations() {
+  using books::Rows;
+  using books::select;
+  QStringList out;
+  const int td = books::totalDecimals();
+  const auto same = [td](double a, double b) { return std::fabs(roundTo(a, td) - roundTo(b, td)) < 1e-9; };
+  struct Ledger {
+    double batchQty = 0, batchValue = 0, owedQty = 0, owedValue = 0, stockQty = 0, stockValue = 0, ledgerQty = 0,
+           ledgerValue = 0;
+  };
+  QMap<QPair<QString, QString>, Ledger> ledgers;
+  const Rows b = select(QStringLiteral(
+      "select g_sn,ck_sn,coalesce(gl_djh,''),id2,gl_sysl,gl_zje-coalesce((select sum(k.gl_zcb) from jxc_cklist k where "
+      "k.rkid=jxc_rklist.id2 and coalesce(k.gl_djh2,'')=coalesce(jxc_rklist.gl_djh,'') and k.rkid<>0),0) from "
+      "jxc_rklist"));
+  for (int i = 0; i < b.size(); ++i) {
+    Ledger& l = ledgers[{b.str(i, 0), b.str(i, 1)}];
+    if (b.num(i, 4) > 0) {
+      l.batchQty += b.num(i, 4);
+      l.batchValue += b.num(i, 5);
+    } else if (b.num(i, 4) >= 0 && !same(b.num(i, 5), 0)) {
+      out << QStringLiteral("批次%1/%2没有剩余数量却有金额%3").arg(b.str(i, 2)).arg(b.integer(i, 3)).arg(b.num(i, 5));
+    }
+  }
+  // A piece of no batch (rkid 0, no batch number, not a give-back) is owed; a cover ("bq")
+  // pays part of it back.
+  const Rows o = select(QStringLiteral(
+      "select g_sn,ck_sn,sum(case when gl_flag='bq' then -gl_sl else gl_sl end),sum(case when gl_flag='bq' then "
+      "-gl_zcb else gl_zcb end) from jxc_cklist where gl_flag='bq' or (coalesce(rkid,0)=0 and "
+      "coalesce(gl_djh2,'')='' and gl_flag not in ('xt','lt')) group by g_sn,ck_sn"));
+  for (int i = 0; i < o.size(); ++i) {
+    Ledger& l = ledgers[{o.str(i, 0), o.str(i, 1)}];
+    l.owedQty = o.num(i, 2);
+    l.owedValue = o.num(i, 3);
+  }
+  readBookEnds(ledgers);
+  const auto qtyText = [](double x) { return QString::number(x, 'f', books::qtyDecimals()); };
+  const auto moneyText = [td](double x) { return QString::number(x, 'f', td); };
+  for (auto it = ledgers.constBegin(); it != ledgers.constEnd(); ++it) {
+    const Ledger& l = it.value();
+    const QString where = QStringLiteral("商品%1仓库%2").arg(it.key().first, it.key().second);
+    const double qty = l.batchQty - l.owedQty, value = l.batchValue - l.owedValue;
+    if (std::fabs(qty - l.stockQty) > 1e-6)
+      out << where + QStringLiteral("的批次结存%1减欠数%2不等于账面库存%3")
+                         .arg(qtyText(l.batchQty), qtyText(l.owedQty), qtyText(l.stockQty));
+    if (!same(value, l.stockValue) || !same(value, l.ledgerValue))
+      out << where + QStringLiteral("的批次结存金额%1减欠额%2、库存金额%3、账页结存金额%4不一致")
+                         .arg(moneyText(l.batchValue), moneyText(l.owedValue), moneyText(l.stockValue),
+                              moneyText(l.ledgerValue));
+  }
+  return out;
+}
+
+// Each goods' total stock is the sum of its stock rows, and no batch holds more than it was
+// made with or less than 0.
+QStringList stockRowAndBatchBoundViolations() {
+  QStringList out;
+  const books::Rows t = books::select(QStringLiteral(
+      "select a.g_sn,a.g_kc,coalesce((select sum(b.kc_sl) from jxc_kcsp b where b.g_sn=a.g_sn),0) from jxc_goods a "
+      "where a.g_sn<>'00000000'"));
+  for (int i = 0; i < t.size(); ++i)
+    if (std::fabs(t.num(i, 1) - t.num(i, 2)) > 1e-6)
+      out << QStringLiteral("商品%1的库存合计%2不等于各仓库之和%3").arg(t.str(i, 0)).arg(t.num(i, 1)).arg(t.num(i, 2));
+  const books::Rows b = books::select(QStringLiteral(
+      "select coalesce(gl_djh,''),id2,gl_sysl,gl_sl from jxc_rklist where gl_sl>=0 and (gl_sysl<-0.000001 or "
+      "gl_sysl>gl_sl+0.000001)"));
+  for (int i = 0; i < b.size(); ++i)
+    out << QStringLiteral("批次%1/%2的剩余数量%3不在0与其入库数量%4之间")
+               .arg(b.str(i, 0))
+               .arg(b.integer(i, 1))
+               .arg(b.num(i, 2))
+               .arg(b.num(i, 3));
+  return out;
+}
+
+// FIFO with negative stock allowed: what must hold after every step is the two checks above.
+const CostMethod kFifoShortfalls{"FIFO with negative stock", 1,
+                                 [] { return owedBatchViolations() << stockRowAndBatchBoundViolations(); }, true};
 
 // Under the moving average, per goods and warehouse in the walk's order: no positive stock
 // has a negative value, 0 pieces are worth 0, an outgoing row leaves the average as it was
@@ -751,6 +847,48 @@ class BooksProperty : public BooksTest {
     const QString n = storeSale(h, lines);
     if (paths.spread && chance(30)) return spreadSale(n);
     return check("XS", n);
+  }
+  // A sale saved in one warehouse (its lines now and then naming a batch there) and moved to
+  // the other by its header change before its check: the lines' batches of the first warehouse
+  // are cleared, and the check takes from the second's.
+  bool movedSale(const QString& date) {
+    DocHeader h;
+    h.date = date;
+    h.warehouse = someWarehouse();
+    const QString to = h.warehouse == kWarehouses[0] ? kWarehouses[1] : kWarehouses[0];
+    std::vector<DocLine> lines;
+    for (int k = 0, n = 1 + pick(2); k < n; ++k) {
+      const QString g = someGoods();
+      double have = held(g, to);
+      if (!mayTake(have)) continue;
+      DocLine l{g, double(1 + pick(int(std::min(have, 8.0)))), price()};
+      if (chance(60)) {
+        const auto [batch, link] = someBatch(g, h.warehouse, 1);
+        l.layerDoc = batch;
+        l.link = link;
+      }
+      lines.push_back(l);
+    }
+    if (lines.empty()) return false;
+    const QString n = storeSale(h, lines);
+    const std::optional<documents::StoredHeader> stored = documents::readStoredHeader(docs::kind("XS"), n);
+    if (!stored) return false;
+    const documents::TradeEntry change{.partnerSn = stored->partnerSn,
+                                       .warehouseSn = to,
+                                       .handlerSn = stored->handlerSn,
+                                       .date = stored->dateTime.left(10),
+                                       .settled = stored->paid,
+                                       .settlement = stored->settlement,
+                                       .account = stored->account,
+                                       .note = stored->note,
+                                       .invoiceNo = stored->invoiceNo,
+                                       .invoice = stored->invoice};
+    // A goods the other warehouse never held refuses the move; the sale stays pending.
+    if (!sales::prepareSalesHeaderChange(n, change).refusal.isEmpty()) return false;
+    const sales::SalesHeaderChanged moved = sales::changeSalesHeader(n, change);
+    ++movedSales;
+    if (!moved.clearedBatches.isEmpty()) ++batchesCleared;
+    return check("XS", moved.number);
   }
   bool salesReturn(const QString& date) {
     const books::Rows sold = books::select(
@@ -1431,6 +1569,7 @@ class BooksProperty : public BooksTest {
     ASSERT_FALSE(HasFailure()) << where;
     // (A settlement folds the ledger's history: whether it went below zero is noted as it goes.)
     if (method.negativeStock && !wentBelowZero) wentBelowZero = count("select count(*) from jxc_goodslist where gl_kc<0") > 0;
+    if (paths.shortfalls && !coveredAtSomeStep) coveredAtSomeStep = count("select count(*) from jxc_cklist where gl_flag='bq'");
     QStringList v = method.stepViolations();
     if (paths.any()) v << flowViolations() << valueViolations(productsCameIn || whole) << spreadFaults;
     if (paths.money) v << moneyViolations(headersChanged);
@@ -1447,13 +1586,13 @@ class BooksProperty : public BooksTest {
   }
 
   void play(const CostMethod& method, unsigned seed, int steps, Paths further = {}) {
-    // VERINTO_PROPERTY_PATHS ("processing,outsourcing,production,opening,settlement,spread,money,transfers")
+    // VERINTO_PROPERTY_PATHS ("processing,outsourcing,production,opening,settlement,spread,money,transfers,shortfalls")
     // plays only the further paths it names, to tell one path's fault from another's.
-    if ((further.any() || further.transfers) && qEnvironmentVariableIsSet("VERINTO_PROPERTY_PATHS")) {
+    if ((further.any() || further.transfers || further.shortfalls) && qEnvironmentVariableIsSet("VERINTO_PROPERTY_PATHS")) {
       const QStringList on = qEnvironmentVariable("VERINTO_PROPERTY_PATHS").split(',');
       further = {on.contains("processing"), on.contains("outsourcing"), on.contains("production"),
                  on.contains("opening"),    on.contains("settlement"),  on.contains("spread"),
-                 on.contains("money"),      on.contains("transfers")};
+                 on.contains("money"),      on.contains("transfers"),   on.contains("shortfalls")};
     }
     paths = further;
     if (qEnvironmentVariableIntValue("VERINTO_PROPERTY_STEPS") > 0)
@@ -1491,6 +1630,9 @@ class BooksProperty : public BooksTest {
       if (paths.settlement && step == steps / 2) {
         what = "settlement";
         ok = settleBooks(step);
+      } else if (paths.shortfalls && chance(10)) {
+        what = "sale moved to another warehouse";
+        ok = movedSale(date);
       } else if (const char* further = furtherPath(date, ok); *further) {
         what = further;
       } else if (op < 22) {
@@ -1564,6 +1706,15 @@ class BooksProperty : public BooksTest {
       RecordProperty("writeOffs", writeOffs);
     }
     if (paths.opening) { EXPECT_GT(count("select count(*) from jxc_goodslist where gl_flag='qc'"), 0); }
+    // Pending sales were moved, some losing the batches their lines named, and pieces owed
+    // were covered by later batches.
+    if (paths.shortfalls) {
+      EXPECT_GT(movedSales, 0);
+      EXPECT_GT(batchesCleared, 0);
+      EXPECT_GT(coveredAtSomeStep, 0);
+      RecordProperty("movedSales", movedSales);
+      RecordProperty("batchesCleared", batchesCleared);
+    }
     RecordProperty("done", done);
     RecordProperty("cancelled", cancelled);
     if (paths.any()) {
@@ -1611,6 +1762,7 @@ class BooksProperty : public BooksTest {
   QStringList spreadFaults;     // what the step's spread settlement left wrong
   bool wentBelowZero = false;
   int stocktakes = 0;
+  int movedSales = 0, batchesCleared = 0, coveredAtSomeStep = 0;
   int productTwice = 0, partReceipts = 0, materialReturns = 0, productionReturns = 0, spreads = 0;
   int transfersAt[3] = {};     // transfers checked at each transfer-price setting (cs_dbdj)
   int returnsAtACost = 0;      // production returns at a typed cost
@@ -1668,6 +1820,10 @@ TEST_P(BooksProperty, MovingAverageTransfersAtEverySetting) { play(kMovingAverag
 // balancing line, receipts and payments with write-offs; 400 steps per cost method and engine.
 TEST_P(BooksProperty, FifoMoney) { play(kFifo, 20231219, 400, kMoneyPaths); }
 TEST_P(BooksProperty, MovingAverageMoney) { play(kMovingAverage, 20231220, 400, kMoneyPaths); }
+// Two warehouses under FIFO with negative stock allowed: sales beyond the batches, receipts
+// and transfers after them, pending sales moved between the warehouses before their check,
+// cancels of any of them; 1,000 steps per engine.
+TEST_P(BooksProperty, FifoShortfalls) { play(kFifoShortfalls, 2, 1000, {.shortfalls = true}); }
 
 VERINTO_ENGINES(BooksProperty);
 

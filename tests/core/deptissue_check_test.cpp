@@ -187,14 +187,23 @@ TEST_P(DeptIssueCheck, GuardTestsBaseQuantitiesAndUnstockedGoods) {
   }
 }
 
-// Under FIFO a line takes its own batch first, then the oldest; every piece carries its batch's
-// cost, whatever the line's price, and the row and the department's expense their sum.
+// Under FIFO a line takes its own batch, never more than it holds (a line of 6 naming a batch
+// of 4 is refused), and a line naming none the oldest; every piece carries its batch's cost,
+// whatever the line's price, and the row and the department's expense their sum.
 TEST_P(DeptIssueCheck, FifoTakesTheLinesOwnBatchFirstThenTheOldest) {
   costing(1, false);
   const QString oldest = receive("2023-05-01", 5, 8);
   const QString own = receive("2023-05-03", 4, 9);
   const qlonglong ownKey = text("select id2 from jxc_rklist where gl_djh=?", {own}).toLongLong();
-  const QString n = storeIssue({{kScrew, 6, 10, 1, own, ownKey}});
+  const QString beyond = storeIssue({{kScrew, 6, 10, 1, own, ownKey}});
+  const docs::ActionResult refused = check(beyond);
+  EXPECT_EQ(refused.status, Status::Refused);
+  const QString tooMany = QStringLiteral("商品“") + kScrew + QStringLiteral("”一行指定的单据【") + own +
+                          QStringLiteral("】的入库批次只剩4，不够本行的6，不能审核！");
+  EXPECT_EQ(refused.message.toStdString(), tooMany.toStdString());
+  dm().execSql("delete from jxc_bmlysp where gl_djh=?", {beyond});
+  dm().execSql("delete from jxc_bmlyd where gl_djh=?", {beyond});
+  const QString n = storeIssue({{kScrew, 4, 10, 1, own, ownKey}, {kScrew, 2, 10}});
   ASSERT_EQ(check(n).status, Status::Posted);
   EXPECT_NEAR(num("select gl_sysl from jxc_rklist where gl_djh=?", {own}), 0, 1e-8);
   EXPECT_NEAR(num("select gl_sysl from jxc_rklist where gl_djh=?", {oldest}), 3, 1e-8);
@@ -202,9 +211,9 @@ TEST_P(DeptIssueCheck, FifoTakesTheLinesOwnBatchFirstThenTheOldest) {
   EXPECT_NEAR(num("select gl_sl from jxc_cklist where gl_djh=? and gl_djh2=?", {n, oldest}), 2, 1e-8);
   EXPECT_NEAR(num("select gl_cbj from jxc_cklist where gl_djh=? and gl_djh2=?", {n, own}), 9, 1e-8);
   EXPECT_NEAR(num("select gl_cbj from jxc_cklist where gl_djh=? and gl_djh2=?", {n, oldest}), 8, 1e-8);
-  EXPECT_NEAR(num("select gl_zcb from jxc_goodslist where gl_djh=? and gl_flag='ly'", {n}), 52, 1e-8);
-  EXPECT_NEAR(num("select gl_zje from jxc_goodslist where gl_djh=? and gl_flag='ly'", {n}), 52, 1e-8);
-  EXPECT_NEAR(num("select fy_je from jxc_yyfy where gl_djh=?", {n}), -52, 1e-8);
+  EXPECT_NEAR(num("select sum(gl_zcb) from jxc_goodslist where gl_djh=? and gl_flag='ly'", {n}), 52, 1e-8);
+  EXPECT_NEAR(num("select sum(gl_zje) from jxc_goodslist where gl_djh=? and gl_flag='ly'", {n}), 52, 1e-8);
+  EXPECT_NEAR(num("select sum(fy_je) from jxc_yyfy where gl_djh=?", {n}), -52, 1e-8);
   expectSoundBooks();
 }
 

@@ -145,16 +145,26 @@ TEST_P(Fifo, NamedOpeningLayerGoesFirstOnlyWhenNamed) {
   EXPECT_DOUBLE_EQ(left(old), 1);
 }
 
+// A named batch counts only in the caller's warehouse, and only for what it holds: a source
+// layer of another warehouse, or one holding less than the line takes, refuses before
+// anything is taken.
 TEST_P(Fifo, SourceLayerInAnotherWarehouse) {
   const qlonglong here = layer("CJ1", "2023-04-01", 10, 2, 11);
   const qlonglong there = layer("CJ2", "2023-05-01", 20, 2, 12, "100003");
-  consumeSourceLot("CT9", "20000001", "100001", "2023-05-08", "12", "CJ2", "ct", 3);
-  EXPECT_DOUBLE_EQ(left(there), 0);
-  EXPECT_DOUBLE_EQ(left(here), 1);
-  const books::Rows p = pieces("CT9");
-  ASSERT_EQ(p.size(), 2);
-  EXPECT_EQ(p.str(0, 8), "100001");  // the caller's warehouse
-  EXPECT_EQ(p.str(0, 5), "CJ2");
+  try {
+    consumeSourceLot("CT9", "20000001", "100001", "2023-05-08", "12", "CJ2", "ct", 1);
+    ADD_FAILURE() << "a batch of another warehouse was taken";
+  } catch (const CoreError& e) {
+    EXPECT_EQ(QString::fromUtf8(e.what()).toStdString(),
+              "商品“20000001”一行指定的单据【CJ2】的入库批次在仓库“100003”，不在本单据的仓库“100001”中，不能审核！");
+  }
+  EXPECT_THROW(consumeSourceLot("CT9", "20000001", "100001", "2023-05-08", "11", "CJ1", "ct", 3), CoreError);
+  EXPECT_DOUBLE_EQ(left(there), 2);
+  EXPECT_DOUBLE_EQ(left(here), 2);
+  EXPECT_EQ(pieces("CT9").size(), 0);
+  consumeSourceLot("CT9", "20000001", "100001", "2023-05-08", "11", "CJ1", "ct", 2);
+  EXPECT_DOUBLE_EQ(left(here), 0);
+  EXPECT_EQ(pieces("CT9").str(0, 5), "CJ1");
 }
 
 TEST_P(Fifo, SaleCostsFromLayersAndTheReferencePriceForTheRest) {
@@ -226,14 +236,21 @@ TEST_P(Fifo, ReturnOfZeroQuantityWritesNothing) {
   EXPECT_DOUBLE_EQ(num("select th_zcb from jxc_xsthsp where id=?", {line.toLongLong()}), 0);
 }
 
+// A restore that would raise a layer above its own quantity (a piece given back twice) is
+// refused, not capped.
 TEST_P(Fifo, RestoreNeverRaisesALayerAboveItsQuantity) {
   const qlonglong a = layer("CJ1", "2023-05-01", 10, 4, 1);
   consumeLots("CT9", "20000001", "100001", "2023-05-08", "0", "ct", 6, false);  // 4 from CJ1, 2 short
   EXPECT_DOUBLE_EQ(left(a), 0);
-  dm().execSql("update jxc_rklist set gl_sysl=1 where id=?", {a});  // a later return came back into it
-  restoreConsumedLots("CT9");
-  EXPECT_DOUBLE_EQ(left(a), 4);
-  EXPECT_EQ(pieces("CT9").size(), 0);
+  dm().execSql("update jxc_rklist set gl_sysl=1 where id=?", {a});  // as if a piece had come back into it
+  try {
+    restoreConsumedLots("CT9");
+    ADD_FAILURE() << "the layer was raised above its quantity";
+  } catch (const CoreError& e) {
+    EXPECT_EQ(QString::fromUtf8(e.what()).toStdString(), "单据【CJ1】的入库批次退回后将超过其入库数量，不能取消审核！");
+  }
+  EXPECT_DOUBLE_EQ(left(a), 1);
+  EXPECT_EQ(pieces("CT9").size(), 2);
 }
 
 TEST_P(Fifo, RestoreReturnedLotsUndoesAReturn) {
@@ -353,13 +370,14 @@ TEST_P(Fifo, OpeningStockRowAndReferencePrice) {
 }
 
 // A run of consumptions (one document's lines taken together) leaves every layer and every
-// piece exactly as the same calls one by one: named opening layer, source layer in another
-// warehouse, oldest first, two lines of one goods, a layer left at a fraction, a shortfall.
+// piece exactly as the same calls one by one: named opening layer, named source layer (taken
+// to its last piece by a second line), oldest first, two lines of one goods, a layer left at a
+// fraction, a shortfall.
 TEST_P(Fifo, RunTakesWhatTheCallsTakeOneByOne) {
   addGoods("20000002", "垫圈", 4.25);
   layer("CJ1", "2023-05-01", 10, 2, 1);
   layer("CJ2", "2023-05-01", 20, 0.3, 2);
-  layer("CJ3", "2023-05-02", 30, 3, 3, "100003");
+  layer("CJ3", "2023-05-02", 30, 3, 3);
   const qlonglong opening = layer("", "2023-04-01", 5, 1, 0, "100001", "qc");
   dm().execSql("update jxc_rklist set id2=id where id=?", {opening});
   dm().execSql("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,gl_sysl,gl_dqkc,ck_sn,id2) "
@@ -374,7 +392,7 @@ TEST_P(Fifo, RunTakesWhatTheCallsTakeOneByOne) {
   };
   const std::vector<Take> takes{{"20000001", link, "", 1.5, true},   {"20000002", "0", "", 2, false},
                                 {"20000001", "3", "CJ3", 2, true},   {"20000001", "0", "", 0.2, false},
-                                {"20000001", "0", "", 0, false},     {"20000001", "3", "CJ3", 4, true},
+                                {"20000001", "0", "", 0, false},     {"20000001", "3", "CJ3", 1, true},
                                 {"20000001", link, "", 0.5, true}};
   // Lines naming the goods and the source document, as the run reads its layers by them.
   for (const Take& t : takes)

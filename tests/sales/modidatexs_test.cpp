@@ -53,12 +53,12 @@ TEST_P(SalesHeaderChange, CustomerKeepsNumberDateMovesLines) {
   documents::TradeEntry c = unchanged(*h);
   c.partnerSn = QStringLiteral("100002");
   EXPECT_TRUE(sales::prepareSalesHeaderChange(n, c).refusal.isEmpty());
-  EXPECT_EQ(sales::changeSalesHeader(n, c), n);
+  EXPECT_EQ(sales::changeSalesHeader(n, c).number, n);
   EXPECT_EQ(headerText("kh_sn", n), QStringLiteral("100002"));
   EXPECT_EQ(headerText("ls_xsrq", n), QStringLiteral("2023-05-06 10:11"));
 
   c.date = QStringLiteral("2023-05-04");
-  const QString moved = sales::changeSalesHeader(n, c);
+  const QString moved = sales::changeSalesHeader(n, c).number;
   EXPECT_TRUE(moved.startsWith(QStringLiteral("XS230504")));
   EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh=?"), {moved}), 2);
   EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh=?"), {n}), 0);
@@ -131,7 +131,7 @@ TEST_P(SalesHeaderChange, ReturnAmountsKeepTheirSign) {
   documents::TradeEntry c = unchanged(*h);
   c.settled = 60;
   c.date = QStringLiteral("2023-05-05");
-  const QString moved = sales::changeSalesHeader(n, c);
+  const QString moved = sales::changeSalesHeader(n, c).number;
   EXPECT_TRUE(moved.startsWith(QStringLiteral("XT230505")));
   EXPECT_DOUBLE_EQ(returnHeader("th_yfje", moved), -100);
   EXPECT_DOUBLE_EQ(returnHeader("th_sfje", moved), -60);
@@ -174,6 +174,49 @@ TEST_P(SalesHeaderChange, Refusals) {
   EXPECT_EQ(sales::prepareSalesHeaderChange(n, base).refusal, QStringLiteral("该单据已审核，不能修改！"));
 }
 
+// Under FIFO a sale moved to another warehouse loses the batch its line named in the old one (a
+// batch counts only in its own warehouse and goods): the change says which line and which
+// batch, and the check picks the line's pieces again from the new warehouse's batches.  A line
+// naming nothing keeps nothing to clear.
+TEST_P(SalesHeaderChange, FifoWarehouseChangeClearsTheLinesBatchesElsewhere) {
+  testing_support::setSetting(QStringLiteral("cs_cs032"), 1);
+  testing_support::setSetting(QStringLiteral("cs_kc"), 0);
+  receive(QStringLiteral("G1"), 10, 4);
+  receive(QStringLiteral("G2"), 10, 4);
+  if (count(QStringLiteral("select count(*) from jxc_ckxx where ck_sn='100002'")) == 0)
+    testing_support::addWarehouse(QStringLiteral("100002"), QStringLiteral("二号仓"));
+  testing_support::DocHeader r;
+  r.date = QStringLiteral("2023-05-02");
+  r.warehouse = QStringLiteral("100002");
+  const QString there = testing_support::storePurchaseReceipt(r, {{QStringLiteral("G1"), 5, 6}, {QStringLiteral("G2"), 5, 6}});
+  ASSERT_TRUE(docs::runCheck(docs::kind("CJ"), there, {}).posted());
+  const QString batch = text(QStringLiteral("select gl_djh from jxc_rklist where g_sn='G1' and ck_sn='100001'"));
+  testing_support::DocHeader h;
+  testing_support::DocLine named{QStringLiteral("G1"), 2, 10};
+  named.layerDoc = batch;
+  named.link = count(QStringLiteral("select id2 from jxc_rklist where gl_djh=? and g_sn='G1'"), {batch});
+  const QString n = testing_support::storeSale(h, {named, {QStringLiteral("G2"), 1, 5}});
+  documents::TradeEntry c = unchanged(*storedHeader(n));
+  c.warehouseSn = QStringLiteral("100002");
+  EXPECT_TRUE(sales::prepareSalesHeaderChange(n, c).refusal.isEmpty());
+  const sales::SalesHeaderChanged changed = sales::changeSalesHeader(n, c);
+  EXPECT_EQ(changed.number, n);
+  const QString said = QStringLiteral("以下商品指定的入库批次不在仓库“100002”中，已清除，审核时将重新按先进先出选取：\r\n\r\n"
+                                      "第1行商品“G1”：单据【") +
+                       batch + QStringLiteral("】的入库批次\r\n");
+  EXPECT_EQ(changed.clearedBatches.toStdString(), said.toStdString());
+  EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh=? and (coalesce(gl_djh3,'')<>'' or "
+                                 "coalesce(idck,0)<>0)"),
+                  {n}),
+            0);
+  ASSERT_TRUE(docs::runCheck(sale(), n, {}).posted());
+  EXPECT_EQ(text(QStringLiteral("select gl_djh2 from jxc_cklist where gl_djh=? and g_sn='G1'"), {n}), there);
+  EXPECT_DOUBLE_EQ(num(QStringLiteral("select gl_sysl from jxc_rklist where gl_djh=? and g_sn='G1'"), {batch}), 10);
+  EXPECT_DOUBLE_EQ(num(QStringLiteral("select gl_sysl from jxc_rklist where gl_djh=? and g_sn='G1'"), {there}), 3);
+  const QStringList v = testing_support::booksViolations();
+  EXPECT_TRUE(v.isEmpty()) << v.join(QLatin1Char('\n')).toStdString();
+}
+
 // A failure at any statement of the change leaves header and lines as they were.
 TEST_P(SalesHeaderChange, InjectedFailureChangesNothing) {
   receive(QStringLiteral("G1"), 10, 4);
@@ -186,7 +229,7 @@ TEST_P(SalesHeaderChange, InjectedFailureChangesNothing) {
   c.settlement = 0;
   c.settled = 20;  // settled at 20 of 25: the difference is spread over the lines
   QString moved;
-  const int statements = testing_support::statementsOf([&] { moved = sales::changeSalesHeader(n, c); });
+  const int statements = testing_support::statementsOf([&] { moved = sales::changeSalesHeader(n, c).number; });
   ASSERT_GT(statements, 3);
   // Back as it was, then every statement in turn fails.
   const QString again = pendingSale();

@@ -104,8 +104,9 @@ void removeDocumentFailure(const QString& table);
 //   running columns of the ledger follow on from row to row, the last running quantity and
 //   value equal the stock row's;
 // - each goods' total stock equals the sum of its stock rows;
-// - under FIFO the open layers of each goods and warehouse equal its book stock, and their
-//   open value (remaining quantity × unit cost, summed) equals the stock row's value and the
+// - under FIFO the open layers of each goods and warehouse, less the pieces taken beyond them
+//   that no batch covered yet, equal its book stock, and their open value (less those pieces'
+//   value) equals the stock row's value and the
 //   ledger's last running value to the rounding of the set's total decimals; no layer or
 //   piece holds more than it was made with or less than 0; each piece carries its layer's
 //   unit cost, each give-back the cost of the piece it gives back; each piece can still give

@@ -100,7 +100,8 @@ bool TF_ModiDateXs::saveHeader() {
   }
   if (!check.question.isEmpty() && !platform::ask(check.question)) return false;
   try {
-    sales::changeSalesHeader(stored_.number, c);
+    const sales::SalesHeaderChanged changed = sales::changeSalesHeader(stored_.number, c);
+    if (!changed.clearedBatches.isEmpty()) platform::info(changed.clearedBatches);
   } catch (const SqlError& e) {
     // A commit that may stand is not a failure to report here: the application-wide handler
     // says so in its one message.
