@@ -183,7 +183,7 @@ TEST_P(Quantities, MovingAverageCheckWithoutStockRowIsShort) {
     const char* prefix;
     bool allowed;
   };
-  for (const Case& c : {Case{"XS", false}, Case{"XS", true}, Case{"CT", false}}) {
+  for (const Case& c : {Case{"XS", false}, Case{"CT", false}, Case{"XS", true}}) {
     SCOPED_TRACE(std::string(c.prefix) + (c.allowed ? " allowed" : " not allowed"));
     setSetting("cs_kc", c.allowed ? 1 : 0);
     DocHeader h;
