@@ -188,7 +188,8 @@ QString checkDocumentLots(const QString& number, const QString& warehouse, const
   if (!lotSource(kind, &s)) return {};
   // Batches used up to nothing still count: they hold 0, not "no batches" (a goods whose
   // batches were all drawn is short, not untested).  A goods that never had a batch in the
-  // warehouse is tested as the stock check tests a goods without a stock row.
+  // warehouse holds nothing there for the kinds marked so; a sale or purchase return does not
+  // test it here.
   QVariantList params{number};
   QString sql = QStringLiteral("select a.g_sn from (select g_sn,sum(") + QLatin1String(s.quantity) +
                 QStringLiteral(") as sl from ") + QLatin1String(s.table) +
