@@ -91,14 +91,9 @@ void unpostPurchaseReceipt(Session& s) {
         deleteDocumentMoney(number, h.partner, QStringLiteral("ghs"), h.date);
         removeIncomeOrExpense(number);
 
-        // The purchase orders the lines came from: received quantities fall, never below 0.
-        forEachOrderLine(number, false, [](qlonglong line, double quantity) {
-          books::write(QStringLiteral("update jxc_cgsp set jh_rksl=") +
-                           sqlRound(QStringLiteral("coalesce(jh_rksl,0)-?"), 8) +
-                           QStringLiteral(",jh_qxsl=0 where id2=?"),
-                       {quantity, line});
-          books::write(QStringLiteral("update jxc_cgsp set jh_rksl=0 where jh_rksl<=0 and id=?"), {line});
-        });
+        // The purchase orders the lines came from: received quantities fall, never below 0, and
+        // a row stays closed while what others received completes it.
+        moveOrderProgress(number, false, -1);
 
         stock::takeBackBatches(number, {.made = true});
         stock::monthStep(h.date, h.warehouse);

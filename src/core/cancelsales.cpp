@@ -78,14 +78,9 @@ void unpostSale(Session& s) {
         step.finish(number);
         deleteDocumentMoney(number, h.partner, QStringLiteral("kh"), h.date);
 
-        // The sales orders the lines came from: shipped quantities fall, never below 0.
-        forEachOrderLine(number, true, [](qlonglong line, double quantity) {
-          books::write(QStringLiteral("update jxc_xssp set ls_cksl=") +
-                           sqlRound(QStringLiteral("coalesce(ls_cksl,0)-?"), 8) +
-                           QStringLiteral(",ls_dhbz=0 where id2=?"),
-                       {quantity, line});
-          books::write(QStringLiteral("update jxc_xssp set t_jhrq='',ls_cksl=0 where ls_cksl<=0 and id=?"), {line});
-        });
+        // The sales orders the lines came from: shipped quantities fall, never below 0, and a
+        // row stays closed while what others delivered completes it.
+        moveOrderProgress(number, true, -1);
 
         stock::takeBackBatches(number, {.consumed = true});
         stock::monthStep(h.date, h.warehouse);

@@ -421,14 +421,62 @@ QString priceInBaseUnitSql(const QString& price, const QString& qty, const QStri
 
 QString amountText(double value) { return sqlNum(value); }
 
-void forEachOrderLine(const QString& number, bool sales, const std::function<void(qlonglong, double)>& each) {
-  if (!settingOn(sales ? QStringLiteral("cs_cs008") : QStringLiteral("cs_cs007"))) return;
-  Rows o = select(sales ? QStringLiteral("select a.id2,c.ls_sl from jxc_xssp a,jxc_lsxssp c where a.id2=c.id3 and "
-                                         "c.id3<>0 and a.g_sn=c.g_sn and c.gl_djh=? order by a.id")
-                        : QStringLiteral("select a.id2,c.jh_sl from jxc_cgsp a,jxc_jhsp c where a.id2=c.id3 and "
-                                         "c.id3<>0 and a.g_sn=c.g_sn and c.gl_djh=? order by a.id"),
+namespace {
+
+// An order row's progress in its own unit.  What a line brings is its base quantity over the
+// row's factor (the row's base quantity per unit, the sales row's factor where it has no base
+// quantity); a row that states neither counts the line's own quantity.
+struct OrderProgressColumns {
+  const char *setting, *orders, *lines, *prefix, *done, *closed;
+};
+constexpr OrderProgressColumns kPurchaseOrders{"cs_cs007", "jxc_cgsp", "jxc_jhsp", "jh_", "jh_rksl", "jh_qxsl"};
+constexpr OrderProgressColumns kSalesOrders{"cs_cs008", "jxc_xssp", "jxc_lsxssp", "ls_", "ls_cksl", "ls_dhbz"};
+
+QString inRowUnitSql(const OrderProgressColumns& c, bool sales) {
+  const QString p = QLatin1String(c.prefix);
+  const QString sl = QStringLiteral("a.") + p + QStringLiteral("sl"), zsl = QStringLiteral("a.") + p + QStringLiteral("zsl");
+  const QString lineBase = QStringLiteral("coalesce(c.") + p + QStringLiteral("zsl,c.") + p + QStringLiteral("sl)");
+  QString sql = QStringLiteral("case when coalesce(") + sl + QStringLiteral(",0)<>0 and coalesce(") + zsl +
+                QStringLiteral(",0)<>0 then ") + lineBase + QStringLiteral("*") + sl + QStringLiteral("/") + zsl;
+  if (sales) sql += QStringLiteral(" when coalesce(a.g_zhxs,0)<>0 then ") + lineBase + QStringLiteral("/a.g_zhxs");
+  return sql + QStringLiteral(" else c.") + p + QStringLiteral("sl end");
+}
+
+}  // namespace
+
+void moveOrderProgress(const QString& number, bool sales, int direction, const QString& today) {
+  const OrderProgressColumns& c = sales ? kSalesOrders : kPurchaseOrders;
+  if (!settingOn(QLatin1String(c.setting))) return;
+  const QString orders = QLatin1String(c.orders), p = QLatin1String(c.prefix), done = QLatin1String(c.done),
+                closed = QLatin1String(c.closed);
+  Rows o = select(QStringLiteral("select a.id2,") + inRowUnitSql(c, sales) + QStringLiteral(" from ") + orders +
+                      QStringLiteral(" a,") + QLatin1String(c.lines) +
+                      QStringLiteral(" c where a.id2=c.id3 and c.id3<>0 and a.g_sn=c.g_sn and c.gl_djh=? order by a.id"),
                   {number});
-  for (int i = 0; i < o.size(); ++i) each(o.integer(i, 0), round8(o.num(i, 1)));
+  for (int i = 0; i < o.size(); ++i) {
+    const qlonglong row = o.integer(i, 0);
+    const double quantity = round8(o.num(i, 1));
+    QString set = done + QStringLiteral("=") + sqlRound(QStringLiteral("coalesce(") + done + QStringLiteral(",0)+?"), 8);
+    QVariantList params{direction * quantity};
+    if (sales && direction > 0) {
+      set += QStringLiteral(",t_jhrq=?");
+      params << today;
+    }
+    books::write(QStringLiteral("update ") + orders + QStringLiteral(" set ") + set + QStringLiteral(" where id2=?"),
+                 params << row);
+    // Never below 0; a sales row with nothing delivered has no last delivery day.
+    books::write(QStringLiteral("update ") + orders + QStringLiteral(" set ") + done +
+                     (sales ? QStringLiteral("=0,t_jhrq='' where ") : QStringLiteral("=0 where ")) + done +
+                     QStringLiteral("<=0 and id2=?"),
+                 {row});
+    // The closed mark says whether what stands reaches the row's quantity (each line's share
+    // rounded to 8 places: a row of 1 received as three thirds is closed).
+    books::write(QStringLiteral("update ") + orders + QStringLiteral(" set ") + closed +
+                     QStringLiteral("=case when coalesce(") + done + QStringLiteral(",0)>=coalesce(") + p +
+                     QStringLiteral("sl,0)-") + kOrderProgressToleranceSql +
+                     QStringLiteral(" then 1 else 0 end where id2=?"),
+                 {row});
+  }
 }
 
 }  // namespace books

@@ -144,10 +144,18 @@ SpreadResult spreadDifference(std::vector<SpreadLine>& lines, double otherLines,
 // itself when both quantities agree, else price × qty / baseQty rounded to 8 decimals.
 QString priceInBaseUnitSql(const QString& price, const QString& qty, const QString& baseQty);
 
-// The lines of the orders a receipt's (a sale's) lines came from, each with the quantity of
-// the document's line (rounded to 8 places), when the setting that ties them (cs_cs007,
-// cs_cs008) is on.  Both the check and its cancel move the orders' progress by them.
-void forEachOrderLine(const QString& number, bool sales, const std::function<void(qlonglong, double)>& each);
+// The progress of the orders a receipt's (a sale's) lines came from, when the setting that
+// ties them (cs_cs007, cs_cs008) is on: each order row named by a line of the document (its
+// id3, same goods) receives (delivers) the line's base quantity in the row's own unit, that
+// is over the row's factor (an order row of 1 box received as 12 pieces counts 1), added by a
+// check (`direction` 1) and taken off by its cancel (-1), never below 0; the row's closed mark
+// (jh_qxsl, ls_dhbz) is then set from what stands, so a cancel leaves a row closed that other
+// documents still complete.  A sale's check stamps the rows with `today` as their last
+// delivery day; a row with nothing delivered loses it.
+void moveOrderProgress(const QString& number, bool sales, int direction, const QString& today = {});
+// How far below its quantity an order row still counts as complete: the shares of a row in
+// another unit are rounded to 8 places each.
+inline const QString kOrderProgressToleranceSql = QStringLiteral("0.000001");
 
 // Text of a stored number as the log lines show it (no trailing zeros).
 QString amountText(double value);

@@ -117,12 +117,7 @@ void postPurchaseReceipt(const QString& number) {
   monthStockHook(d.warehouse, month);
 
   // 11. Progress of the purchase orders the lines came from.
-  forEachOrderLine(number, false, [](qlonglong line, double quantity) {
-    books::write(QStringLiteral("update jxc_cgsp set jh_rksl=") + sqlRound(QStringLiteral("coalesce(jh_rksl,0)+?"), 8) +
-                     QStringLiteral(" where id2=?"),
-                 {quantity, line});
-    books::write(QStringLiteral("update jxc_cgsp set jh_qxsl=1 where jh_rksl>=jh_sl and id2=?"), {line});
-  });
+  moveOrderProgress(number, false, 1);
 
   // 12. FIFO: one layer per ledger row with a quantity, named by the line's id.
   if (fifoCosting()) stock::makeBatchesFromLedger(number, QStringLiteral("cj"), d.date.left(10), QStringLiteral("gl_je"), true);

@@ -1,5 +1,7 @@
 #include "core/salesposting.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -7,6 +9,7 @@
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
 #include "core/discountsettlement.h"
+#include "core/errors.h"
 #include "core/fifo.h"
 #include "core/goodsledger.h"
 #include "core/lookups.h"
@@ -161,13 +164,7 @@ void postSale(const QString& number) {
   monthStockHook(d.warehouse, month);
 
   // 15. Progress of the sales orders the lines came from.
-  const QString today = platform::clock::todayText();
-  forEachOrderLine(number, true, [&today](qlonglong line, double quantity) {
-    books::write(QStringLiteral("update jxc_xssp set ls_cksl=") + sqlRound(QStringLiteral("coalesce(ls_cksl,0)+?"), 8) +
-                     QStringLiteral(",t_jhrq=? where id2=?"),
-                 {quantity, today, line});
-    books::write(QStringLiteral("update jxc_xssp set ls_dhbz=1 where ls_cksl>=ls_sl and id2=?"), {line});
-  });
+  moveOrderProgress(number, true, 1, platform::clock::todayText());
 }
 
 namespace {
@@ -206,9 +203,76 @@ double unlinkedReturnBaseCost(const QString& goods, const QString& warehouse, co
   return std::max(0.0, goodsPurchasePrice(goods));
 }
 
+namespace {
+
+// The link a return line names its sale line by, as SQL over the return line "a": its own, or
+// (tied by id2 alone) its sale line's.
+const QString kReturnLinkSql = QStringLiteral(
+    "case when coalesce(a.idck,0)<>0 then a.idck when coalesce(a.id2,0)<>0 then coalesce((select max(b.idck) from "
+    "jxc_lsxssp b where b.gl_djh=a.gl_djh2 and b.id2=a.id2 and b.g_sn=a.g_sn),0) else 0 end");
+
+}  // namespace
+
+SaleLineHeld saleLineHeld(const QString& sale, const QString& goods, qlonglong link, const QString& number,
+                          bool pendingToo, qlonglong exceptLine) {
+  SaleLineHeld h{sale, goods, link};
+  const QString ofSale = QStringLiteral(" from jxc_lsxssp x where x.gl_djh=? and x.g_sn=? and exists (select 1 from "
+                                        "jxc_lsxsd s where s.gl_djh=x.gl_djh and s.ls_status=1)");
+  // A link that names none of the sale's lines of the goods names the goods on the sale.
+  if (h.link != 0 &&
+      !exists(QStringLiteral("select x.id") + ofSale + QStringLiteral(" and x.idck=? limit 1"), {sale, goods, link}))
+    h.link = 0;
+  QVariantList params{sale, goods};
+  QString sold = QStringLiteral("select sum(coalesce(x.ls_zsl,0))") + ofSale;
+  if (h.link != 0) {
+    sold += QStringLiteral(" and x.idck=?");
+    params << h.link;
+  }
+  h.sold = round8(scalarNum(sold, params));
+  QString returned = QStringLiteral("select sum(case when a.gl_djh=? then 0 else coalesce(a.th_zsl,0) end),sum(case when "
+                                    "a.gl_djh=? then coalesce(a.th_zsl,0) else 0 end) from jxc_xsthsp a where "
+                                    "a.gl_djh2=? and a.g_sn=? and a.id<>? and (a.gl_djh=? or exists (select 1 from "
+                                    "jxc_xsthd t where t.gl_djh=a.gl_djh") +
+                     (pendingToo ? QStringLiteral("))") : QStringLiteral(" and t.th_status=1))"));
+  QVariantList rparams{number, number, sale, goods, exceptLine, number};
+  if (h.link != 0) {
+    returned += QStringLiteral(" and ") + kReturnLinkSql + QStringLiteral("=?");
+    rparams << h.link;
+  }
+  const Rows r = select(returned, rparams);
+  h.others = round8(r.num(0, 0));
+  h.own = round8(r.num(0, 1));
+  return h;
+}
+
+QString returnBeyondSaleMessage(const SaleLineHeld& held, double left, const QString& tail) {
+  const QString unit = scalar(QStringLiteral("select dw_name from jxc_goods where g_sn=?"), {held.goods});
+  return QStringLiteral("退货商品【") + held.goods + QStringLiteral("】超过销售单【") + held.sale +
+         QStringLiteral("】该商品行的可退数量，该行还可退 ") + amountText(round8(std::max(0.0, left))) + unit +
+         QStringLiteral("，") + tail;
+}
+
+QString returnBeyondSaleRefusal(const QString& number) {
+  const Rows named = select(QStringLiteral("select a.gl_djh2,a.g_sn,") + kReturnLinkSql +
+                                QStringLiteral(" from jxc_xsthsp a where a.gl_djh=? and coalesce(a.gl_djh2,'')<>'' and "
+                                               "a.g_sn<>? order by a.id"),
+                            {number, kBalancingGoods});
+  QSet<QString> seen;
+  for (int i = 0; i < named.size(); ++i) {
+    const SaleLineHeld h = saleLineHeld(named.str(i, 0), named.str(i, 1), named.integer(i, 2), number, false);
+    const QString key = h.sale + QLatin1Char('\n') + h.goods + QLatin1Char('\n') + QString::number(h.link);
+    if (seen.contains(key)) continue;
+    seen.insert(key);
+    if (h.left() < -platform::kQuantityTolerance)
+      return returnBeyondSaleMessage(h, h.beforeOwn(), QStringLiteral("不能审核！"));
+  }
+  return {};
+}
+
 void postSalesReturn(const QString& number) {
   StatementScope scope;
   const TradingDocument d = openTradingDocument(QStringLiteral("XT"), number);
+  if (const QString beyond = returnBeyondSaleRefusal(number); !beyond.isEmpty()) throw CoreError(beyond);
 
   // 2-5. The handler's count, the money paid back (a negative amount), the receivable falls,
   // the invoice.

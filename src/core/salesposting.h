@@ -20,7 +20,36 @@ void settleSaleDiscount(const QString& number, double received, double receivabl
 // no balancing line.
 void resettleSaleDiscount(const QString& number, int settlement, double received, double receivable);
 
+// Refused (CoreError, before anything is written) when a line returns more than its sale
+// line still holds (returnBeyondSaleRefusal).
 void postSalesReturn(const QString& number);
+
+// A return line names the sale line it comes back from by the sale (gl_djh2), the goods and
+// the sale line's link (idck; a line tied by id2 alone takes its sale line's link): the sale's
+// lines of that goods with that link, or every line of the goods on that sale when the link
+// names none of them (a sale posted under moving average links none).  That line holds, in
+// base units, what it sold (its lines on the checked sale) less what the return lines naming
+// it take back: those of other checked returns (with `pendingToo` of every other saved
+// return) and those of the return `number` but the line `exceptLine`.  A return line naming
+// no sale is free.
+struct SaleLineHeld {
+  QString sale, goods;
+  qlonglong link = 0;  // 0: every line of the goods on the sale
+  double sold = 0;
+  double others = 0;   // taken back by the other returns
+  double own = 0;      // by the lines of the return `number`
+  double beforeOwn() const { return sold - others; }
+  double left() const { return sold - others - own; }
+};
+SaleLineHeld saleLineHeld(const QString& sale, const QString& goods, qlonglong link, const QString& number,
+                          bool pendingToo, qlonglong exceptLine = 0);
+// "退货商品【goods】超过销售单【sale】该商品行的可退数量，该行还可退 n unit，" + tail, n the
+// quantity `left` in the goods' base unit (0 when the line holds nothing).
+QString returnBeyondSaleMessage(const SaleLineHeld& held, double left, const QString& tail);
+// The check's refusal of the return `number`: the first sale line (by the return's line order)
+// that its lines, with the other checked returns, take back beyond what it sold, naming what
+// the others left of it and ending "不能审核！"; "" when none.
+QString returnBeyondSaleRefusal(const QString& number);
 
 // Under FIFO the cost per base unit of what a return line gives back beyond any sale piece (a
 // line that names no sale line: a settled sale, goods sold elsewhere; or the part of a linked

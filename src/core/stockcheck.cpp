@@ -18,9 +18,10 @@ struct LineSource {
   const char* stockColumn;  // kc_zsl or kc_sl (stock check only)
   const char* word;
   // A goods without a stock row (or, under FIFO, without a batch) in the warehouse holds
-  // nothing (transfers, losses, issues and production returns, and the goods a cancel takes
-  // out again: the goods would leave a warehouse that never had them);
-  // elsewhere such a line is not tested.
+  // nothing: the goods would leave a warehouse that never had them, short by their whole
+  // quantity, as the line editors refuse them at entry (every kind of the stock check; of the
+  // batch check the transfers, losses, issues and production returns); elsewhere such a line
+  // is not tested.
   bool missingRowHoldsNothing = false;
 };
 
@@ -29,8 +30,8 @@ bool stockSource(const QString& kind, LineSource* out) {
     const char* kind;
     LineSource source;
   } table[] = {
-      {"CJ", {"jxc_jhsp", "jh_zsl", "kc_zsl", "出库", true}},   {"CT", {"jxc_thsp", "th_zsl", "kc_zsl", "退货"}},
-      {"XS", {"jxc_lsxssp", "ls_zsl", "kc_zsl", "销售"}}, {"XT", {"jxc_xsthsp", "th_zsl", "kc_zsl", "出库", true}},
+      {"CJ", {"jxc_jhsp", "jh_zsl", "kc_zsl", "出库", true}},   {"CT", {"jxc_thsp", "th_zsl", "kc_zsl", "退货", true}},
+      {"XS", {"jxc_lsxssp", "ls_zsl", "kc_zsl", "销售", true}}, {"XT", {"jxc_xsthsp", "th_zsl", "kc_zsl", "出库", true}},
       {"DB", {"jxc_dbsp", "db_zsl", "kc_zsl", "出库", true}}, {"BS", {"jxc_bssp", "bs_sl", "kc_zsl", "出库", true}},
       {"LY", {"jxc_bmlysp", "ly_zsl", "kc_sl", "领用", true}},   {"LT", {"jxc_bmlysp", "ly_zsl", "kc_sl", "出库", true}},
       {"SC", {"jxc_scrksp", "sc_sl", "kc_sl", "出库", true}},   {"ST", {"jxc_scrksp", "sc_sl", "kc_sl", "退货", true}},
@@ -187,7 +188,8 @@ QString checkDocumentLots(const QString& number, const QString& warehouse, const
   if (!lotSource(kind, &s)) return {};
   // Batches used up to nothing still count: they hold 0, not "no batches" (a goods whose
   // batches were all drawn is short, not untested).  A goods that never had a batch in the
-  // warehouse is tested as the stock check tests a goods without a stock row.
+  // warehouse holds nothing there for the kinds marked so; a sale or purchase return does not
+  // test it here.
   QVariantList params{number};
   QString sql = QStringLiteral("select a.g_sn from (select g_sn,sum(") + QLatin1String(s.quantity) +
                 QStringLiteral(") as sl from ") + QLatin1String(s.table) +

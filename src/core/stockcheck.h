@@ -10,6 +10,8 @@
 // Against the stock rows (moving-average costing).  kind: the document's prefix.  The
 // cancels of the documents that brought goods in (CJ, XT, DB in the receiving warehouse, SC,
 // LT) ask it before they take the goods out again: one rule for the check and the cancel.
+// A goods without a stock row in the warehouse holds nothing there: it is short by its
+// whole quantity, as the line editors refuse it at entry.
 QString checkDocumentStock(const QString& number, const QString& warehouse, const QString& kind);
 // Against the open FIFO layers.
 QString checkDocumentLots(const QString& number, const QString& warehouse, const QString& kind);

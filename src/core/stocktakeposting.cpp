@@ -145,8 +145,19 @@ QString stocktakeDifferenceSql() {
   return stocktakeAmountSql(QStringLiteral("(coalesce(pd_sl,0)-coalesce(kc_sl,0))*coalesce(pd_dj,0)"));
 }
 
+QString stocktakeRepeatedGoodsRefusal(const QString& number) {
+  if (fifoCosting()) return {};
+  const QString goods = scalar(QStringLiteral("select g_sn from jxc_kcpdsp where gl_djh=? group by g_sn having "
+                                              "count(*)>1 order by g_sn limit 1"),
+                               {number});
+  if (goods.isEmpty()) return {};
+  return QStringLiteral("该商品已经存在，不能重复盘点！") + QStringLiteral("\r\n\r\n") + QStringLiteral("商品编号：") +
+         goods;
+}
+
 QString stocktakeCheckRefusal(const QString& number) {
   StatementScope scope;
+  if (const QString twice = stocktakeRepeatedGoodsRefusal(number); !twice.isEmpty()) return twice;
   const Rows h = select(QStringLiteral("select pd_rq,ck_sn from jxc_kcpd where gl_djh=? and pd_status=0 order by id "
                                        "limit 1"),
                         {number});
@@ -204,6 +215,7 @@ void postStocktake(const QString& number) {
     for (const CountedLine& l : recounted)
       if (!isZero(l.change)) revalued << l.id;
   } else {
+    if (const QString twice = stocktakeRepeatedGoodsRefusal(number); !twice.isEmpty()) throw CoreError(twice);
     refreshBookQuantities(number, warehouse);
   }
   insertStocktakeLedgerRows(number, batches, revalued);

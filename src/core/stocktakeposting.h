@@ -42,8 +42,16 @@ void postStocktake(const QString& number);
 // counted goods, dated after its stored date followed by " 23:59:59", that is after its day
 // for a date alone and after its minute for a date with a time ("在【date】日期之后盘点的商品
 // 已发生业务，，…不能盘点，该盘点单 number 已作废！"; the stocktake stays pending).  "" when
-// it may be checked or is not pending.
+// it may be checked or is not pending.  Before it, under moving average, the refusal of a
+// goods counted twice (stocktakeRepeatedGoodsRefusal).
 QString stocktakeCheckRefusal(const QString& number);
+
+// Under moving average a stocktake counts each goods of its warehouse on one line, as its
+// entry keeps it: a goods on two lines (an import, or two operators under one number) is
+// refused with the entry's own message and the goods' code ("该商品已经存在，不能重复盘点！"
+// …"商品编号：code"); "" when each goods is counted once, and always under FIFO, whose
+// lines count batches.
+QString stocktakeRepeatedGoodsRefusal(const QString& number);
 
 // Under FIFO: why the lines of the stocktake cannot name their batches in the warehouse
 // ("盘点的批次【goods number】已经不存在，" or "…重复盘点，"; "" when each line names one

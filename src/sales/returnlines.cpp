@@ -6,10 +6,12 @@
 #include "core/bookssql.h"
 #include "core/lookups.h"
 #include "core/numbering.h"
+#include "core/salesposting.h"
 #include "core/rounding.h"
 #include "documents/linemath.h"
 #include "documents/stagingarea.h"
 #include "platform/clock.h"
+#include "platform/numbers.h"
 #include "sales/salestax.h"
 
 namespace sales {
@@ -242,6 +244,15 @@ StoredReturnLink storedReturnLink(bool staging, qlonglong id) {
   if (r.empty()) return {};
   const double factor = r.num(0, 3);
   return {r.str(0, 0), r.integer(0, 1), books::isZero(factor) ? r.num(0, 2) : r.num(0, 2) / factor, r.num(0, 4)};
+}
+
+QString returnLineBeyondSale(const QString& number, qlonglong lineId, const QString& saleNumber, qlonglong link,
+                             const QString& goods, double baseQty) {
+  if (saleNumber.isEmpty()) return {};
+  books::StatementScope scope;
+  const SaleLineHeld held = saleLineHeld(saleNumber, goods, link, number, true, lineId);
+  if (round8(baseQty) <= held.left() + platform::kQuantityTolerance) return {};
+  return returnBeyondSaleMessage(held, held.left(), QStringLiteral("不能退货！"));
 }
 
 QString returnGoodsOfBarcode(const QString& barcode) {

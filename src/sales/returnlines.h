@@ -117,6 +117,14 @@ struct StoredReturnLink {
 };
 StoredReturnLink storedReturnLink(bool staging, qlonglong id);
 
+// The line editor's refusal of a line of the return `number` that names the sale `saleNumber`
+// (its line `link`, core/salesposting.h saleLineHeld) and takes back `baseQty` base units:
+// beyond what that sale line still holds once the checked and the saved pending returns and
+// the return's other lines took theirs ("…该行还可退 n unit，不能退货！"); "" when it fits or
+// names no sale.  `lineId` is the stored line being changed (0 for a new line or a staged row).
+QString returnLineBeyondSale(const QString& number, qlonglong lineId, const QString& saleNumber, qlonglong link,
+                             const QString& goods, double baseQty);
+
 // The goods a barcode stands for: its own, or with auxiliary units (cs_fzdw) a unit's or an
 // extra barcode; the smallest code when several carry it; "" for none.
 QString returnGoodsOfBarcode(const QString& barcode);

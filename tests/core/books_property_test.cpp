@@ -108,6 +108,11 @@ struct Paths {
   // FIFO with negative stock allowed: sales beyond the batches, receipts after them, cancels of
   // either.  Not one of the further paths above (any()): it plays the trading documents only.
   bool shortfalls = false;
+  // Purchase and sales orders received and delivered in another unit than their rows' (and
+  // cancelled), and returns beyond their sale lines (refused): the order rows and returns are
+  // held to orderViolations and returnViolations after every step.  Not one of the further
+  // paths above (any()) either.
+  bool orders = false;
 };
 // The paths the suites below take: every one.  (VERINTO_PROPERTY_PATHS plays a few of them by
 // hand.)
@@ -674,6 +679,54 @@ QStringList moneyViolations(const QSet<QString>& headersChanged) {
 
 const CostMethod kMovingAverage{"moving average", 0, averageStepViolations, true};
 
+// The order rows: what each received (delivered) is what the checked receipts' (sales') lines
+// naming it brought, in the row's own unit (base quantity over the row's factor); a row
+// counted up to its quantity carries its closed mark and no other row does.
+QStringList orderViolations() {
+  QStringList out;
+  struct Side {
+    const char *orders, *lines, *headers, *status, *prefix, *done, *closed, *name;
+  };
+  for (const Side& s : {Side{"jxc_cgsp", "jxc_jhsp", "jxc_jhd", "j_status", "jh_", "jh_rksl", "jh_qxsl", "采购订单"},
+                        Side{"jxc_xssp", "jxc_lsxssp", "jxc_lsxsd", "ls_status", "ls_", "ls_cksl", "ls_dhbz", "销售订单"}}) {
+    const QString p = QLatin1String(s.prefix);
+    const books::Rows r = books::select(
+        QStringLiteral("select a.gl_djh,a.id,coalesce(a.%1sl,0),coalesce(a.%1zsl,0),coalesce(a.%2,0),coalesce(a.%3,0),"
+                       "coalesce((select sum(coalesce(c.%1zsl,0)) from %4 c where c.id3=a.id2 and c.g_sn=a.g_sn and "
+                       "exists (select 1 from %5 h where h.gl_djh=c.gl_djh and h.%6=1)),0) from %7 a where a.id2<>0 "
+                       "order by a.id")
+            .arg(p, QLatin1String(s.done), QLatin1String(s.closed), QLatin1String(s.lines), QLatin1String(s.headers),
+                 QLatin1String(s.status), QLatin1String(s.orders)));
+    for (int i = 0; i < r.size(); ++i) {
+      const double ordered = r.num(i, 2), base = r.num(i, 3), done = r.num(i, 4), stands = r.num(i, 6);
+      const bool closed = r.num(i, 5) != 0;
+      const QString where = QLatin1String(s.name) + r.str(i, 0) + QStringLiteral("第%1行：").arg(r.integer(i, 1));
+      const double expected = base != 0 && ordered != 0 ? stands * ordered / base : stands;
+      if (std::fabs(done - expected) > 1e-6)
+        out << where + QStringLiteral("已到%1，而仍有效的单据到了%2").arg(done).arg(expected);
+      if (done > ordered + 1e-6 && !closed) out << where + QStringLiteral("已到%1超过订购%2却没有完成标记").arg(done).arg(ordered);
+      if (closed != (done >= ordered - 1e-6))
+        out << where + QStringLiteral("完成标记%1与已到%2/订购%3不符").arg(closed).arg(done).arg(ordered);
+    }
+  }
+  return out;
+}
+
+// The checked returns that name a sale take back, per sale and goods, no more than the sale's
+// lines of that goods sold.
+QStringList returnViolations() {
+  QStringList out;
+  const books::Rows r = books::select(
+      "select a.gl_djh2,a.g_sn,sum(a.th_zsl),coalesce((select sum(x.ls_zsl) from jxc_lsxssp x where "
+      "x.gl_djh=a.gl_djh2 and x.g_sn=a.g_sn and exists (select 1 from jxc_lsxsd s where s.gl_djh=x.gl_djh and "
+      "s.ls_status=1)),0) from jxc_xsthsp a where coalesce(a.gl_djh2,'')<>'' and exists (select 1 from jxc_xsthd t "
+      "where t.gl_djh=a.gl_djh and t.th_status=1) group by a.gl_djh2,a.g_sn order by a.gl_djh2,a.g_sn");
+  for (int i = 0; i < r.size(); ++i)
+    if (r.num(i, 2) > r.num(i, 3) + 1e-6)
+      out << QStringLiteral("销售单%1的商品%2退货%3超过所售%4").arg(r.str(i, 0), r.str(i, 1)).arg(r.num(i, 2)).arg(r.num(i, 3));
+  return out;
+}
+
 class BooksProperty : public BooksTest {
  protected:
   void SetUp() override {
@@ -776,6 +829,7 @@ class BooksProperty : public BooksTest {
                                  ? books::select("select gl_djh2,g_sn,id2 from jxc_wfshd where gl_djh=?", {number})
                                  : books::Rows();
     if (!docs::runCancel(kind, number, {.accepted = p.questions}).cancelled()) return false;
+    if (orderDocuments.remove(number)) ++orderDocumentsCancelled;
     posted.erase(posted.begin() + long(i));
     if (const auto it = watched.constFind(number); it != watched.constEnd()) {
       ++cancelledWatched[it->kind];
@@ -1554,6 +1608,11 @@ class BooksProperty : public BooksTest {
     }
     if (paths.outsourcing && byPieces.empty() && chance(50))
       ways.push_back({"outsourcing order received piece by piece", [&] { return orderByPieces(date); }});
+    if (paths.orders) {
+      ways.push_back({"order received in another unit", [&] { return orderReceipt(date); }});
+      ways.push_back({"order delivered in another unit", [&] { return orderDelivery(date); }});
+      ways.push_back({"return beyond its sale line", [&] { return returnBeyondSale(date); }});
+    }
     if (ways.empty() || !chance(35)) return "";
     const auto& way = ways[size_t(pick(int(ways.size())))];
     ok = way.second();
@@ -1573,6 +1632,8 @@ class BooksProperty : public BooksTest {
     QStringList v = method.stepViolations();
     if (paths.any()) v << flowViolations() << valueViolations(productsCameIn || whole) << spreadFaults;
     if (paths.money) v << moneyViolations(headersChanged);
+    if (paths.orders) v << orderViolations() << returnViolations() << orderFaults;
+    orderFaults.clear();
     productsCameIn = false;
     spreadFaults.clear();
     // With transfers at every setting: no positive stock worth less than nothing, and what a
@@ -1586,13 +1647,21 @@ class BooksProperty : public BooksTest {
   }
 
   void play(const CostMethod& method, unsigned seed, int steps, Paths further = {}) {
-    // VERINTO_PROPERTY_PATHS ("processing,outsourcing,production,opening,settlement,spread,money,transfers,shortfalls")
-    // plays only the further paths it names, to tell one path's fault from another's.
-    if ((further.any() || further.transfers || further.shortfalls) && qEnvironmentVariableIsSet("VERINTO_PROPERTY_PATHS")) {
+    // VERINTO_PROPERTY_PATHS ("processing,outsourcing,production,opening,settlement,spread,money,transfers,
+    // shortfalls,orders") plays only the further paths it names, to tell one path's fault from another's.
+    if ((further.any() || further.transfers || further.shortfalls || further.orders) &&
+        qEnvironmentVariableIsSet("VERINTO_PROPERTY_PATHS")) {
       const QStringList on = qEnvironmentVariable("VERINTO_PROPERTY_PATHS").split(',');
-      further = {on.contains("processing"), on.contains("outsourcing"), on.contains("production"),
-                 on.contains("opening"),    on.contains("settlement"),  on.contains("spread"),
-                 on.contains("money"),      on.contains("transfers"),   on.contains("shortfalls")};
+      further = {.processing = on.contains("processing"),
+                 .outsourcing = on.contains("outsourcing"),
+                 .production = on.contains("production"),
+                 .opening = on.contains("opening"),
+                 .settlement = on.contains("settlement"),
+                 .spread = on.contains("spread"),
+                 .money = on.contains("money"),
+                 .transfers = on.contains("transfers"),
+                 .shortfalls = on.contains("shortfalls"),
+                 .orders = on.contains("orders")};
     }
     paths = further;
     if (qEnvironmentVariableIntValue("VERINTO_PROPERTY_STEPS") > 0)
@@ -1615,6 +1684,10 @@ class BooksProperty : public BooksTest {
       // Differences settled on a balancing line; money against documents checked by the play.
       setSetting("cs_xsjgts", "1");
       setSetting("cs_shdj", 0);
+    }
+    if (paths.orders) {
+      setSetting("cs_cs007", 1);
+      setSetting("cs_cs008", 1);
     }
     if (paths.opening) {
       openStock();
@@ -1715,6 +1788,16 @@ class BooksProperty : public BooksTest {
       RecordProperty("movedSales", movedSales);
       RecordProperty("batchesCleared", batchesCleared);
     }
+    // Order rows were completed in another unit and some of their documents cancelled; returns
+    // beyond their sale lines were tried (and refused).
+    if (paths.orders) {
+      EXPECT_GT(count("select count(*) from jxc_cgsp where jh_qxsl=1"), 0);
+      EXPECT_GT(count("select count(*) from jxc_xssp where ls_dhbz=1"), 0);
+      EXPECT_GT(orderDocumentsCancelled, 0);
+      EXPECT_GT(returnsBeyondTried, 0);
+      RecordProperty("orderDocumentsCancelled", orderDocumentsCancelled);
+      RecordProperty("returnsBeyondTried", returnsBeyondTried);
+    }
     RecordProperty("done", done);
     RecordProperty("cancelled", cancelled);
     if (paths.any()) {
@@ -1797,6 +1880,109 @@ class BooksProperty : public BooksTest {
   // often each play ran.
   QSet<QString> headersChanged;
   int feesPaid = 0, headerChanges = 0, writeOffs = 0, moneyCancels = 0;
+
+  // ---- Orders in another unit, returns beyond their sale lines ----------------------------
+  QSet<QString> orderDocuments;  // checked receipts and sales that name an order row
+  int orderDocumentsCancelled = 0, returnsBeyondTried = 0;
+  QStringList orderFaults;  // what the step's order or return play found wrong
+  int orderRows = 0;
+  // An open row of a checked order of boxes of 12, or a new one (one to three boxes); its id.
+  qlonglong someOrderRow(bool sales, const QString& goods, const QString& warehouse, const QString& date) {
+    const QString table = sales ? QStringLiteral("jxc_xssp") : QStringLiteral("jxc_cgsp");
+    const QString open = sales ? QStringLiteral("ls_sl>coalesce(ls_cksl,0)") : QStringLiteral("jh_sl>coalesce(jh_rksl,0)");
+    const books::Rows rows = books::select(QStringLiteral("select id from ") + table + QStringLiteral(" where g_sn=? and ") +
+                                               open + QStringLiteral(" order by id"),
+                                           {goods});
+    if (!rows.empty() && chance(60)) return rows.integer(pick(rows.size()), 0);
+    const QString number = (sales ? QStringLiteral("XD") : QStringLiteral("CD")) + QString::number(++orderRows);
+    const double boxes = 1 + pick(3);
+    if (sales) {
+      books::exec("insert into jxc_xsd (gl_djh,kh_sn,ck_sn,ls_xsrq,u_sn,ls_status,a_name) values "
+                  "(?,'100001',?,?,'100001',1,'admin')",
+                  {number, warehouse, date});
+      books::exec("insert into jxc_xssp (gl_djh,g_sn,ls_sl,ls_zsl,g_zhxs,ls_cksl,ls_dhbz,ls_dj,dw_name) values "
+                  "(?,?,?,?,12,0,0,?,'盒')",
+                  {number, goods, boxes, boxes * 12, price()});
+    } else {
+      books::exec("insert into jxc_cgd (gl_djh,ghs_sn,ck_sn,j_jhrq,u_sn,j_status,a_name) values "
+                  "(?,'100001',?,?,'100001',1,'admin')",
+                  {number, warehouse, date});
+      books::exec("insert into jxc_cgsp (gl_djh,g_sn,jh_sl,jh_zsl,jh_rksl,jh_qxsl,jh_dj,dw_name) values "
+                  "(?,?,?,?,0,0,?,'盒')",
+                  {number, goods, boxes, boxes * 12, price()});
+    }
+    books::exec(QStringLiteral("update ") + table + QStringLiteral(" set id2=id where gl_djh=?"), {number});
+    return qlonglong(num(QStringLiteral("select max(id) from ") + table + QStringLiteral(" where gl_djh=?"), {number}));
+  }
+  // A line naming the row: 4, 6 or 12 pieces, or now and then one box.
+  DocLine orderLine(const QString& goods, qlonglong row, double most) {
+    DocLine l{goods, double(std::vector<int>{4, 6, 12}[size_t(pick(3))]), price()};
+    if (chance(20)) {
+      l.qty = 1;
+      l.factor = 12;
+      l.price = round8(l.price * 12);
+    }
+    if (l.qty * l.factor > most) l.qty = std::max(1.0, std::floor(most / l.factor));
+    l.orderLine = row;
+    return l;
+  }
+  bool orderReceipt(const QString& date) {
+    DocHeader h;
+    h.date = date;
+    h.warehouse = someWarehouse();
+    const QString g = someMaterial();
+    const QString n = storePurchaseReceipt(h, {orderLine(g, someOrderRow(false, g, h.warehouse, date), 1e9)});
+    if (!check("CJ", n)) return false;
+    orderDocuments.insert(n);
+    // Now and then the same row is received again by a receipt that is cancelled at once.
+    if (chance(30)) cancelSoon.push_back(n);
+    return true;
+  }
+  bool orderDelivery(const QString& date) {
+    DocHeader h;
+    h.date = date;
+    h.warehouse = someWarehouse();
+    const QString g = someGoods();
+    double have = held(g, h.warehouse);
+    if (!mayTake(have) || have < 1) return false;
+    const QString n = storeSale(h, {orderLine(g, someOrderRow(true, g, h.warehouse, date), have)});
+    if (!check("XS", n)) return false;
+    orderDocuments.insert(n);
+    if (chance(30)) cancelSoon.push_back(n);
+    return true;
+  }
+  // A return of more than a sale line still holds, naming it: refused.
+  bool returnBeyondSale(const QString& date) {
+    const books::Rows sold = books::select(
+        "select a.gl_djh,a.g_sn,a.ls_zsl,a.ls_dj,b.ck_sn,a.idck,a.id from jxc_lsxssp a,jxc_lsxsd b where "
+        "a.gl_djh=b.gl_djh and b.ls_status=1 and a.g_sn<>'00000000' and a.ls_zsl>=1 order by a.id");
+    if (sold.empty()) return false;
+    const int s = pick(sold.size());
+    const double back = num("select coalesce(sum(a.th_zsl),0) from jxc_xsthsp a where a.gl_djh2=? and a.g_sn=? and "
+                            "exists (select 1 from jxc_xsthd t where t.gl_djh=a.gl_djh and t.th_status=1)",
+                            {sold.str(s, 0), sold.str(s, 1)});
+    const double onSale = num("select coalesce(sum(ls_zsl),0) from jxc_lsxssp where gl_djh=? and g_sn=?",
+                              {sold.str(s, 0), sold.str(s, 1)});
+    DocHeader h;
+    h.date = date;
+    h.warehouse = sold.str(s, 4);
+    DocLine l{sold.str(s, 1), std::max(0.0, onSale - back) + 1 + pick(3), sold.num(s, 3)};
+    l.layerDoc = sold.str(s, 0);
+    l.link = sold.integer(s, 5);
+    const QString n = storeSalesReturn(h, {l});
+    ++returnsBeyondTried;
+    if (check("XT", n)) {
+      orderFaults << QStringLiteral("退货单%1退回%2，超过销售单%3仍可退的%4，却审核通过")
+                         .arg(n)
+                         .arg(l.qty)
+                         .arg(sold.str(s, 0))
+                         .arg(onSale - back);
+      return true;
+    }
+    books::exec("delete from jxc_xsthsp where gl_djh=?", {n});
+    books::exec("delete from jxc_xsthd where gl_djh=?", {n});
+    return false;
+  }
 };
 
 // Two seeds of 1,000 steps per engine.
@@ -1824,6 +2010,12 @@ TEST_P(BooksProperty, MovingAverageMoney) { play(kMovingAverage, 20231220, 400, 
 // and transfers after them, pending sales moved between the warehouses before their check,
 // cancels of any of them; 1,000 steps per engine.
 TEST_P(BooksProperty, FifoShortfalls) { play(kFifoShortfalls, 2, 1000, {.shortfalls = true}); }
+// Purchase and sales orders received and delivered in another unit than their rows', the
+// documents cancelled now and then, and returns beyond their sale lines; 600 steps per cost
+// method and engine.
+const Paths kOrders{.orders = true};
+TEST_P(BooksProperty, FifoOrders) { play(kFifo, 20231219, 600, kOrders); }
+TEST_P(BooksProperty, MovingAverageOrders) { play(kMovingAverage, 20231220, 600, kOrders); }
 
 VERINTO_ENGINES(BooksProperty);
 

@@ -78,7 +78,11 @@ TEST_P(SalesPosting, StockProfitLedgerAndLog) {
   DocLine l{"20000001", 4, 12};
   l.cost = 5;
   const QString n = storeSale({}, {l, {"20000002", 1, 3}});
-  expectPosted(checkSale(n));
+  // 20000002 has no stock row: short by its whole quantity, asked, and accepted.
+  const docs::Prepared p = docs::prepareCheck(docs::kind("XS"), n);
+  ASSERT_EQ(p.questions.size(), 1);
+  EXPECT_NE(p.questions.first().indexOf("“20000002”：销售将会出现负库存"), -1);
+  expectPosted(docs::runCheck(docs::kind("XS"), n, {p.questions, true}));
   EXPECT_DOUBLE_EQ(stock("kc_zsl"), 6);
   EXPECT_DOUBLE_EQ(stock("kc_sl"), 6);
   EXPECT_DOUBLE_EQ(stock("kc_xssl"), 4);
@@ -92,7 +96,8 @@ TEST_P(SalesPosting, StockProfitLedgerAndLog) {
   EXPECT_EQ(text("select gl_flag from jxc_goodslist where g_sn='20000001' and gl_djh=?", {n}), "xs");
   EXPECT_EQ(count("select count(*) from jxc_lsxssp where id2=id and gl_djh=?", {n}), 2);
   EXPECT_EQ(text("select log_note from jxc_log where log_note like ?", {"销售单%"}), "销售单" + n + "通过审核，共2种商品");
-  // A goods without a stock row gets one with negative quantities and the line's cost.
+  // A goods without a stock row, its shortage accepted, gets one with negative quantities and
+  // the line's cost.
   EXPECT_DOUBLE_EQ(stock("kc_zsl", "20000002"), -1);
   EXPECT_DOUBLE_EQ(stock("kc_xssl", "20000002"), 1);
   expectBooksHold();

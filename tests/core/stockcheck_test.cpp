@@ -65,11 +65,15 @@ TEST_P(StockCheck, LinesOfOneGoodsAreSummedAndTheLowestCodeIsNamed) {
   EXPECT_EQ(checkDocumentStock("XS1", "100001", "XS"), "该单据中至少一种商品库存不足，\r\n\r\n“1001”：不能销售！");
 }
 
-TEST_P(StockCheck, NoStockRowAndTheBalancingGoodsAreNeverReported) {
+// A goods without a stock row in the warehouse holds nothing there (its line editor refuses it
+// at entry): the stock check finds it short by its whole quantity.  The balancing goods is never
+// reported.  (The batch check of a sale does not test a goods that never had a batch there.)
+TEST_P(StockCheck, NoStockRowIsShortAndTheBalancingGoodsIsNeverReported) {
   setSetting("cs_kc", 0);
-  saleLine("1001", 6);
   saleLine("00000000", 6);
   EXPECT_EQ(checkDocumentStock("XS1", "100001", "XS"), "");
+  saleLine("1001", 6);
+  EXPECT_EQ(checkDocumentStock("XS1", "100001", "XS"), "该单据中至少一种商品库存不足，\r\n\r\n“1001”：不能销售！");
   setSetting("cs_cs032", 1);
   EXPECT_EQ(checkDocumentLots("XS1", "100001", "XS"), "");
 }

@@ -283,6 +283,7 @@ TEST_P(LinesEditorUi, RetailPriceFollowsTheUnit) {
 // quantities (summed under it); only the price and total columns go.
 TEST_P(LinesEditorUi, HistoryWithoutTheSaleRightHidesOnlyPrices) {
   setSetting(QStringLiteral("cs_activate"), 0);
+  receive(QStringLiteral("G1"), 10, 5);
   for (double qty : {2.0, 3.0}) {
     addLine(QStringLiteral("G1"), qty, 10);
     save(entry(qty * 10, qty * 10));

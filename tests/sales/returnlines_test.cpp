@@ -347,11 +347,10 @@ TEST_P(ReturnLines, FifoReturnNamingNoSaleComesBackAtTheDatesCost) {
   EXPECT_TRUE(sales::prepareReturnSave(*returnDraft_, entry(28, 0)).unknownCost.isEmpty());
 }
 
-// A return tied to a sale line for more than the line still holds: the sale's pieces come back
-// at their cost and the rest as a return that names no sale comes back (the line's own cost,
-// else the goods' cost at the return's date), never at a reference price of 0; the line keeps
-// the cost that was posted.  Sale of 2 at a cost of 70, return of 5: 70 / 350, stock 12 at 840.
-TEST_P(ReturnLines, FifoLinkedReturnBeyondItsSaleLineComesBackAtTheGoodsCost) {
+// A return tied to a sale line for more than the line still holds is refused at its check,
+// whatever cost its line carries, and nothing moves: sale of 2, return of 5, "…该行还可退 2个，
+// 不能审核！"; the return stays pending.
+TEST_P(ReturnLines, FifoLinkedReturnBeyondItsSaleLineIsRefused) {
   setSetting(QStringLiteral("cs_cs032"), 1);
   receiveOn(QStringLiteral("G1"), 9, 70, QStringLiteral("2023-05-01"));
   dm().execSql(QStringLiteral("update jxc_goods set g_jj=0 where g_sn='G1'"));
@@ -363,42 +362,43 @@ TEST_P(ReturnLines, FifoLinkedReturnBeyondItsSaleLineComesBackAtTheGoodsCost) {
     ASSERT_EQ(sales::copyReturnStaging(*returnDraft_), 1);
     const QString n = returnDraft_->number();
     ASSERT_EQ(text(QStringLiteral("select gl_djh2 from jxc_xsthsp where gl_djh=?"), {n}), sale);
-    EXPECT_NEAR(num(QStringLiteral("select th_cbj from jxc_xsthsp where gl_djh=?"), {n}), 70, 1e-8);
     dm().execSql(QStringLiteral("update jxc_xsthsp set th_sl=5,th_zsl=5,th_zje=500,th_je=500,th_zcb=? where gl_djh=?"),
                  {storedAtZero ? 0 : 350, n});
     if (storedAtZero) dm().execSql(QStringLiteral("update jxc_xsthsp set th_cbj=0 where gl_djh=?"), {n});
-    EXPECT_TRUE(sales::prepareReturnSave(*returnDraft_, entry(500, 0)).unknownCost.isEmpty());
+    const double stock = num(QStringLiteral("select kc_sl from jxc_kcsp where g_sn='G1' and ck_sn='100001'"));
     const double before = num(QStringLiteral("select sum(gl_sysl*gl_dj) from jxc_rklist where g_sn='G1'"));
     const docs::ActionResult r = saveAndCheckReturn();
-    ASSERT_TRUE(r.posted()) << r.message.toStdString();
-    EXPECT_NEAR(num(QStringLiteral("select th_cbj from jxc_xsthsp where gl_djh=?"), {n}), 70, 1e-8);
-    EXPECT_NEAR(num(QStringLiteral("select th_zcb from jxc_xsthsp where gl_djh=?"), {n}), 350, 1e-8);
-    EXPECT_NEAR(num(QStringLiteral("select gl_dj from jxc_rklist where gl_djh=? and gl_flag='xt'"), {n}), 70, 1e-8);
-    EXPECT_NEAR(num(QStringLiteral("select gl_zje from jxc_rklist where gl_djh=? and gl_flag='xt'"), {n}), 350, 1e-8);
-    EXPECT_NEAR(num(QStringLiteral("select sum(gl_sysl) from jxc_cklist where gl_djh=?"), {sale}), 0, 1e-8);
-    EXPECT_NEAR(num(QStringLiteral("select th_lr from jxc_xsthd where gl_djh=?"), {n}), 350 - 500, 1e-8);
-    EXPECT_NEAR(num(QStringLiteral("select sum(gl_sysl*gl_dj) from jxc_rklist where g_sn='G1'")), before + 350, 1e-8);
+    EXPECT_FALSE(r.posted());
+    EXPECT_EQ(r.message, QStringLiteral("退货商品【G1】超过销售单【") + sale +
+                             QStringLiteral("】该商品行的可退数量，该行还可退 2个，不能审核！"));
+    EXPECT_EQ(num(QStringLiteral("select th_status from jxc_xsthd where gl_djh=?"), {n}), 0);
+    EXPECT_NEAR(num(QStringLiteral("select kc_sl from jxc_kcsp where g_sn='G1' and ck_sn='100001'")), stock, 1e-8);
+    EXPECT_NEAR(num(QStringLiteral("select sum(gl_sysl*gl_dj) from jxc_rklist where g_sn='G1'")), before, 1e-8);
+    EXPECT_NEAR(num(QStringLiteral("select sum(gl_sysl) from jxc_cklist where gl_djh=?"), {sale}), 2, 1e-8);
     expectBooksHold();
   }
-  // The first round: 9 in, 2 out, 5 back.
-  EXPECT_NEAR(num(QStringLiteral("select kc_sl from jxc_kcsp where g_sn='G1' and ck_sn='100001'")), 9 - 2 + 5 - 2 + 5,
-              1e-8);
 }
 
-// The stock after the return of the example: 12 pieces at 70.
-TEST_P(ReturnLines, FifoLinkedReturnOfFiveAgainstASaleOfTwoHolds840) {
+// The return of five once it names no sale: it comes back at its line's own cost (70), and the
+// stock holds 12 pieces at 840 while the sale keeps its pieces.
+TEST_P(ReturnLines, FifoReturnOfFiveNamingNoSaleHolds840) {
   setSetting(QStringLiteral("cs_cs032"), 1);
   receiveOn(QStringLiteral("G1"), 9, 70, QStringLiteral("2023-05-01"));
   dm().execSql(QStringLiteral("update jxc_goods set g_jj=0 where g_sn='G1'"));
-  sell({{QStringLiteral("G1"), 2, 100}}, QStringLiteral("2023-05-02"));
+  const QString sale = sell({{QStringLiteral("G1"), 2, 100}}, QStringLiteral("2023-05-02"));
   ASSERT_EQ(sales::stageReturnPicks(context(), kMe, {QStringLiteral("G1")}), 1);
   ASSERT_EQ(sales::copyReturnStaging(*returnDraft_), 1);
   const QString n = returnDraft_->number();
-  dm().execSql(QStringLiteral("update jxc_xsthsp set th_sl=5,th_zsl=5,th_zje=500,th_je=500,th_zcb=350 where gl_djh=?"), {n});
-  ASSERT_TRUE(saveAndCheckReturn().posted());
+  dm().execSql(QStringLiteral("update jxc_xsthsp set th_sl=5,th_zsl=5,th_zje=500,th_je=500,th_zcb=350,gl_djh2='',"
+                              "idck=0 where gl_djh=?"),
+               {n});
+  const docs::ActionResult r = saveAndCheckReturn();
+  ASSERT_TRUE(r.posted()) << r.message.toStdString();
+  EXPECT_NEAR(num(QStringLiteral("select th_zcb from jxc_xsthsp where gl_djh=?"), {n}), 350, 1e-8);
   EXPECT_NEAR(num(QStringLiteral("select kc_sl from jxc_kcsp where g_sn='G1' and ck_sn='100001'")), 12, 1e-8);
   EXPECT_NEAR(num(QStringLiteral("select sum(gl_sysl*gl_dj) from jxc_rklist where g_sn='G1'")), 840, 1e-8);
   EXPECT_NEAR(num(QStringLiteral("select sum(gl_sysl) from jxc_rklist where g_sn='G1'")), 12, 1e-8);
+  EXPECT_NEAR(num(QStringLiteral("select sum(gl_sysl) from jxc_cklist where gl_djh=?"), {sale}), 2, 1e-8);
   expectBooksHold();
 }
 

@@ -113,7 +113,8 @@ TEST_P(ReturnLinesUi, FifoSaleLineInAUnitOfTwelveStoresTwelveTimesItsCost) {
   dm().execSql(QStringLiteral("insert into jxc_goodsdw (g_sn,dw_name,g_zhxs,g_sptm,g_lsj,g_sj,g_sj1,g_sj2,g_sj3,g_sj4,"
                               "g_sj5) values ('G1','箱',12,'BOX1',300,222,0,0,0,0,0)"));
   receiveOn(QStringLiteral("G1"), 100, 2, QStringLiteral("2023-05-01"));
-  const QString sale = sell({{QStringLiteral("G1"), 4, 2.5}}, QStringLiteral("2023-05-02"));
+  // The sale holds a box of 12 to take back.
+  const QString sale = sell({{QStringLiteral("G1"), 12, 2.5}}, QStringLiteral("2023-05-02"));
   {
     TF_Xsth_Sele editor(request(LineEditMode::StageAdd));
     // The newest sale line is taken at once: its price per base unit, its number and what is left.
@@ -122,7 +123,7 @@ TEST_P(ReturnLinesUi, FifoSaleLineInAUnitOfTwelveStoresTwelveTimesItsCost) {
     EXPECT_EQ(pages->tabText(pages->currentIndex()), QStringLiteral("库存批次选择"));
     EXPECT_EQ(child<QLineEdit>(&editor, "tgsj")->text(), QStringLiteral("2.5"));
     EXPECT_EQ(child<QLineEdit>(&editor, "pcdjh")->text(), sale);
-    EXPECT_EQ(child<QLineEdit>(&editor, "tsysl")->text(), QStringLiteral("4"));
+    EXPECT_EQ(child<QLineEdit>(&editor, "tsysl")->text(), QStringLiteral("12"));
     // The box, then the sale line again: the price stays the one per base unit.
     child<QComboBox>(&editor, "comDw")->setCurrentIndex(1);
     EXPECT_NE(child<QLineEdit>(&editor, "tgsj")->text(), QStringLiteral("2.5"));
@@ -157,6 +158,31 @@ TEST_P(ReturnLinesUi, FifoSaleLineInAUnitOfTwelveStoresTwelveTimesItsCost) {
   EXPECT_NEAR(num(QStringLiteral("select th_zcb from jxc_xsthsp where id=?"), {line}), 24, 1e-8);
   EXPECT_EQ(text(QStringLiteral("select gl_djh2 from jxc_xsthsp where id=?"), {line}), sale);
   EXPECT_EQ(num(QStringLiteral("select idck from jxc_xsthsp where id=?"), {line}), saleLink(sale));
+}
+
+// A line tied to a sale line takes back no more than the line still holds: 6 of a line of 4
+// keeps the editor open with the line's rest named; 4 pass.
+TEST_P(ReturnLinesUi, FifoSaleLineBoundsTheQuantity) {
+  setSetting(QStringLiteral("cs_cs032"), 1);
+  receiveOn(QStringLiteral("G1"), 10, 2, QStringLiteral("2023-05-01"));
+  const QString sale = sell({{QStringLiteral("G1"), 4, 2.5}}, QStringLiteral("2023-05-02"));
+  const QString unit = text(QStringLiteral("select dw_name from jxc_goods where g_sn='G1'"));
+  TF_Xsth_Sele editor(request(LineEditMode::StageAdd));
+  ASSERT_EQ(editor.saleNumber(), sale);
+  {
+    ScriptedMessages messages;
+    messages.expectInfo(QStringLiteral("退货商品【G1】超过销售单【") + sale + QStringLiteral("】该商品行的可退数量，该行还可退 4") +
+                        unit + QStringLiteral("，不能退货！"));
+    type(&editor, "tsl", QStringLiteral("6"));
+    QTest::keyClick(&editor, Qt::Key_F5);
+    EXPECT_NE(editor.result(), QDialog::Accepted);
+    EXPECT_TRUE(messages.allConsumed());
+  }
+  EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_tempspxf2")), 0);
+  type(&editor, "tsl", QStringLiteral("4"));
+  QTest::keyClick(&editor, Qt::Key_F5);
+  EXPECT_EQ(editor.result(), QDialog::Accepted);
+  EXPECT_NEAR(num(QStringLiteral("select ts_sl from jxc_tempspxf2")), 4, 1e-8);
 }
 
 // A line that names no sale comes back at the goods' cost at the return's date, never at 0.

@@ -2,6 +2,7 @@
 // The lines of a sales return being entered by "测试员" (both engines) on the delivery
 // fixture: a second customer (and the ready set's second warehouse), the customer price of G1 at 20, checked sales to
 // return from, pending returns written as the return screen saves them.
+#include "core/docactions.h"
 #include "core/doccheck.h"
 #include "deliveryfixture.h"
 #include "sales/returnlines.h"
@@ -35,7 +36,11 @@ class ReturnLinesTest : public DeliveryTest {
     h.partner = customer;
     h.warehouse = warehouse;
     const QString n = testing_support::storeSale(h, lines);
-    const docs::ActionResult r = checkSale(n);
+    // Checked as the screen checks it: a shortage that negative stock allows (a warehouse that
+    // never held the goods) is asked and accepted.
+    const docs::Prepared p = docs::prepareCheck(sales::deliveryKind(), n);
+    EXPECT_FALSE(p.refused()) << p.refusal.toStdString();
+    const docs::ActionResult r = docs::runCheck(sales::deliveryKind(), n, {p.questions, true});
     EXPECT_EQ(r.status, docs::ActionResult::Status::Posted) << r.message.toStdString();
     return n;
   }

@@ -13,6 +13,7 @@
 #include "core/lookups.h"
 #include "documents/draftlines.h"
 #include "documents/lineeditor.h"
+#include "platform/messages.h"
 #include "platform/numbers.h"
 #include "sales/ui/price.h"
 
@@ -144,8 +145,16 @@ void TF_Xsth_Sele::takeSale(int row) {
 }
 
 bool TF_Xsth_Sele::acceptLine(documents::EditedLine& line, double need) {
-  Q_UNUSED(need);
   const QString goods = request().goodsCode;
+  // A line tied to a sale line takes back no more than that line still holds.
+  const bool storedLine = request().mode == LineEditMode::Modify || request().mode == LineEditMode::PendingLine;
+  const QString number = request().draft ? request().draft->number() : request().target.number;
+  if (const QString beyond = sales::returnLineBeyondSale(number, storedLine ? request().lineId : 0, saleNumber_, link_,
+                                                         goods, need);
+      !beyond.isEmpty()) {
+    platform::info(beyond);
+    return false;
+  }
   const double factor = books::settingOn(QStringLiteral("cs_fzdw")) ? unitFactor(goods, line.unit) : 1.0;
   const sales::ReturnLineCost cost =
       sales::returnLineCost(context_, goods, factor, line.values.qty,
