@@ -1483,7 +1483,7 @@ class BooksProperty : public BooksTest {
       default: e.settlement = 1; break;
     }
     try {
-      const QString changed = sale ? sales::changeSalesHeader(n, e) : purchasing::changeReceiptHeader(n, e);
+      const QString changed = sale ? sales::changeSalesHeader(n, e).number : purchasing::changeReceiptHeader(n, e);
       EXPECT_EQ(changed, n);
     } catch (const CoreError&) {
       return false;
