@@ -122,9 +122,10 @@ QString ledgerAnyMember() {
 const std::vector<LedgerMember>& ledgerMembers() {
   // Sales and sales returns are shown at cost, and so are purchase returns, a transfer's
   // leaving rows and production returns (what the stock lost: the value their pieces had
-  // under FIFO, the average under moving average; their amount where they name no cost).  xs, ly, dh and jh rows store the issued
-  // quantity as a positive number and xt and lt rows a negative one; every other code stores
-  // the signed change of stock, so its outbound members negate it.
+  // under FIFO, the average under moving average; their amount where they name no cost).
+  // xs, ly, dh and jh rows store the issued quantity as a positive number and xt and lt rows
+  // a negative one; every other code stores the signed change of stock, so its outbound
+  // members negate it.
   static const QByteArray returnedValue = (QStringLiteral("-") + books::rowValueSql(QStringLiteral("x"))).toLatin1();
   static const std::vector<LedgerMember> members = {
       {"qc", "x.gl_sl<>0", "期初数", true, "x.gl_dj", "x.gl_sl", "x.gl_zje"},
