@@ -613,23 +613,30 @@ QStringList moneyViolations(const QSet<QString>& headersChanged) {
         out << QStringLiteral("往来单位%1的余额%2应为%3").arg(p.str(i, 0)).arg(p.num(i, 1)).arg(p.num(i, 2));
   }
 
-  // What each checked document still owes, against its share of its partner's ledger.
+  // What each checked document still owes, against its share of its partner's ledger: its own
+  // rows, the rows of the money against it (gl_djh2) and their write-offs' rows (gl_djh2 the
+  // money's number), summed per document in one pass.
+  QHash<QString, double> share;
+  const Rows ledger = select(QStringLiteral(
+      "select t.d,sum(t.v) from (select gl_djh as d,coalesce(k_qcje,0)+coalesce(k_yfje,0)-coalesce(k_sfje,0) as v "
+      "from jxc_ysyfk union all select gl_djh2,coalesce(k_qcje,0)+coalesce(k_yfje,0)-coalesce(k_sfje,0) from "
+      "jxc_ysyfk where coalesce(gl_djh2,'')<>'' union all select m.gl_djh2,coalesce(y.k_qcje,0)+coalesce(y.k_yfje,0)-"
+      "coalesce(y.k_sfje,0) from jxc_ysyfk y join jxc_ysyfk_dj m on m.gl_djh=y.gl_djh2 where "
+      "coalesce(m.gl_djh2,'')<>'') t group by t.d"));
+  for (int i = 0; i < ledger.size(); ++i) share.insert(ledger.str(i, 0), ledger.num(i, 1));
   for (const char* prefix : {"XS", "CJ", "XT", "CT"}) {
     const docs::DocumentKind& k = docs::kind(prefix);
     const auto col = [&k](const char* c) {
       return *c ? QStringLiteral("coalesce(h.") + docs::DocumentKind::col(c) + QStringLiteral(",0)") : QStringLiteral("0");
     };
-    const Rows d = select(
-        QStringLiteral("select h.gl_djh,") + col(k.head.payable) + QLatin1Char('-') + col(k.head.paid) + QLatin1Char('-') +
-        col(k.head.discount) + QLatin1Char('-') + col(k.head.paidLater) +
-        QStringLiteral(",(select coalesce(sum(coalesce(y.k_qcje,0)+coalesce(y.k_yfje,0)-coalesce(y.k_sfje,0)),0) from "
-                       "jxc_ysyfk y where y.gl_djh=h.gl_djh or y.gl_djh2=h.gl_djh or y.gl_djh2 in (select m.gl_djh from "
-                       "jxc_ysyfk_dj m where m.gl_djh2=h.gl_djh)) from ") +
-        k.header() + QStringLiteral(" h where h.") + k.status() +
-        QStringLiteral("=1 and not exists (select 1 from jxc_ysyfk_dj m where m.gl_djh2=h.gl_djh and m.k_check=0)"));
+    const Rows d = select(QStringLiteral("select h.gl_djh,") + col(k.head.payable) + QLatin1Char('-') + col(k.head.paid) +
+                          QLatin1Char('-') + col(k.head.discount) + QLatin1Char('-') + col(k.head.paidLater) +
+                          QStringLiteral(" from ") + k.header() + QStringLiteral(" h where h.") + k.status() +
+                          QStringLiteral("=1 and not exists (select 1 from jxc_ysyfk_dj m where m.gl_djh2=h.gl_djh and "
+                                         "m.k_check=0)"));
     for (int i = 0; i < d.size(); ++i)
-      if (differs(d.num(i, 1), d.num(i, 2)))
-        out << QStringLiteral("单据%1尚欠%2，往来账中为%3").arg(d.str(i, 0)).arg(d.num(i, 1)).arg(d.num(i, 2));
+      if (differs(d.num(i, 1), share.value(d.str(i, 0))))
+        out << QStringLiteral("单据%1尚欠%2，往来账中为%3").arg(d.str(i, 0)).arg(d.num(i, 1)).arg(share.value(d.str(i, 0)));
   }
 
   // Freight and packing paid with a document: its cash row and its expense row, one figure,
