@@ -258,9 +258,17 @@ Call makeCall(const QString& number, const QString& goods, const QString& wareho
 
 double pieceValue(double value, double remaining, double piece, double unitCost) {
   const int decimals = totalDecimals();
+  const double left = roundTo(value, decimals);
   const double rest = round8(remaining - piece);
-  if (rest <= 0 || isZero(rest)) return roundTo(value, decimals);
-  return roundTo(value - roundTo(rest * unitCost, decimals), decimals);
+  if (rest <= 0 || isZero(rest)) return left;
+  const double taken = roundTo(value - roundTo(rest * unitCost, decimals), decimals);
+  // A negative piece (a take of a negative quantity) grows the batch by what it is worth.
+  if (piece < 0) return taken;
+  // Once a give-back of part of a piece or a cancel in the middle has left the batch worth
+  // other than round(rest × unit cost), the rest may be worth more than what is left (a unit
+  // cost below a cent): the piece takes nothing then, and never more than is left.
+  const double low = std::min(0.0, left), high = std::max(0.0, left);
+  return std::clamp(taken, low, high);
 }
 
 double valueAtCost(double quantity, double unitCost) { return roundTotal(round8(quantity) * unitCost); }
@@ -515,9 +523,8 @@ double materialLotCost(const QString& orderNumber, const QString& material, cons
 }  // namespace
 
 void consumeMaterialLots(const QString& orderNumber, const QString& product, const QString& material,
-                         const QString& warehouse, const QString& date, const QString& mode, double perUnit,
-                         double quantity) {
-  const double total = materialLotCost(orderNumber, material, warehouse, date, mode == QLatin1String("1"), quantity);
+                         const QString& warehouse, const QString& date, double perUnit, double quantity) {
+  const double total = materialLotCost(orderNumber, material, warehouse, date, false, quantity);
   const double unit = unitCostOf(total, quantity);
   books::write(
       QStringLiteral("insert into jxc_scjgdwshpl (g_sn,pl_gsn,pl_dj,pl_cb,pl_zcb,pl_zsl,a_name) values "

@@ -22,10 +22,15 @@
 // stand (gl_zcb of the consumption rows naming it); a consumption row in turn is worth its
 // value less what give-backs took from it.  The value of `piece` taken from a batch (or given
 // back from a consumption row) worth `value` that holds `remaining` at `unitCost`: the value
-// less what the rest is worth, round(rest × unit cost) to the set's total decimals; the last
-// piece takes what is left.  So a batch of no pieces is worth nothing, and a cancel, which
-// deletes its pieces, gives back exactly what they took, whatever pieces stand after them.
-// Every piece a consumption or give-back takes is valued here.
+// less what the rest is worth, round(rest × unit cost) to the set's total decimals, bounded to
+// between 0 and what is left; the last piece takes what is left.  (After a give-back of part of
+// a piece or a cancel in the middle a batch is no longer worth round(rest × unit cost), and with
+// a unit cost below a cent the rest may be worth more than the batch: the piece takes 0 then.)
+// So no piece of positive quantity is worth less than 0, a batch of no pieces is worth nothing,
+// and a cancel, which deletes its pieces, gives back exactly what they took, whatever pieces
+// stand after them.  Every piece a consumption or give-back takes is valued here; the SQL that
+// reads what a batch or a piece still holds (batchValueSql, pieceValueLeftSql) adds up what
+// this rule gave.
 double pieceValue(double value, double remaining, double piece, double unitCost);
 // A quantity at a unit cost rounded to the set's total decimals: a shortfall piece (no batch)
 // and the part of a return no piece takes back.
@@ -133,18 +138,18 @@ double returnDeptIssueLots(const QString& returnNumber, const QString& goods, co
                            const QString& date, const QString& link, const QString& issueNumber,
                            const QString& lineId, double quantity, double unitCost);
 
-// Material cost of a processing or outsourcing order: mode "1" consumes, anything else only
-// prices; writes one row of jxc_scjgdwshpl either way.
+// The material pickers' price of a processing or outsourcing order's material: what the
+// pieces its quantity would take from the oldest batches are worth (a need beyond them at the
+// reference purchase price), no batch changed; writes one row of jxc_scjgdwshpl.  The check
+// takes the pieces themselves (takeMaterialFromBatches, MaterialRun).
 void consumeMaterialLots(const QString& orderNumber, const QString& product, const QString& material,
-                         const QString& warehouse, const QString& date, const QString& mode, double perUnit,
-                         double quantity);
+                         const QString& warehouse, const QString& date, double perUnit, double quantity);
 
 // A material line's need at an order's check, in process: `quantity` of the material taken
 // from its warehouse's oldest batches, a few read at a time (a need is mostly covered by the
 // first of many) and each piece written as it is taken, with statements kept prepared; a need
 // beyond the batches is one piece of no batch at the material's reference purchase price.
-// Answers the value of the pieces taken.  (Mode "1" of consumeMaterialLots, without its
-// scratch row.)
+// Answers the value of the pieces taken, what consumeMaterialLots prices.
 double takeMaterialFromBatches(const QString& orderNumber, const QString& material, const QString& warehouse,
                                const QString& date, double quantity);
 

@@ -47,7 +47,9 @@ const QHash<QString, MovementRule>& rules() {
     add("pl", Walk::Adds, When::Never, When::Never);
     add("bf", Walk::Adds, When::Never, When::Never);
     add("ws", Walk::Adds, When::Always, When::Always);
-    add("wp", Walk::Adds, When::Never, When::Never);
+    // Materials back from an outsourcing order come in at what the return gives them (its share
+    // of what the row has left), not at the running average; going out they leave at it.
+    add("wp", Walk::Adds, When::PositiveOnly, When::PositiveOnly);
     add("wt", Walk::Adds, When::Never, When::Never);
     add("hh", Walk::Adds, When::Never, When::Never);
     add("dh", Walk::Subtracts, When::Never, When::Never);
@@ -77,7 +79,11 @@ WalkSettings currentWalkSettings() {
   WalkSettings ws;
   ws.costMethod = setting(QStringLiteral("cs_cs032"));
   ws.moneyDecimals = moneyDecimals();
-  ws.qtyDecimals = qtyDecimals();
+  // The running quantity keeps the 8 decimals every stored quantity keeps, not the quantity
+  // decimals the screens show: a quantity worked out to more places (a material's share of a
+  // product, a return of unreceived materials) leaves the ledger's running stock equal to the
+  // stock row's.
+  ws.qtyDecimals = 8;
   ws.totalDecimals = totalDecimals();
   return ws;
 }

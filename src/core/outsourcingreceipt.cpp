@@ -7,8 +7,8 @@
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
 #include "core/errors.h"
-#include "core/fifo.h"
 #include "core/oplog.h"
+#include "core/outsourcingreturn.h"
 #include "core/postingrows.h"
 #include "core/rounding.h"
 #include "core/stockstep.h"
@@ -224,8 +224,6 @@ void postOutsourcingReceipt(const QString& number) {
                                                   false, QStringLiteral("id2"));
   stock::monthStep(r.time, r.warehouse);
 }
-
-QString returnedRowKey(qlonglong link) { return QString::number(link); }
 
 double outsourcedRowValue(const QString& order, const QString& product, qlonglong link) {
   const int decimals = totalDecimals();

@@ -48,7 +48,3 @@ double outsourcedRowValue(const QString& order, const QString& product, qlonglon
 // and the values of the row's returns of unreceived materials.
 double outsourcedRowValueBack(const QString& order, const QString& product, qlonglong link,
                               const QString& exceptReceipt);
-// The key by which a return line of unreceived materials (pl_note "-99") names in its gl_djh2
-// the row it wrote off (the row's id2): an order may hold a product on several rows, whose
-// material lines, tied to the product alone, serve them all.
-QString returnedRowKey(qlonglong link);

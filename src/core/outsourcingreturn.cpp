@@ -19,6 +19,7 @@ using namespace books;
 namespace {
 
 const QString kReceived = QStringLiteral("该单据收货已完成，不能退回配料。");
+const QString kNothingBack = QStringLiteral("该产品未收货数量对应的配料数量为0，没有配料可以退回，不能退回配料！");
 
 // The product row of a checked order, with what the return reads of it.
 struct OpenRow {
@@ -49,6 +50,39 @@ QString question(const QString& order, const QString& product, double open) {
          QStringLiteral("，\r\n\r\n该产品数量对应的配料将退回。确认吗？");
 }
 
+// What the order issued for the product (its own material lines, earlier returns left out) and
+// what of each comes back for the row's open quantity: the line's quantity × open ÷ what the
+// order's checked rows of the product ordered together (the material lines are tied to the
+// product, not to a row, so they serve all its rows), kept to the 8 decimals every stored
+// quantity keeps, so that no material is dropped for rounding to the quantities' display.
+struct Issued {
+  Rows lines;  // pl_gsn, pl_sl, pl_zcb, pl_zsl, ck_sn, in id order
+  std::vector<double> back;
+  // Something was issued, yet nothing of it would come back.
+  bool nothingBack() const {
+    bool issued = false, comesBack = false;
+    for (int i = 0; i < lines.size(); ++i) {
+      issued = issued || round8(lines.num(i, 3)) != 0;
+      comesBack = comesBack || back[size_t(i)] != 0;
+    }
+    return issued && !comesBack;
+  }
+};
+
+Issued issuedFor(const QString& order, const QString& product, const OpenRow& r) {
+  Issued out;
+  out.lines = select(QStringLiteral("select pl_gsn,coalesce(pl_sl,0),coalesce(pl_zcb,0),coalesce(pl_zsl,0),ck_sn "
+                                    "from jxc_wfjgdpl where gl_djh=? and g_sn=? and coalesce(pl_note,'')<>'-99' "
+                                    "order by id"),
+                     {order, product});
+  const double ordered = round8(scalarNum(QStringLiteral("select coalesce(sum(wf_sl),0) from jxc_wfjgd where "
+                                                         "gl_djh=? and g_sn=? and wf_status=1"),
+                                          {order, product}));
+  for (int i = 0; i < out.lines.size(); ++i)
+    out.back.push_back(round8(out.lines.num(i, 3) * r.open / (ordered > 0 ? ordered : r.ordered)));
+  return out;
+}
+
 docs::Prepared guard(const QString& order, const QString& product, qlonglong link) {
   if (!hasPermission(QStringLiteral("scjg"), 8)) return {.refusal = QStringLiteral("您没有退回配料的权限！")};
   const OpenRow r = openRow(order, product, link);
@@ -59,6 +93,8 @@ docs::Prepared guard(const QString& order, const QString& product, qlonglong lin
                             "ws_status<>1) limit 1"),
              {order, product, link}))
     return {.refusal = QStringLiteral("该产品有未审核的外发收货单，请先审核或删除该收货单，然后再退回配料！")};
+  // A return that would bring back none of what was issued would only write the row off.
+  if (issuedFor(order, product, r).nothingBack()) return {.refusal = kNothingBack};
   return {.questions = {question(order, product, r.open)}};
 }
 
@@ -75,40 +111,31 @@ void writeReturn(const QString& order, const QString& product, qlonglong link) {
   const qlonglong lastRow =
       scalar(QStringLiteral("select coalesce(max(id),0) from jxc_goodslist where gl_djh=?"), {order}).toLongLong();
 
-  // What the order issued for the product, scaled to the open quantity in the quantity
-  // decimals every posting keeps, so that the stock row, the ledger's running stock and the
-  // batches agree.  The return completes what the row sent: it takes back what the row's
-  // materials left at less what its receipts and earlier returns took, shared over the
-  // materials by what each issued, in the set's total decimals (the last taking the rest).
-  const Rows issued = select(QStringLiteral("select pl_gsn,coalesce(pl_sl,0),coalesce(pl_zcb,0),coalesce(pl_zsl,0),ck_sn "
-                                            "from jxc_wfjgdpl where gl_djh=? and g_sn=? and coalesce(pl_note,'')<>'-99' "
-                                            "order by id"),
-                             {order, product});
-  // The product's material lines serve every checked row of the product on the order: the
-  // row's open quantity takes its part of what they issued for all of them.
-  const double ordered = round8(scalarNum(QStringLiteral("select coalesce(sum(wf_sl),0) from jxc_wfjgd where "
-                                                         "gl_djh=? and g_sn=? and wf_status=1"),
-                                          {order, product}));
+  // The return completes what the row sent: it takes back what the row's materials left at
+  // less what its receipts and earlier returns took, shared over the materials by what each
+  // issued, in the set's total decimals (each share between 0 and what is left).
+  // (The guard, repeated inside the transaction, refused a return that brings back nothing.)
+  const Issued issued = issuedFor(order, product, r);
   std::vector<int> back;
   std::vector<double> quantities, weights;
-  for (int i = 0; i < issued.size(); ++i) {
-    const double qty = roundTo(issued.num(i, 3) * r.open / (ordered > 0 ? ordered : r.ordered), qtyDecimals());
+  for (int i = 0; i < issued.lines.size(); ++i) {
+    const double qty = issued.back[size_t(i)];
     if (qty == 0) continue;
     back.push_back(i);
     quantities.push_back(qty);
-    weights.push_back(issued.num(i, 2));
+    weights.push_back(issued.lines.num(i, 2));
   }
   const double left = roundTotal(outsourcedRowValue(order, product, link) -
                                   outsourcedRowValueBack(order, product, link, QString()));
   const std::vector<double> values = shareOut(left, weights, totalDecimals());
   for (size_t k = 0; k < back.size(); ++k) {
     const int i = back[k];
-    const double perUnit = issued.num(i, 1), qty = quantities[k], value = values[k];
+    const double perUnit = issued.lines.num(i, 1), qty = quantities[k], value = values[k];
     const double cost = unitCostOf(value, qty);
     books::write(
         QStringLiteral("insert into jxc_wfjgdpl (gl_djh,g_sn,pl_gsn,pl_sl,pl_dj,pl_cb,pl_zsl,pl_zcb,pl_note,ck_sn,"
                        "a_name,gl_djh2) values (?,?,?,?,?,?,?,?,'-99',?,?,?)"),
-        {order, product, issued.str(i, 0), perUnit, cost, -round8(perUnit * cost), -qty, -value, issued.str(i, 4),
+        {order, product, issued.lines.str(i, 0), perUnit, cost, -round8(perUnit * cost), -qty, -value, issued.lines.str(i, 4),
          operatorName(), returnedRowKey(link)});
   }
   books::write(QStringLiteral("update jxc_wfjgdpl set idck=id where gl_djh=? and g_sn=? and pl_note='-99' and id>?"),
@@ -147,6 +174,8 @@ void writeReturn(const QString& order, const QString& product, qlonglong link) {
 }
 
 }  // namespace
+
+QString returnedRowKey(qlonglong link) { return QString::number(link); }
 
 docs::Prepared prepareMaterialReturn(const QString& order, const QString& product, qlonglong link) {
   return guard(order, product, link);

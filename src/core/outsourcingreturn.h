@@ -32,6 +32,12 @@
 //  - under FIFO one batch per ledger row, worth that row's value and named by its id2;
 //    earlier returns' batches stay.
 // The order's cancel takes all of it back, exactly the values it brought.
+// The key by which a return line of unreceived materials (pl_note "-99") names in its gl_djh2
+// the row it wrote off (the row's id2): an order may hold a product on several rows, whose
+// material lines, tied to the product alone, serve them all.  The return writes it here, and
+// what the row got back (outsourcedRowValueBack, core/outsourcingreceipt.h) reads it by it.
+QString returnedRowKey(qlonglong link);
+
 docs::Prepared prepareMaterialReturn(const QString& order, const QString& product, qlonglong link);
 docs::ActionResult returnUnreceivedMaterials(const QString& order, const QString& product, qlonglong link,
                                              const docs::Answers& answers = {});

@@ -22,11 +22,18 @@ std::vector<double> shareOut(double total, const std::vector<double>& weights, i
   double sum = 0;
   for (double w : weights) sum += w;
   const bool none = std::fabs(sum) < 1e-12;
-  double left = roundTo(total, decimals);
+  // Shared as a magnitude and given the total's sign, so a negative total mirrors a positive one.
+  const double sign = total < 0 ? -1.0 : 1.0;
+  const double whole = roundTo(std::fabs(total), decimals);
+  double left = whole;
   for (size_t i = 0; i + 1 < shares.size(); ++i) {
-    shares[i] = none ? 0.0 : roundTo(total * weights[i] / sum, decimals);
-    left = roundTo(left - shares[i], decimals);
+    const double share = none ? 0.0 : roundTo(whole * weights[i] / sum, decimals);
+    // Never more than is still to share: the rounding up of the first parts leaves the later
+    // ones less, never less than nothing.
+    const double bounded = share > left ? left : share;
+    shares[i] = bounded == 0.0 ? 0.0 : sign * bounded;
+    left = roundTo(left - bounded, decimals);
   }
-  shares.back() = left;
+  shares.back() = left == 0.0 ? 0.0 : sign * left;
   return shares;
 }

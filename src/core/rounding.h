@@ -13,7 +13,10 @@ inline constexpr double kRoundingNudge = 0.000000001;
 // Rounds to the 8 decimals that numeric(28,8) columns keep.
 inline double round8(double x) { return roundTo(x, 8); }
 
-// `total` shared over parts in proportion to their weights (quantities, values), each share
-// rounded to `decimals` and the last taking the rest, so that the shares add up to the total.
-// With no weight at all the last part takes the whole.
+// `total` shared over parts in proportion to their weights (quantities, values): each share
+// rounded to `decimals` but never more than is still to share, the last taking the rest, so
+// the shares add up to the total and, with weights of 0 or more, each lies between 0 and the
+// total (0.02 over four equal weights: 0.01, 0.01, 0.00, 0.00).  A negative total mirrors a
+// positive one.  With no weight at all the last part takes the whole.  Every value shared over
+// lines, rows, receipts or materials is shared here.
 std::vector<double> shareOut(double total, const std::vector<double>& weights, int decimals);

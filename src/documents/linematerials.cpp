@@ -56,10 +56,11 @@ void cutGroup(const docs::DocumentKind& k, const books::Rows& materials, const s
       books::exec(QStringLiteral("delete from ") + k.materials() + QStringLiteral(" where id=?"), {id});
       continue;
     }
-    const double share = rest / width;
-    const double qtyLeft = round8(qty * share);
+    // What stays is the line's share of its quantity and value for the rest of its width.
+    const double qtyLeft = shareOut(qty, {rest, taken}, 8).front();
+    const double valueLeft = shareOut(materials.num(i, 4), {rest, taken}, books::totalDecimals()).front();
     QString sql = QStringLiteral("update ") + k.materials() + QStringLiteral(" set pl_zsl=?,pl_zcb=?");
-    QVariantList values{qtyLeft, books::roundTotal(materials.num(i, 4) * share)};
+    QVariantList values{qtyLeft, valueLeft};
     // A received quantity that followed the total goes on following it; another stays.
     const QVariant& received = materials.value(i, 5);
     if (*k.materialReceived && !received.isNull() && round8(received.toDouble()) == qty) {

@@ -319,8 +319,7 @@ QString tableName(MaterialTable t) {
 // row the trial writes is read back and removed.
 void priceByTrial(MaterialLine& m, const QString& product, const QString& number) {
   exec(QStringLiteral("delete from jxc_scjgdwshpl where a_name=?"), {books::operatorName()});
-  consumeMaterialLots(number, product, m.material, m.warehouse, platform::clock::todayText(), QStringLiteral("0"),
-                      m.perUnit, m.quantity);
+  consumeMaterialLots(number, product, m.material, m.warehouse, platform::clock::todayText(), m.perUnit, m.quantity);
   const books::Rows r = books::select(
       QStringLiteral("select pl_dj,pl_cb,pl_zcb from jxc_scjgdwshpl where a_name=? order by id desc"),
       {books::operatorName()});
@@ -340,10 +339,10 @@ Expansion expandBill(const QString& product, double quantity, CostRule rule, con
   Transaction tx(books::conn());
   const QString table = tableName(target.table);
   const QString who = books::operatorName();
-  if (target.table == MaterialTable::Staging)
+  if (target.replace && target.table == MaterialTable::Staging)
     exec(QStringLiteral("delete from jxc_scjgdpltmp where gl_djh=? and g_sn=? and a_name=?"),
          {target.number, product, who});
-  else
+  else if (target.replace)
     exec(QStringLiteral("delete from ") + table + QStringLiteral(" where gl_djh=? and g_sn=?"), {target.number, product});
 
   const books::Rows bill = books::select(

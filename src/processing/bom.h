@@ -152,6 +152,10 @@ enum class MaterialTable {
 struct ExpansionTarget {
   MaterialTable table = MaterialTable::Staging;
   QString number;  // gl_djh
+  // Whether the product's earlier lines in the target go first.  An edit of one line of a
+  // product that may stand on several cuts out that line's own stretch beforehand
+  // (documents::removeLineMaterials) and only adds its new copy.
+  bool replace = true;
 };
 
 struct MaterialLine {
@@ -170,7 +174,8 @@ struct Expansion {
 };
 
 // Expands the product's bill for `quantity` units: deletes the product's earlier lines in the
-// target (in the staging only the operator's) and writes one line per bill line in id order.
+// target (in the staging only the operator's) unless told not to, and writes one line per bill
+// line in id order.
 // One transaction (a savepoint inside the caller's).
 Expansion expandBill(const QString& product, double quantity, CostRule rule, const ExpansionTarget& target);
 

@@ -230,24 +230,30 @@ ExpansionCost writeExpansion(const ProductLineTarget& t, const QString& product,
                        {t.id, t.number, product}))
       return {.refusal = QStringLiteral("该产品已被删除！")};
   }
-  expandBill(product, v.qty, books::fifoCosting() ? CostRule::FifoTrial : CostRule::StockAverage,
-             ExpansionTarget{.table = t.staging() ? MaterialTable::Staging : MaterialTable::Processing, .number = t.number});
-  // The cost of the product sums its material rows: in the staging and on the order being
-  // entered the operator's own.
-  Statement sums{QStringLiteral("select sum(pl_cb),sum(pl_zcb) from ") +
-                     (t.staging() ? QStringLiteral("jxc_scjgdpltmp") : QStringLiteral("jxc_scjgdpl")) +
-                     QStringLiteral(" where gl_djh=? and g_sn=?"),
-                 {t.number, product}};
-  if (t.mode == ExpansionMode::PendingLine) {
+  // A line of the order keeps the other lines of its product their materials: only its own
+  // stretch of them goes (read while its quantity still stands), and its new copy is added.
+  if (!t.staging())
+    documents::removeLineMaterials(
+        processingKind(), t.number, t.id,
+        t.mode == ExpansionMode::PendingLine
+            ? books::scalar(QStringLiteral("select coalesce(a_name,'') from jxc_scjgdlb where id=?"), {t.id})
+            : who);
+  const Expansion expanded =
+      expandBill(product, v.qty, books::fifoCosting() ? CostRule::FifoTrial : CostRule::StockAverage,
+                 ExpansionTarget{.table = t.staging() ? MaterialTable::Staging : MaterialTable::Processing,
+                                 .number = t.number,
+                                 .replace = t.staging()});
+  if (t.mode == ExpansionMode::PendingLine)
     exec(QStringLiteral("update jxc_scjgdpl set a_name=? where gl_djh=? and g_sn=?"), {lineOwner, t.number, product});
-  } else {
-    sums.sql += QStringLiteral(" and a_name=?");
-    sums.params << who;
+  // The cost of the product sums the material lines just written.
+  double unitCost = 0, totalCost = 0;
+  for (const MaterialLine& m : expanded.lines) {
+    unitCost += m.unitCostPerProduct;
+    totalCost += m.cost;
   }
-  const books::Rows s = books::select(sums.sql, sums.params);
   ExpansionCost c;
-  c.unitCost = roundTo(s.num(0, 0), books::moneyDecimals());
-  c.totalCost = s.num(0, 1);
+  c.unitCost = roundTo(unitCost, books::moneyDecimals());
+  c.totalCost = totalCost;
   if (c.unitCost == 0 && !books::exists(QStringLiteral("select 1 from jxc_plxx where g_sn=?"), {product})) {
     c.unitCost = books::fifoCosting() ? goodsPurchasePrice(product) : costPriceAtDate(product, t.warehouse, t.date);
     c.totalCost = v.qty * c.unitCost;

@@ -121,12 +121,14 @@ std::optional<qlonglong> billLineOf(const QString& product, const QString& mater
 
 // In one transaction: the product's material lines expanded again for the quantity (at the
 // materials' average cost in their warehouse, or by the FIFO trial), the unit and total cost
-// from them (the operator's own rows in the staging), or for a product without bill lines its
+// from the lines just written, or for a product without bill lines its
 // cost at the order's date (FIFO: the reference purchase price); the labour by the rate; then
 // the staging row or the line written.  A pending order's line is tested first, inside the
 // transaction: an order checked meanwhile refuses ("该单据已审核，不能修改！"), a line deleted
 // meanwhile too ("该产品已被删除！").  Its product and material lines take the name of the
-// operator who saved the order, whoever changes them: they belong to the order.
+// operator who saved the order, whoever changes them: they belong to the order.  A line of the
+// order (entry or pending) gives up only its own stretch of its product's material lines, as
+// removeEntryLine cuts it, and gains its new copy: the product's other lines keep theirs.
 ExpansionCost writeExpansion(const ProductLineTarget& target, const QString& product, const ExpansionValues& values);
 
 }  // namespace processing

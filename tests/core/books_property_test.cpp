@@ -27,7 +27,14 @@
 // write-offs (changed, deleted, checked, cancelled); after every step the partners' and
 // accounts' running balances equal their rows, each checked document owes what its partner's
 // ledger holds for it, each fee's cash row and expense row are one figure and a changed
-// header's lines add up to what it charges.  A failure names the seed and the step; VERINTO_PROPERTY_SEED,
+// header's lines add up to what it charges.  
+// Two more sequences take what the shares and pieces of small
+// values do: washers bought 1,000 for 2.80 (money in 4 decimals, totals in 2) taken in parts
+// by sales and issues, parts of those lines given back, and a take in the middle cancelled
+// before the next; and bills of up to five materials on products of up to three lines, any of
+// which is edited or removed on the entry.  There no batch, piece or sales return line of
+// positive quantity is worth less than 0, and a processing order takes exactly what its
+// standing lines' bills need.  A failure names the seed and the step; VERINTO_PROPERTY_SEED,
 // VERINTO_PROPERTY_STEPS and VERINTO_PROPERTY_PATHS replay, lengthen or narrow a run by hand.
 #include <gtest/gtest.h>
 
@@ -84,6 +91,8 @@ const QStringList kProducts{"30000011", "30000012", "30000013"};
 // product takes half (1.665 a product, more decimals than the money's).
 const QString kCentMaterial = QStringLiteral("30000021");
 const QString kHalfMaterial = QStringLiteral("30000022");
+// Washers: 1,000 bought for 2.80, 0.0028 a piece, with the money in 4 decimals.
+const QString kWasher = QStringLiteral("30000031");
 
 // The paths a sequence takes beyond the trading and stock documents.  Each can be switched on
 // by itself; with none on a sequence is the one the first suites play.
@@ -94,11 +103,15 @@ struct Paths {
   bool opening = false;      // opening stock before the first document (several batches under FIFO)
   bool settlement = false;   // a data settlement halfway
   bool spread = false;       // receipts and sales whose settled difference is spread over the lines
+  bool cents = false;        // washers of less than a cent a piece taken, given back in parts, cancelled in the middle
+  bool bills = false;        // bills of up to five materials, products on up to three lines edited or removed
   // Money paid with and against documents: freight and packing we pay, pending headers changed
   // over a balancing line (优惠商品), receipts and payments against a sale or receipt with a
   // write-off, changed, deleted, checked and cancelled.
   bool money = false;
-  bool any() const { return processing || outsourcing || production || opening || settlement || spread || money; }
+  bool any() const {
+    return processing || outsourcing || production || opening || settlement || spread || cents || bills || money;
+  }
   // Transfers at every transfer-price setting (cs_dbdj) and production returns of the traded
   // goods at a cost typed on the line, each checked against what the goods were worth before
   // (transferValueFaults); played beside whatever else a sequence plays, under the moving
@@ -121,6 +134,9 @@ const Paths kEveryPath{.processing = true, .outsourcing = true, .production = tr
 const Paths kTransfers{.transfers = true};
 // The money paths by themselves.
 const Paths kMoneyPaths{.money = true};
+// The paths of small values: the washers, and processing orders of larger bills.
+const Paths kCents{.cents = true};
+const Paths kBills{.processing = true, .bills = true};
 
 // A cost method the property runs under: its setting (cs_cs032) and what must hold after
 // every step beyond the whole books invariant, which runs every few steps.  A method's
@@ -446,7 +462,8 @@ QString moneyText(double x) {
 //  - under FIFO a processing order's product line whose product has no material line on the
 //    order comes in at 0, and so does each receipt of an outsourcing order row whose product
 //    has no material line on its order (with the labour, and the processing fee, when the
-//    setting cs_cs024 counts them; a receipt whose order a settlement removed is left out).
+//    setting cs_cs024 counts them; a receipt whose order a settlement removed is left out), and
+//    such a line or receipt without its ledger row breaks the rule as well.
 // Totals that agree hide a row of the wrong sign; these do not.  One statement for them all:
 // each rule selects four texts and two numbers of the rows that break it.  The products'
 // rules are read with `products` (a product line or a receipt came in, or the whole books are
@@ -510,7 +527,7 @@ QStringList valueViolations(bool products) {
                       "from jxc_goodslist g where g.gl_djh=l.gl_djh and g.gl_flag='jg' and g.g_sn=l.g_sn and "
                       "g.id2=l.id2) as v,%1 as want from jxc_scjgdlb l where not exists (select 1 from jxc_scjgdpl m "
                       "where m.gl_djh=l.gl_djh and m.g_sn=l.g_sn) and exists (select 1 from jxc_scjgd h where "
-                      "h.gl_djh=l.gl_djh and h.jg_status=1)) y where abs(v-want)>0.000001")
+                      "h.gl_djh=l.gl_djh and h.jg_status=1)) y where v is null or abs(v-want)>0.000001")
            .arg(labour ? books::sqlRound(QStringLiteral("coalesce(l.jg_zrgf,0)"), td) : QStringLiteral("0")),
        "产品加工单%1第%2行：产品%3没有配料，却以%4入库，应为%5"},
       {true,
@@ -518,7 +535,7 @@ QStringList valueViolations(bool products) {
                       "jxc_goodslist g where g.gl_djh=w.gl_djh and g.gl_flag='ws' and g.g_sn=w.g_sn and g.id2=w.id2) as "
                       "v,%1 as want from jxc_wfjgd o join jxc_wfshd w on w.gl_djh2=o.gl_djh and w.g_sn=o.g_sn and "
                       "w.id2=o.id2 where w.ws_status=1 and not exists (select 1 from jxc_wfjgdpl m where "
-                      "m.gl_djh=o.gl_djh and m.g_sn=o.g_sn)) y where abs(v-want)>0.000001")
+                      "m.gl_djh=o.gl_djh and m.g_sn=o.g_sn)) y where v is null or abs(v-want)>0.000001")
            .arg(labour ? books::sqlRound(QStringLiteral("coalesce(w.ws_sl,0)*coalesce(w.ws_dj,0)"), td) : QStringLiteral("0")),
        "外发收货单%1：产品%2的外发加工单%3没有配料，却以%4入库，应为%5"},
   };
@@ -681,6 +698,46 @@ QStringList moneyViolations(const QSet<QString>& headersChanged) {
                  .arg(charged)
                  .arg(balancing);
   }
+  return out;
+}
+
+// No piece of positive quantity is worth less than 0: an open batch (what came in less what
+// its standing pieces took), a piece taken or given back, what a piece taken still holds to
+// give back, a sales return line's cost.
+QStringList pieceViolations() {
+  const QString batch = batchValueSql(QStringLiteral("jxc_rklist")), left = pieceValueLeftSql(QStringLiteral("jxc_cklist"));
+  const books::Rows r = books::select(
+      QStringLiteral("select '批次' as k,coalesce(gl_djh,'')||'/'||cast(id2 as text) as d,g_sn,gl_sysl as q,%1 as v from "
+                     "jxc_rklist where gl_sysl>0.000001 and %1<-0.000001 union all select '出库明细',gl_djh||'/'||gl_flag,"
+                     "g_sn,gl_sl,gl_zcb from jxc_cklist where gl_sl>0.000001 and gl_zcb<-0.000001 union all select "
+                     "'出库明细余下',gl_djh||'/'||gl_flag,g_sn,gl_sysl,v from (select gl_djh,gl_flag,g_sn,gl_sysl,%2 as v "
+                     "from jxc_cklist where gl_sysl>0.000001 and gl_flag not in ('xt','lt')) x where v<-0.000001 union all "
+                     "select '销售退货单',gl_djh,g_sn,th_sl,th_zcb from jxc_xsthsp where th_sl>0.000001 and "
+                     "th_zcb<-0.000001")
+          .arg(batch, left));
+  QStringList out;
+  for (int i = 0; i < r.size(); ++i)
+    out << QStringLiteral("%1%2：商品%3 %4件金额为负%5").arg(r.str(i, 0), r.str(i, 1), r.str(i, 2)).arg(r.num(i, 3)).arg(moneyText(r.num(i, 4)));
+  return out;
+}
+
+// What a checked processing order took of each material in each warehouse (its "pl" rows),
+// against what its standing lines' bills need: `needed` by material and warehouse.
+QStringList takenMaterialViolations(const QString& number, const QHash<QPair<QString, QString>, double>& needed) {
+  QStringList out;
+  QHash<QPair<QString, QString>, double> taken;
+  const books::Rows r = books::select(
+      "select g_sn,ck_sn,-sum(gl_sl) from jxc_goodslist where gl_djh=? and gl_flag='pl' group by g_sn,ck_sn", {number});
+  for (int i = 0; i < r.size(); ++i) taken.insert({r.str(i, 0), r.str(i, 1)}, r.num(i, 2));
+  QSet<QPair<QString, QString>> keys;
+  for (auto it = needed.constBegin(); it != needed.constEnd(); ++it) keys.insert(it.key());
+  for (auto it = taken.constBegin(); it != taken.constEnd(); ++it) keys.insert(it.key());
+  for (const auto& k : keys)
+    if (std::fabs(taken.value(k) - needed.value(k)) > 1e-6)
+      out << QStringLiteral("产品加工单%1：配料%2仓库%3出库%4，其各行的配料为%5")
+                 .arg(number, k.first, k.second)
+                 .arg(taken.value(k))
+                 .arg(needed.value(k));
   return out;
 }
 
@@ -1053,7 +1110,7 @@ class BooksProperty : public BooksTest {
     static const double perUnit[] = {0.5, 1, 1.5, 2};
     std::vector<Part> bill;
     if (chance(8)) return bill;
-    for (int k = 0, m = 1 + pick(2); k < m; ++k) {
+    for (int k = 0, m = paths.bills ? 1 + pick(5) : 1 + pick(2); k < m; ++k) {
       const QString g = someMaterial(), w = someWarehouse();
       bill.push_back({g, w, perUnit[pick(4)], costOf(g, w)});
     }
@@ -1116,11 +1173,13 @@ class BooksProperty : public BooksTest {
     const int first = pick(2);
     for (int p = 0, n = 1 + pick(2); p < n; ++p) {
       Product x{kProducts[(first + p) % 2], someBill(), {}};
-      for (int l = 0, productLines = chance(40) ? 2 : 1; l < productLines; ++l)
+      for (int l = 0, productLines = chance(40) ? (paths.bills ? 2 + pick(2) : 2) : 1; l < productLines; ++l)
         if (const double qty = coverable(x.bill, 1 + pick(5), left); qty >= 1) x.lines.push_back(qty);
       if (!x.lines.empty()) products.push_back(x);
     }
     if (products.empty()) return false;
+    if (paths.bills)
+      for (const Product& x : products) writeBill(x.goods, x.bill);
     QString n;
     if (chance(25)) {
       // A plan of those lines imported into the order being entered.
@@ -1158,6 +1217,9 @@ class BooksProperty : public BooksTest {
       EXPECT_TRUE(processing::removeEntryLine(n, line, books::operatorName())) << n.toStdString();
       ++linesRemoved;
     }
+    QHash<QPair<QString, QString>, double> needed;
+    if (paths.bills)
+      for (const Product& x : products) editOrRemoveLines(n, x.goods, date, x.bill, needed);
     const bool twice = count("select count(*) from (select g_sn from jxc_scjgdlb where gl_djh=? group by g_sn "
                              "having count(*)>1) x",
                              {n}) > 0;
@@ -1165,12 +1227,129 @@ class BooksProperty : public BooksTest {
                 "values (?,?,'100001',?,0,'','','100001',?,'')",
                 {n, someWarehouse(), date, books::operatorName()});
     const bool ok = check("JG", n);
+    if (ok && paths.bills) billFaults << takenMaterialViolations(n, needed);
     if (ok && twice) {
       ++productTwice;
       watch(n, TwoLines);
       if (chance(50)) cancelSoon.push_back(n);
     }
     return ok;
+  }
+
+  // The product's bill as the expansion of an edited line reads it.
+  void writeBill(const QString& product, const std::vector<Part>& bill) {
+    books::exec("delete from jxc_plxx where g_sn=?", {product});
+    for (const Part& b : bill)
+      books::exec("insert into jxc_plxx (g_sn,pl_gsn,pl_sl,ck_sn) values (?,?,?,?)", {product, b.goods, b.perUnit, b.warehouse});
+  }
+  // "修改" and "删除" on the entry of any line of a product on several lines: now and then one
+  // line edited to part of its quantity (its materials expanded again from the bill), one
+  // removed while another stays.  Adds what the standing lines' bills need to `needed`.
+  void editOrRemoveLines(const QString& n, const QString& product, const QString& date, const std::vector<Part>& bill,
+                         QHash<QPair<QString, QString>, double>& needed) {
+    const auto lines = [&] {
+      return books::select("select id,jg_sl from jxc_scjgdlb where gl_djh=? and g_sn=? order by id", {n, product});
+    };
+    books::Rows r = lines();
+    if (r.size() > 1 && chance(60)) {
+      const int i = pick(r.size());
+      const double qty = 1 + pick(int(r.num(i, 1)));
+      const processing::ExpansionCost c = processing::writeExpansion(
+          {.mode = processing::ExpansionMode::EntryLine, .number = n, .id = r.integer(i, 0), .warehouse = kWarehouses[0],
+           .date = date},
+          product, {.qty = qty});
+      EXPECT_TRUE(c.refusal.isEmpty()) << c.refusal.toStdString();
+      ++linesEdited;
+      r = lines();
+    }
+    if (r.size() > 1 && chance(40)) {
+      EXPECT_TRUE(processing::removeEntryLine(n, r.integer(pick(r.size()), 0), books::operatorName())) << n.toStdString();
+      ++anyLinesRemoved;
+      r = lines();
+    }
+    for (int i = 0; i < r.size(); ++i)
+      for (const Part& b : bill) needed[{b.goods, b.warehouse}] += b.perUnit * r.num(i, 1);
+  }
+
+  // The washers in the first warehouse: 1,000 bought for 2.80 when few are left; otherwise taken
+  // in parts by a sale or a department issue (most of what is left, or a few), part of a
+  // washer line given back naming it, or a take in the middle cancelled and 1 more taken.
+  bool washers(const QString& date) {
+    const QString w = kWarehouses[0];
+    const double have = held(kWasher, w);
+    if (have < 10) {
+      DocHeader h;
+      h.date = date;
+      h.warehouse = w;
+      return check("CJ", storePurchaseReceipt(h, {{kWasher, 1000, 0.0028}}));
+    }
+    const double qty = chance(40) ? std::max(1.0, have - 1 - pick(5)) : double(1 + pick(3));
+    const int way = pick(100);
+    if (way < 30) return washerSale(date, qty);
+    if (way < 50) {
+      if (!check("LY", checkfix::storeDeptIssue(date, w, {{kWasher, qty, 0.0028}}))) return false;
+      washerTakes.push_back(posted.back().second);
+      return true;
+    }
+    if (way < 65) {
+      const books::Rows sold = books::select(
+          "select a.gl_djh,a.idck,a.ls_zsl from jxc_lsxssp a join jxc_lsxsd b on a.gl_djh=b.gl_djh where b.ls_status=1 "
+          "and a.g_sn=? and a.ls_zsl>=2 order by a.id",
+          {kWasher});
+      if (sold.empty()) return false;
+      const int i = pick(sold.size());
+      DocHeader h;
+      h.date = date;
+      h.warehouse = w;
+      DocLine l{kWasher, double(1 + pick(int(std::min(3.0, sold.num(i, 2) - 1)))), 0.01};
+      l.layerDoc = sold.str(i, 0);
+      l.link = sold.integer(i, 1);
+      if (!check("XT", storeSalesReturn(h, {l}))) return false;
+      ++washersGivenBack;
+      return true;
+    }
+    if (way < 80) {
+      const books::Rows issued = books::select(
+          "select i.gl_djh,i.id,i.ly_zsl-coalesce(i.ly_hhsl,0) from jxc_bmlysp i join jxc_bmlyd h on i.gl_djh=h.gl_djh "
+          "where h.ly_status=1 and h.ly_flag=1 and i.ly_flag=1 and i.g_sn=? and i.ly_zsl-coalesce(i.ly_hhsl,0)>=2 order by i.id",
+          {kWasher});
+      if (issued.empty()) return false;
+      const int i = pick(issued.size());
+      checkfix::Line back{kWasher, double(1 + pick(int(std::min(3.0, issued.num(i, 2) - 1)))), 0.0028};
+      back.link = issued.integer(i, 1);
+      if (!check("LT", checkfix::storeDeptReturn(date, w, issued.str(i, 0), {back}))) return false;
+      ++washersGivenBack;
+      return true;
+    }
+    // A take before the newest cancelled, then 1 more taken from what it gave back.
+    std::erase_if(washerTakes, [&](const QString& n) {
+      return std::none_of(posted.begin(), posted.end(), [&](const auto& d) { return d.second == n; });
+    });
+    if (washerTakes.size() < 2) return false;
+    const QString middle = washerTakes[size_t(pick(int(washerTakes.size()) - 1))];
+    if (!cancelPosted(middle)) return false;
+    ++washerMiddleCancels;
+    washerSale(date, 1);
+    return true;
+  }
+  bool washerSale(const QString& date, double qty) {
+    DocHeader h;
+    h.date = date;
+    h.warehouse = kWarehouses[0];
+    if (!check("XS", storeSale(h, {{kWasher, qty, 0.01}}))) return false;
+    washerTakes.push_back(posted.back().second);
+    return true;
+  }
+  // The cancel of one checked document as its screen runs it.
+  bool cancelPosted(const QString& number) {
+    const auto it = std::find_if(posted.begin(), posted.end(), [&](const auto& d) { return d.second == number; });
+    if (it == posted.end()) return false;
+    const docs::DocumentKind& kind = docs::kind(it->first);
+    const docs::Prepared p = docs::prepareCancel(kind, number);
+    if (p.refused() || !docs::runCancel(kind, number, {.accepted = p.questions}).cancelled()) return false;
+    posted.erase(it);
+    watched.remove(number);
+    return true;
   }
 
   // An outsourcing order row of `qty` of the product with the bill's materials, entered as
@@ -1593,6 +1772,10 @@ class BooksProperty : public BooksTest {
       ways.push_back({"outsourcing receipt", [&] { return outsourcingReceipt(date); }});
       ways.push_back({"unreceived materials returned", [&] { return materialReturn(); }});
     }
+    if (paths.cents) {
+      ways.push_back({"washers", [&] { return washers(date); }});
+      ways.push_back({"washers", [&] { return washers(date); }});
+    }
     if (paths.production) {
       ways.push_back({"production receipt", [&] { return productionReceipt(date); }});
       ways.push_back({"production return", [&] { return productionReturn(date); }});
@@ -1641,6 +1824,8 @@ class BooksProperty : public BooksTest {
     if (paths.money) v << moneyViolations(headersChanged);
     if (paths.orders) v << orderViolations() << returnViolations() << orderFaults;
     orderFaults.clear();
+    if (paths.cents || paths.bills) v << pieceViolations() << billFaults;
+    billFaults.clear();
     productsCameIn = false;
     spreadFaults.clear();
     // With transfers at every setting: no positive stock worth less than nothing, and what a
@@ -1654,8 +1839,8 @@ class BooksProperty : public BooksTest {
   }
 
   void play(const CostMethod& method, unsigned seed, int steps, Paths further = {}) {
-    // VERINTO_PROPERTY_PATHS ("processing,outsourcing,production,opening,settlement,spread,money,transfers,
-    // shortfalls,orders") plays only the further paths it names, to tell one path's fault from another's.
+    // VERINTO_PROPERTY_PATHS ("processing,outsourcing,production,opening,settlement,spread,cents,bills,money,
+    // transfers,shortfalls,orders") plays only the further paths it names, to tell one path's fault from another's.
     if ((further.any() || further.transfers || further.shortfalls || further.orders) &&
         qEnvironmentVariableIsSet("VERINTO_PROPERTY_PATHS")) {
       const QStringList on = qEnvironmentVariable("VERINTO_PROPERTY_PATHS").split(',');
@@ -1665,6 +1850,8 @@ class BooksProperty : public BooksTest {
                  .opening = on.contains("opening"),
                  .settlement = on.contains("settlement"),
                  .spread = on.contains("spread"),
+                 .cents = on.contains("cents"),
+                 .bills = on.contains("bills"),
                  .money = on.contains("money"),
                  .transfers = on.contains("transfers"),
                  .shortfalls = on.contains("shortfalls"),
@@ -1695,6 +1882,14 @@ class BooksProperty : public BooksTest {
     if (paths.orders) {
       setSetting("cs_cs007", 1);
       setSetting("cs_cs008", 1);
+    }
+    if (paths.cents) {
+      // Prices in 4 decimals, totals in 2; the washers traded by every document besides.
+      setSetting("cs_xsws", 4);
+      setSetting("cs_zjews", 1);
+      setSetting("cs_jews", 2);
+      addGoods(kWasher, "垫圈", 0.0028);
+      traded << kWasher;
     }
     if (paths.opening) {
       openStock();
@@ -1840,6 +2035,20 @@ class BooksProperty : public BooksTest {
         EXPECT_GT(r.times, 0) << r.name;
       }
       if (paths.any()) RecordProperty(r.name, r.times);
+    }
+    // The washers were given back in parts and a take of theirs cancelled in the middle; lines
+    // of larger bills were edited and any of them removed.
+    const Reached small[] = {
+        {"washersGivenBack", paths.cents, washersGivenBack},
+        {"washerMiddleCancels", paths.cents, washerMiddleCancels},
+        {"linesEdited", paths.bills, linesEdited},
+        {"anyLinesRemoved", paths.bills, anyLinesRemoved},
+    };
+    for (const Reached& r : small) {
+      if (r.on) {
+        EXPECT_GT(r.times, 0) << r.name;
+        RecordProperty(r.name, r.times);
+      }
     }
   }
 
@@ -1990,6 +2199,13 @@ class BooksProperty : public BooksTest {
     books::exec("delete from jxc_xsthd where gl_djh=?", {n});
     return false;
   }
+  // The small values' plays: the washers' takes still standing (sales and issues, oldest first),
+  // how often they were given back in parts or a take in the middle cancelled; the lines of
+  // larger bills edited and removed; what the step's processing orders took beyond their bills.
+  std::vector<QString> washerTakes;
+  int washersGivenBack = 0, washerMiddleCancels = 0;
+  int linesEdited = 0, anyLinesRemoved = 0;
+  QStringList billFaults;
 };
 
 // Two seeds of 1,000 steps per engine.
@@ -2023,6 +2239,12 @@ TEST_P(BooksProperty, FifoShortfalls) { play(kFifoShortfalls, 2, 1000, {.shortfa
 const Paths kOrders{.orders = true};
 TEST_P(BooksProperty, FifoOrders) { play(kFifo, 20231219, 600, kOrders); }
 TEST_P(BooksProperty, MovingAverageOrders) { play(kMovingAverage, 20231220, 600, kOrders); }
+// The small values: washers of less than a cent a piece, and larger bills on products of
+// several lines edited and removed; 600 steps each per cost method and engine.
+TEST_P(BooksProperty, FifoCents) { play(kFifo, 20231219, 600, kCents); }
+TEST_P(BooksProperty, MovingAverageCents) { play(kMovingAverage, 20231220, 600, kCents); }
+TEST_P(BooksProperty, FifoBills) { play(kFifo, 20231221, 600, kBills); }
+TEST_P(BooksProperty, MovingAverageBills) { play(kMovingAverage, 20231222, 600, kBills); }
 
 VERINTO_ENGINES(BooksProperty);
 

@@ -347,13 +347,12 @@ TEST_P(Fifo, DepartmentIssueAtItsBatchesCostAndReturnAtThePiecesCost) {
 
 TEST_P(Fifo, MaterialPricingAndConsumption) {
   layer("CJ1", "2023-05-01", 10, 2, 1);
-  consumeMaterialLots("JG1", "30000001", "20000001", "100001", "2023-05-08", "0", 2, 3);
+  consumeMaterialLots("JG1", "30000001", "20000001", "100001", "2023-05-08", 2, 3);
   EXPECT_DOUBLE_EQ(num("select count(*) from jxc_cklist"), 0);
   EXPECT_DOUBLE_EQ(num("select pl_zcb from jxc_scjgdwshpl"), 27.5);
-  dm().execSql("delete from jxc_scjgdwshpl");
-  consumeMaterialLots("JG1", "30000001", "20000001", "100001", "2023-05-08", "1", 2, 3);
-  EXPECT_DOUBLE_EQ(num("select pl_zcb from jxc_scjgdwshpl"), 27.5);
   EXPECT_NEAR(num("select pl_cb from jxc_scjgdwshpl"), 27.5 / 3 * 2, 1e-8);
+  // The check takes the very pieces the price was read from.
+  EXPECT_DOUBLE_EQ(takeMaterialFromBatches("JG1", "20000001", "100001", "2023-05-08", 3), 27.5);
   EXPECT_DOUBLE_EQ(num("select sum(gl_sl) from jxc_cklist where gl_djh='JG1'"), 3);
 }
 

@@ -636,4 +636,88 @@ TEST_P(FifoValue, DocumentsValuedAtCostShowWhatTheyPosted) {
 
 VERINTO_ENGINES(FifoValue);
 
+// 1,000 washers bought for 2.80 (money in 4 decimals, totals in 2): a piece is worth 0.0028.
+// Sold 995 (2.79), then 3 (0.00: the 2 left are worth 0.01).  A give-back of 1 of those 3 takes
+// its share of what they hold, 0.00, never −0.01: the 3 in stock are worth the 0.01 their open
+// batches hold.  A sales return naming the sale line and a department return naming the issue
+// line take the same rule.
+class FifoPiecesBelowACent : public FifoValue {
+ protected:
+  void washers() {
+    books(1);
+    setSetting(QStringLiteral("cs_xsws"), 4);
+    setSetting(QStringLiteral("cs_zjews"), 1);
+    setSetting(QStringLiteral("cs_jews"), 2);
+    receive("2023-05-05", 1000, 0.0028);
+    ASSERT_NEAR(stock("kc_zcb"), 2.8, 1e-8);
+  }
+  double openBatches() {
+    return num("select coalesce(sum(gl_zje-coalesce(gl_ckzcb,0)),0) from jxc_rklist where g_sn=? and gl_sysl>0", {kG});
+  }
+  // The give-back of 1 came back at 0.00: its batch and pieces, and the 3 in stock worth the
+  // 0.01 their open batches hold.
+  void expectGivenBackAtNothing(const QString& back) {
+    EXPECT_NEAR(num("select gl_zje from jxc_rklist where gl_djh=?", {back}), 0, 1e-8);
+    EXPECT_EQ(count("select count(*) from jxc_cklist where gl_djh=? and gl_zcb<0", {back}), 0);
+    EXPECT_NEAR(stock("kc_zsl"), 3, 1e-8);
+    EXPECT_NEAR(stock("kc_zcb"), 0.01, 1e-8);
+    EXPECT_NEAR(openBatches(), 0.01, 1e-8);
+    expectSoundBooks();
+  }
+  QString checked(const char* kind, const QString& n) {
+    const docs::Prepared p = docs::prepareCheck(docs::kind(kind), n);
+    expectPosted(docs::runCheck(docs::kind(kind), n, {.accepted = p.questions}));
+    return n;
+  }
+};
+
+TEST_P(FifoPiecesBelowACent, ASalesReturnOfPartOfALineTakesItsShareOfWhatItsPiecesHold) {
+  washers();
+  sell(995);
+  const QString second = sell(3);
+  DocHeader h;
+  h.date = "2023-05-13";
+  DocLine l{kG, 1, 20};
+  l.layerDoc = second;
+  l.link = qlonglong(num("select idck from jxc_lsxssp where gl_djh=?", {second}));
+  const QString back = checked("XT", storeSalesReturn(h, {l}));
+  EXPECT_NEAR(num("select th_zcb from jxc_xsthsp where gl_djh=?", {back}), 0, 1e-8);
+  expectGivenBackAtNothing(back);
+}
+
+TEST_P(FifoPiecesBelowACent, ADepartmentReturnOfPartOfAnIssueTakesItsShareOfWhatItsPiecesHold) {
+  washers();
+  checked("LY", checkfix::storeDeptIssue(kDay, kMain, {{kG, 995, 0.0028}}));
+  const QString second = checked("LY", checkfix::storeDeptIssue(kDay, kMain, {{kG, 3, 0.0028}}));
+  checkfix::Line line{kG, 1, 0.0028};
+  line.link = checkfix::lineId("jxc_bmlysp", second, kG);
+  const QString back = checked("LT", checkfix::storeDeptReturn("2023-05-13", kMain, second, {line}));
+  EXPECT_NEAR(ledger(back, "gl_zcb"), 0, 1e-8);
+  expectGivenBackAtNothing(back);
+}
+
+// Sold 995, 3 and 1 (2.79, 0.00, 0.01), then the sale of 3 cancelled: its pieces go back worth
+// the 0.00 they took, so the batch holds 4 worth 0.00.  A further sale of 1 takes 0.00 of it,
+// never −0.01, and the 3 left stand worth 0.00.
+TEST_P(FifoPiecesBelowACent, ATakeAfterACancelInTheMiddleTakesNoMoreThanIsLeft) {
+  washers();
+  sell(995);
+  const QString middle = sell(3);
+  sell(1);
+  ASSERT_NEAR(stock("kc_zcb"), 0, 1e-8);
+  EXPECT_TRUE(cancelConfirmed(docs::kind("XS"), middle));
+  EXPECT_NEAR(stock("kc_zsl"), 4, 1e-8);
+  EXPECT_NEAR(stock("kc_zcb"), 0, 1e-8);
+  const QString last = sell(1);
+  EXPECT_NEAR(num("select ls_zcb from jxc_lsxssp where gl_djh=?", {last}), 0, 1e-8);
+  EXPECT_NEAR(ledger(last, "gl_zcb"), 0, 1e-8);
+  EXPECT_EQ(count("select count(*) from jxc_cklist where gl_djh=? and gl_zcb<0", {last}), 0);
+  EXPECT_NEAR(stock("kc_zsl"), 3, 1e-8);
+  EXPECT_NEAR(stock("kc_zcb"), 0, 1e-8);
+  EXPECT_NEAR(openBatches(), 0, 1e-8);
+  expectSoundBooks();
+}
+
+VERINTO_ENGINES(FifoPiecesBelowACent);
+
 }  // namespace

@@ -100,6 +100,12 @@ class OutsourcingReturn : public deptbooks::DeptBooksTest {
     checkfix::checkOutsourcingReceipt(n);
     return n;
   }
+  // A receipt checked as its screen checks it: at its share of what the row's materials left.
+  QString receiveAtShare(const QString& order, double qty) {
+    const QString n = checkfix::storeOutsourcingReceipt(QStringLiteral("2023-05-10"), order, qty, 0);
+    EXPECT_EQ(docs::runCheck(docs::kind("WS"), n).status, Status::Posted);
+    return n;
+  }
 };
 
 TEST_P(OutsourcingReturn, ReturnsWhatTheOrderIssuedForTheOpenQuantity) {
@@ -247,9 +253,10 @@ TEST_P(OutsourcingReturn, ARowsReturnLeavesTheOtherRowOfItsProduct) {
 }
 
 // Hand-added lines and changed quantities come back as issued, whatever the bill says now.
-// A third of what was issued comes back in the quantity decimals every posting keeps: the
-// stock row, the ledger's running stock and the batches agree.
-TEST_P(OutsourcingReturn, AThirdComesBackInTheQuantityDecimals) {
+// A third of what was issued comes back in the 8 decimals every stored quantity keeps, not
+// rounded to the quantity decimals the screens show: the stock row, the ledger's running stock
+// and the batches agree.
+TEST_P(OutsourcingReturn, AThirdComesBackInTheStoredDecimals) {
   for (int method : {0, 1}) {
     SCOPED_TRACE(method == 1 ? "FIFO" : "moving average");
     startBooks(method);
@@ -257,7 +264,7 @@ TEST_P(OutsourcingReturn, AThirdComesBackInTheQuantityDecimals) {
     ASSERT_EQ(docs::runCheck(docs::kind("WF"), n).status, Status::Posted);
     receive(n, 2);
     ASSERT_EQ(returnRow(n, kFrame).status, Status::Posted);
-    const double back = roundTo(4.0 / 3, loginState().qtyDecimals);
+    const double back = round8(4.0 / 3);
     EXPECT_DOUBLE_EQ(num("select pl_zsl from jxc_wfjgdpl where gl_djh=? and pl_note='-99'", {n}), -back);
     EXPECT_DOUBLE_EQ(num("select gl_sl from jxc_goodslist where gl_djh=? and gl_flag='wp' and gl_sl>0", {n}), back);
     EXPECT_NEAR(stockOf(kSteel, kStore), 20 - 4 + back, 1e-8);
@@ -358,6 +365,87 @@ TEST_P(OutsourcingReturn, TheOrderCancelAgainstReceiptsAndReturns) {
     ASSERT_TRUE(cancelbooks::cancelConfirmed(docs::kind("WF"), n, QStringLiteral("物料调整信息与本单据有关的信息")));
     EXPECT_EQ(checkfix::describeDifferences(unchecked, checkfix::snapshotAll(derived)).toStdString(), "");
     expectSoundBooks();
+  }
+}
+
+// A row of 100 whose materials take 0.5 of each of four materials worth 0.50 each (2.00),
+// 99 received (1.98): the 0.02 left comes back as four shares each between 0.00 and 0.02 that
+// add up to 0.02, never a last one of −0.01, and the set is still worth the 2.00 it held.
+TEST_P(OutsourcingReturn, WhatIsLeftComesBackAsSharesOfNoLessThanNothing) {
+  const QStringList materials{"56000021", "56000022", "56000023", "56000024"};
+  for (const QString& m : materials) addGoods(m, QStringLiteral("配件") + m.right(1), 0.01);
+  for (int method : {0, 1}) {
+    SCOPED_TRACE(method == 1 ? "FIFO" : "moving average");
+    startBooks(method);
+    std::vector<checkfix::Line> lines;
+    for (const QString& m : materials) {
+      receiveGoods(m, QStringLiteral("2023-05-02"), 50, 0.01);
+      lines.push_back({m, 50, 0.01});
+    }
+    const QString set = QStringLiteral("select coalesce(sum(kc_zcb),0) from jxc_kcsp where g_sn in (?,?,?,?,?)");
+    const QVariantList setGoods{materials[0], materials[1], materials[2], materials[3], kFrame};
+    ASSERT_NEAR(num(set, setGoods), 2, 1e-8);
+    const QString n = checkfix::storeOutsourcingOrder(kOrderDay, kStore, {kFrame, 100, 2}, lines);
+    ASSERT_EQ(docs::runCheck(docs::kind("WF"), n).status, Status::Posted);
+    const QString r = receiveAtShare(n, 99);
+    ASSERT_NEAR(num("select gl_zje from jxc_goodslist where gl_djh=?", {r}), 1.98, 1e-8);
+    ASSERT_EQ(returnRow(n, kFrame).status, Status::Posted);
+
+    const books::Rows back = books::select(
+        "select b.pl_gsn,b.pl_zsl,b.pl_zcb,a.gl_sl,a.gl_zje from jxc_wfjgdpl b join jxc_goodslist a on a.id2=b.id and "
+        "a.gl_djh=b.gl_djh and a.gl_flag='wp' and a.gl_sl>0 where b.gl_djh=? and b.pl_note='-99' order by b.id",
+        {n});
+    ASSERT_EQ(back.size(), 4);
+    double total = 0;
+    for (int i = 0; i < back.size(); ++i) {
+      SCOPED_TRACE(back.str(i, 0).toStdString());
+      EXPECT_NEAR(back.num(i, 1), -0.5, 1e-8);
+      EXPECT_NEAR(back.num(i, 3), 0.5, 1e-8);
+      EXPECT_NEAR(back.num(i, 4), -back.num(i, 2), 1e-8);
+      EXPECT_GE(back.num(i, 4), -1e-9);
+      EXPECT_LE(back.num(i, 4), 0.02 + 1e-9);
+      total += back.num(i, 4);
+    }
+    EXPECT_NEAR(total, 0.02, 1e-8);
+    expectIssuedCameBack(n, 2);
+    if (method == 1) {
+      EXPECT_EQ(count("select count(*) from jxc_rklist where gl_djh=? and gl_flag='wp' and gl_zje<0", {n}), 0);
+    }
+    EXPECT_NEAR(num(set, setGoods), 2, 1e-8);
+    expectSoundBooks();
+  }
+}
+
+// 0.004 kg of glue a product: the return of 1 product brings back its 0.004 kg, kept to the
+// stored decimals, with the 0.01 the row's glue has left (0.08 sent, 0.07 received with 9).
+// A return whose materials would come to nothing even in the stored decimals is refused, and
+// the row stays open.
+TEST_P(OutsourcingReturn, EveryMaterialComesBackWithItsQuantity) {
+  for (int method : {0, 1}) {
+    SCOPED_TRACE(method == 1 ? "FIFO" : "moving average");
+    startBooks(method);
+    ASSERT_EQ(loginState().qtyDecimals, 2);
+    const QString n = checkfix::storeOutsourcingOrder(kOrderDay, kStore, {kFrame, 10, 2}, {{kGlue, 0.04, 2}});
+    ASSERT_EQ(docs::runCheck(docs::kind("WF"), n).status, Status::Posted);
+    receiveAtShare(n, 9);
+    ASSERT_EQ(returnRow(n, kFrame).status, Status::Posted);
+    EXPECT_NEAR(num("select pl_zsl from jxc_wfjgdpl where gl_djh=? and pl_note='-99'", {n}), -0.004, 1e-9);
+    EXPECT_NEAR(num("select pl_zcb from jxc_wfjgdpl where gl_djh=? and pl_note='-99'", {n}), -0.01, 1e-9);
+    EXPECT_NEAR(num("select gl_sl from jxc_goodslist where gl_djh=? and gl_flag='wp' and gl_sl>0", {n}), 0.004, 1e-9);
+    EXPECT_NEAR(num("select gl_zje from jxc_goodslist where gl_djh=? and gl_flag='wp' and gl_sl>0", {n}), 0.01, 1e-9);
+    EXPECT_NEAR(stockOf(kGlue, kStore), 10 - 0.04 + 0.004, 1e-9);
+    expectIssuedCameBack(n, 0.08);
+    expectSoundBooks();
+
+    const QString tiny = checkfix::storeOutsourcingOrder(kOrderDay, kStore, {kStand, 10, 1}, {{kGlue, 0.00000002, 2}});
+    ASSERT_EQ(docs::runCheck(docs::kind("WF"), tiny).status, Status::Posted);
+    receiveAtShare(tiny, 9);
+    const QString before = booksSnapshot();
+    const docs::ActionResult refused = returnRow(tiny, kStand);
+    EXPECT_EQ(refused.status, Status::Refused);
+    EXPECT_EQ(refused.message, QStringLiteral("该产品未收货数量对应的配料数量为0，没有配料可以退回，不能退回配料！"));
+    EXPECT_EQ(booksSnapshot(), before);
+    EXPECT_NEAR(num("select wf_thsl from jxc_wfjgd where gl_djh=?", {tiny}), 0, 1e-9);
   }
 }
 

@@ -77,3 +77,34 @@ TEST(Rounding, SharesAddUpToTheTotal) {
     for (size_t i = 0; i < shares.size(); ++i) EXPECT_NEAR(shares[i], c.expected[i], 1e-12) << c.total << " #" << i;
   }
 }
+
+// No share runs past what is still to share: each lies between 0 and the total (a negative
+// total mirrored), the shares add up to it, and a share already in that range keeps the
+// figure rounding alone gives it.
+TEST(Rounding, SharesStayBetweenNothingAndTheTotal) {
+  const struct {
+    double total;
+    std::vector<double> weights;
+    std::vector<double> expected;
+  } cases[] = {
+      {0.02, {1, 1, 1, 1}, {0.01, 0.01, 0, 0}},
+      {-0.02, {1, 1, 1, 1}, {-0.01, -0.01, 0, 0}},
+      {0.01, {1, 1, 0}, {0.01, 0, 0}},
+      {0.03, {1, 1, 1, 1, 1, 1}, {0.01, 0.01, 0.01, 0, 0, 0}},
+      {10, {1, 1, 1}, {3.33, 3.33, 3.34}},
+      {1665, {999, 1}, {1663.34, 1.66}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<double> shares = shareOut(c.total, c.weights, 2);
+    ASSERT_EQ(shares.size(), c.expected.size()) << c.total;
+    double sum = 0;
+    for (size_t i = 0; i < shares.size(); ++i) {
+      EXPECT_NEAR(shares[i], c.expected[i], 1e-12) << c.total << " #" << i;
+      EXPECT_GE(shares[i] * (c.total < 0 ? -1 : 1), 0) << c.total << " #" << i;
+      EXPECT_LE(std::fabs(shares[i]), std::fabs(c.total) + 1e-12) << c.total << " #" << i;
+      EXPECT_FALSE(std::signbit(shares[i]) && shares[i] == 0.0) << c.total << " #" << i;
+      sum += shares[i];
+    }
+    EXPECT_NEAR(sum, c.total, 1e-9) << c.total;
+  }
+}

@@ -470,6 +470,63 @@ TEST_P(RemovedLineTest, TheOtherLineOfTheProductKeepsItsOwnMaterials) {
   }
 }
 
+// Two lines of 3 F, each with its own steel and paint, and F's bill (1 steel and 0.5 paint a
+// piece): "修改" of either line to 2, on the entry tab or on the pending order, cuts out that
+// line's own copy and writes its new one at the FIFO trial's prices (2 steel at 12.00 and 1
+// paint at 5.00, 14.50 a piece), and the other line keeps exactly its own.  At the check the
+// order takes 5 steel and 2.5 paint and its products come in at what they took.
+TEST_P(RemovedLineTest, AnEditedLineKeepsTheOtherLinesMaterials) {
+  buyMaterials();
+  books::exec("insert into jxc_plxx (g_sn,pl_gsn,pl_sl,ck_sn) values ('F','ST',1,'100001')");
+  books::exec("insert into jxc_plxx (g_sn,pl_gsn,pl_sl,ck_sn) values ('F','PT',0.5,'100001')");
+  struct Case {
+    const char* name;
+    bool pending;
+    int edited;
+  };
+  const Case cases[] = {
+      {"entry tab, first line", false, 0},
+      {"entry tab, second line", false, 1},
+      {"pending order, first line", true, 0},
+      {"pending order, second line", true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    documents::DraftLines draft(processingKind(), kMe, "2023-05-06");
+    const QString shown = draft.number();
+    const std::vector<qlonglong> lines{productLine(shown, 3), productLine(shown, 3)};
+    const std::vector<qlonglong> first = materialCopy(shown, 3), second = materialCopy(shown, 3);
+    const std::vector<qlonglong>& kept = c.edited == 0 ? second : first;
+    QString n = shown;
+    if (c.pending) {
+      ASSERT_EQ(runOrderSave(draft, entry()).status, documents::SaveResult::Status::Saved);
+      n = draft.number();
+    }
+    const ExpansionCost cost =
+        writeExpansion({.mode = c.pending ? ExpansionMode::PendingLine : ExpansionMode::EntryLine, .number = n,
+                        .id = lines[static_cast<size_t>(c.edited)], .warehouse = kMain, .date = "2023-05-06"},
+                       "F", {.qty = 2});
+    ASSERT_TRUE(cost.refusal.isEmpty()) << cost.refusal.toStdString();
+    EXPECT_NEAR(cost.unitCost, 14.5, 1e-8);
+    EXPECT_NEAR(cost.totalCost, 29, 1e-8);
+    EXPECT_NEAR(num("select jg_sl from jxc_scjgdlb where id=?", {lines[static_cast<size_t>(c.edited)]}), 2, 1e-8);
+    EXPECT_EQ(idsOf(n).rfind(QString("%1,%2,").arg(kept[0]).arg(kept[1]).toStdString(), 0), 0u) << idsOf(n);
+    EXPECT_EQ(materialsOf(n),
+              "ST@100001 3.0000 30.0000 3.0000; PT@100001 1.5000 6.0000 1.5000; ST@100001 2.0000 24.0000 -; "
+              "PT@100001 1.0000 5.0000 -");
+    if (!c.pending) {
+      ASSERT_EQ(runOrderSave(draft, entry()).status, documents::SaveResult::Status::Saved);
+      n = draft.number();
+    }
+    const docs::ActionResult r = docs::runCheck(processingKind(), n);
+    ASSERT_EQ(r.status, docs::ActionResult::Status::Posted) << r.message.toStdString();
+    EXPECT_NEAR(num("select sum(gl_sl) from jxc_goodslist where gl_djh=? and gl_flag='pl' and g_sn='ST'", {n}), -5, 1e-8);
+    EXPECT_NEAR(num("select sum(gl_sl) from jxc_goodslist where gl_djh=? and gl_flag='pl' and g_sn='PT'", {n}), -2.5, 1e-8);
+    EXPECT_NEAR(num("select sum(gl_zje) from jxc_goodslist where gl_djh=? and gl_flag='jg'", {n}), 72.5, 1e-8);
+    EXPECT_EQ(booksViolations(), QStringList());
+  }
+}
+
 // The product's material lines laid end to end per material and warehouse serve its lines in
 // line order: the removed line's stretch is cut out of them, a line partly inside keeping the
 // rest of its quantity and of its value (to the cent), its received quantity where it had one.

@@ -324,8 +324,9 @@ QStringList booksViolations() {
       if (differs(g.num(j, 4), prevQ) || differs(g.num(j, 5), prevV))
         out << where + QStringLiteral("的上期结存(%1,%2)不接上一行(%3,%4)")
                            .arg(qtyText(g.num(j, 4)), moneyText(g.num(j, 5)), qtyText(prevQ), moneyText(prevV));
-      if (differs(g.num(j, 6), roundTo(prevQ + move, qd)))
-        out << where + QStringLiteral("的结存数量%1应为%2").arg(qtyText(g.num(j, 6)), qtyText(roundTo(prevQ + move, qd)));
+      // The running quantity keeps the stored 8 decimals (a return of 0.004 kg stays 0.004).
+      if (differs(g.num(j, 6), round8(prevQ + move)))
+        out << where + QStringLiteral("的结存数量%1应为%2").arg(qtyText(g.num(j, 6)), qtyText(round8(prevQ + move)));
       prevQ = g.num(j, 6);
       prevV = g.num(j, 7);
       ++rows;
