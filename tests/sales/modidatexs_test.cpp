@@ -98,7 +98,7 @@ TEST_P(SalesHeaderChange, BalancingLineFollowsTheHeader) {
     documents::TradeEntry e = unchanged(*storedHeader(n));
     e.settled = c.received;
     e.settlement = c.settlement;
-    EXPECT_EQ(sales::changeSalesHeader(n, e), n);
+    EXPECT_EQ(sales::changeSalesHeader(n, e).number, n);
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_lsxssp where g_sn='00000000' and gl_djh=?"), {n}),
               c.line == 0 ? 0 : 1);
     EXPECT_NEAR(num(QStringLiteral("select coalesce(sum(ls_zje),0) from jxc_lsxssp where g_sn='00000000' and gl_djh=?"),
