@@ -858,10 +858,10 @@ QString missingPieceMessage(const QString& piece, int touched) {
          (touched == 0 ? QStringLiteral("已不存在") : QStringLiteral("不唯一")) +
          QStringLiteral("，无法退回退货数量，");
 }
-QString layerOverflowMessage(const QString& layer, qlonglong) {
+QString layerOverflowMessage(const QString& layer) {
   return namedBatchText(layer) + QStringLiteral("退回后将超过其入库数量，");
 }
-QString pieceOverflowMessage(const QString& piece, qlonglong) {
+QString pieceOverflowMessage(const QString& piece) {
   return QStringLiteral("单据【") + piece + QStringLiteral("】的出库记录退回后将超过其出库数量，");
 }
 const char* const kCannotCancel = "不能取消审核！";
@@ -878,7 +878,7 @@ struct GiveBack {
   const char* target;
   QString (*missing)(const QString& number, int touched);
   // The refusal when the target would hold more than its own quantity.
-  QString (*beyond)(const QString& number, qlonglong key);
+  QString (*beyond)(const QString& number);
   // A key of 0 names nothing: a shortfall piece came from no layer.
   bool zeroKeyNamesNothing = false;
   // The target is a batch, which keeps what its standing pieces took (gl_ckzcb): a piece
@@ -918,7 +918,7 @@ void giveBack(const GiveBack& to, const QString& where, const QVariantList& para
                                                        QStringLiteral(" where ") + target,
                                                    {number, key}))
                                    : touched;
-    if (found == 1) throw CoreError(to.beyond(number, key) + QString::fromUtf8(refused));
+    if (found == 1) throw CoreError(to.beyond(number) + QString::fromUtf8(refused));
     throw CoreError(to.missing(number, found) + QString::fromUtf8(refused));
   }
 }

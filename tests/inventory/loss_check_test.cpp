@@ -92,12 +92,20 @@ TEST_P(LossCheck, AllZeroAmountsWriteNoExpenseOrIncome) {
   }
 }
 
+// A line takes its chosen batch, never more than it holds (7 of a batch of 5 is refused); a line
+// without one takes the oldest.
 TEST_P(LossCheck, FifoLossTakesTheChosenBatchFirst) {
   costMethod(1);
   const QString oldest = receive("G1", 4, 6, kMain, "2023-05-01");
   const QString chosen = receive("G1", 5, 9, kMain, "2023-05-03");
   const qlonglong chosenKey = books::scalar("select id2 from jxc_rklist where gl_djh=?", {chosen}).toLongLong();
-  const QString n = storeLoss({{"G1", 7, 9, chosen, chosenKey}, {"G1", 1, 6}});
+  const QString beyond = storeLoss({{"G1", 7, 9, chosen, chosenKey}});
+  const QString tooMany = QStringLiteral("商品“G1”一行指定的单据【") + chosen +
+                          QStringLiteral("】的入库批次只剩5，不够本行的7，不能审核！");
+  EXPECT_EQ(checkLoss(beyond).message.toStdString(), tooMany.toStdString());
+  books::exec("delete from jxc_bssp where gl_djh=?", {beyond});
+  books::exec("delete from jxc_bsd where gl_djh=?", {beyond});
+  const QString n = storeLoss({{"G1", 5, 9, chosen, chosenKey}, {"G1", 2, 9}, {"G1", 1, 6}});
   expectPosted(checkLoss(n));
   books::Rows taken = books::select("select gl_djh2,gl_sl,gl_flag from jxc_cklist where gl_djh=? order by id", {n});
   ASSERT_EQ(taken.size(), 3);
@@ -108,9 +116,9 @@ TEST_P(LossCheck, FifoLossTakesTheChosenBatchFirst) {
   EXPECT_DOUBLE_EQ(taken.num(1, 1), 2);
   EXPECT_EQ(taken.str(2, 0), oldest);
   EXPECT_DOUBLE_EQ(taken.num(2, 1), 1);
-  // The ledger keeps the chosen batch; the line without one names itself.
+  // The ledger keeps the chosen batch; the lines without one name themselves.
   EXPECT_EQ(text("select gl_djh2 from jxc_goodslist where gl_djh=? order by id limit 1", {n}), chosen);
-  EXPECT_EQ(count("select count(*) from jxc_bssp where gl_djh=? and idck=id", {n}), 1);
+  EXPECT_EQ(count("select count(*) from jxc_bssp where gl_djh=? and coalesce(gl_djh2,'')='' and idck=id", {n}), 2);
   EXPECT_DOUBLE_EQ(num("select sum(gl_sysl) from jxc_rklist where g_sn='G1' and ck_sn=?", {kMain}), 1);
   EXPECT_TRUE(booksViolations().isEmpty()) << booksViolations().join("\n").toStdString();
 }

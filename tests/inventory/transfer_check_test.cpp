@@ -79,12 +79,20 @@ TEST_P(TransferCheck, MovingAverageAveragesIntoTheReceivingWarehouse) {
   EXPECT_TRUE(booksViolations().isEmpty()) << booksViolations().join("\n").toStdString();
 }
 
+// A line takes its chosen batch (never more than the batch holds: a line of 8 choosing a batch
+// of 5 is refused), a line choosing none the oldest.
 TEST_P(TransferCheck, FifoTakesTheChosenBatchFirstThenTheOldest) {
   costMethod(1);
   const QString oldest = receive("G1", 4, 6, kMain, "2023-05-01");
   const QString chosen = receive("G1", 5, 9, kMain, "2023-05-03");
   const qlonglong chosenKey = books::scalar("select id2 from jxc_rklist where gl_djh=?", {chosen}).toLongLong();
-  const QString n = storeTransfer({{"G1", 8, 9, 1, chosen, chosenKey}, {"G2", 0, 4}});
+  const QString beyond = storeTransfer({{"G1", 8, 9, 1, chosen, chosenKey}});
+  const QString tooMany = QStringLiteral("商品“G1”一行指定的单据【") + chosen +
+                          QStringLiteral("】的入库批次只剩5，不够本行的8，不能审核！");
+  EXPECT_EQ(checkTransfer(beyond).message.toStdString(), tooMany.toStdString());
+  books::exec("delete from jxc_dbsp where gl_djh=?", {beyond});
+  books::exec("delete from jxc_kcdbd where gl_djh=?", {beyond});
+  const QString n = storeTransfer({{"G1", 5, 9, 1, chosen, chosenKey}, {"G1", 3, 9}, {"G2", 0, 4}});
   books::exec("delete from jxc_dbsp where gl_djh=? and g_sn='G2'", {n});
   expectPosted(checkTransfer(n));
   books::Rows taken = books::select("select gl_djh2,gl_sl from jxc_cklist where gl_djh=? order by id", {n});
@@ -93,17 +101,19 @@ TEST_P(TransferCheck, FifoTakesTheChosenBatchFirstThenTheOldest) {
   EXPECT_DOUBLE_EQ(taken.num(0, 1), 5);
   EXPECT_EQ(taken.str(1, 0), oldest);
   EXPECT_DOUBLE_EQ(taken.num(1, 1), 3);
-  const qlonglong line = books::scalar("select id from jxc_dbsp where gl_djh=?", {n}).toLongLong();
-  books::Rows made = books::select("select ck_sn,gl_sl,gl_sysl,gl_dj,id2 from jxc_rklist where gl_djh=?", {n});
-  ASSERT_EQ(made.size(), 1);
+  const qlonglong line = books::scalar("select min(id) from jxc_dbsp where gl_djh=?", {n}).toLongLong();
+  books::Rows made = books::select("select ck_sn,gl_sl,gl_sysl,gl_dj,id2 from jxc_rklist where gl_djh=? order by id", {n});
+  ASSERT_EQ(made.size(), 2);
   EXPECT_EQ(made.str(0, 0), kSecond);
-  EXPECT_DOUBLE_EQ(made.num(0, 1), 8);
-  EXPECT_DOUBLE_EQ(made.num(0, 2), 8);
-  // The batch it makes holds what its pieces were worth, 5 × 9 + 3 × 6 = 63, not the line's 72.
-  EXPECT_DOUBLE_EQ(made.num(0, 3), 7.875);
+  EXPECT_DOUBLE_EQ(made.num(0, 1) + made.num(1, 1), 8);
+  EXPECT_DOUBLE_EQ(made.num(0, 2) + made.num(1, 2), 8);
+  // The batches they make hold what their pieces were worth, 5 × 9 + 3 × 6 = 63, not the
+  // lines' 72.
+  EXPECT_DOUBLE_EQ(made.num(0, 3), 9);
+  EXPECT_DOUBLE_EQ(made.num(1, 3), 6);
   EXPECT_EQ(made.integer(0, 4), line);
-  EXPECT_NEAR(books::scalarNum("select gl_je from jxc_goodslist where gl_djh=? and gl_sl<0", {n}), -63, 1e-8);
-  EXPECT_NEAR(books::scalarNum("select gl_je from jxc_goodslist where gl_djh=? and gl_sl>0", {n}), 63, 1e-8);
+  EXPECT_NEAR(books::scalarNum("select sum(gl_je) from jxc_goodslist where gl_djh=? and gl_sl<0", {n}), -63, 1e-8);
+  EXPECT_NEAR(books::scalarNum("select sum(gl_je) from jxc_goodslist where gl_djh=? and gl_sl>0", {n}), 63, 1e-8);
   EXPECT_TRUE(booksViolations().isEmpty()) << booksViolations().join("\n").toStdString();
 }
 

@@ -63,10 +63,12 @@ VERINTO_ENGINES(JthcxUiTest);
 
 TEST_P(JthcxUiTest, TheReturnScreenPicksAReceiptWholeAndItsSaveMarksTheReceipt) {
   testing_support::setSetting(QStringLiteral("cs_shdj"), 1);
-  const QString receipt = checkedReceipt();
+  // The return of 1 takes from the batch received before the receipt returned whole: a line
+  // names its batch only for what that batch still holds.
   const QString returned = checkedReceipt();
   books::exec(QStringLiteral("update jxc_jhd set j_th=1 where gl_djh=?"), {returned});
   const QString ret = checkedReturn();
+  const QString receipt = checkedReceipt();
 
   TF_Cgth s;
   QString number;
