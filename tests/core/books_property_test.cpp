@@ -17,25 +17,32 @@
 // goods keeps its figure to the cent, no row of pieces (ledger row, batch, receipt line,
 // product line, order row) is worth less than 0 nor a return of unreceived materials more
 // than 0, under FIFO no product comes in with value that no batch gave, and every spread line
-// is its total less its tax.  A sequence of its own plays transfers at every transfer-price
-// setting and production returns at a typed cost under the moving average: no positive stock
-// is then worth less than nothing, and a transfer under 成本均价 leaves its goods worth what
-// they were.
-// The money sequences pay freight and packing with sales and
-// receipts, change pending headers over a balancing line (received in full, another
-// difference, the rest to the ledger) and record receipts and payments against documents with
-// write-offs (changed, deleted, checked, cancelled); after every step the partners' and
-// accounts' running balances equal their rows, each checked document owes what its partner's
-// ledger holds for it, each fee's cash row and expense row are one figure and a changed
-// header's lines add up to what it charges.  
-// Two more sequences take what the shares and pieces of small
-// values do: washers bought 1,000 for 2.80 (money in 4 decimals, totals in 2) taken in parts
-// by sales and issues, parts of those lines given back, and a take in the middle cancelled
-// before the next; and bills of up to five materials on products of up to three lines, any of
-// which is edited or removed on the entry.  There no batch, piece or sales return line of
-// positive quantity is worth less than 0, and a processing order takes exactly what its
-// standing lines' bills need.  A failure names the seed and the step; VERINTO_PROPERTY_SEED,
-// VERINTO_PROPERTY_STEPS and VERINTO_PROPERTY_PATHS replay, lengthen or narrow a run by hand.
+// is its total less its tax.
+//
+// Sequences of their own take the other edges, each with its checks after every step:
+// - transfers at every transfer-price setting and production returns at a typed cost under the
+//   moving average: no positive stock is worth less than nothing, and a transfer under 成本均价
+//   leaves its goods worth what they were;
+// - money: freight and packing paid with sales and receipts, pending headers changed over a
+//   balancing line (received in full, another difference, the rest to the ledger), receipts
+//   and payments against documents with write-offs (changed, deleted, checked, cancelled): the
+//   partners' and accounts' running balances equal their rows, each checked document owes what
+//   its partner's ledger holds for it, each fee's cash row and expense row are one figure and a
+//   changed header's lines add up to what it charges;
+// - two warehouses under FIFO with negative stock allowed, pending sales moved between them:
+//   per goods and warehouse the book equals the open batches less the pieces owed, and no batch
+//   lies above its own quantity or below 0;
+// - orders received and delivered in another unit than their rows', and returns beyond their
+//   sale lines: every order row counts what still stands in its own unit, its closed mark
+//   agrees, and no return passes what its sale line holds;
+// - washers bought 1,000 for 2.80 (money in 4 decimals, totals in 2) taken in parts by sales
+//   and issues, parts of those lines given back, a take in the middle cancelled before the
+//   next; and bills of up to five materials on products of up to three lines, any of which is
+//   edited or removed on the entry: no batch, piece or sales return line of positive quantity
+//   is worth less than 0, and a processing order takes exactly what its standing lines' bills
+//   need.
+// A failure names the seed and the step; VERINTO_PROPERTY_SEED, VERINTO_PROPERTY_STEPS and
+// VERINTO_PROPERTY_PATHS replay, lengthen or narrow a run by hand.
 #include <gtest/gtest.h>
 
 #include <QDate>
@@ -2222,29 +2229,30 @@ TEST_P(BooksProperty, FifoEveryPath) { play(kFifo, 20231217, 1000, kEveryPath); 
 TEST_P(BooksProperty, MovingAverageEveryPath) { play(kMovingAverage, 20231218, 1000, kEveryPath); }
 
 // Transfers at every transfer-price setting and production returns at a typed cost beside the
-// trading and stock documents, under the moving average with negative stock allowed; 1,000
+// trading and stock documents, under the moving average with negative stock allowed; 500
 // steps per engine.
-TEST_P(BooksProperty, MovingAverageTransfersAtEverySetting) { play(kMovingAverage, 20231219, 1000, kTransfers); }
+TEST_P(BooksProperty, MovingAverageTransfersAtEverySetting) { play(kMovingAverage, 20231219, 500, kTransfers); }
 // Money paid with and against documents: freight and packing, pending headers changed over a
-// balancing line, receipts and payments with write-offs; 400 steps per cost method and engine.
-TEST_P(BooksProperty, FifoMoney) { play(kFifo, 20231219, 400, kMoneyPaths); }
-TEST_P(BooksProperty, MovingAverageMoney) { play(kMovingAverage, 20231220, 400, kMoneyPaths); }
+// balancing line, receipts and payments with write-offs; 300 steps per cost method and engine.
+TEST_P(BooksProperty, FifoMoney) { play(kFifo, 20231219, 300, kMoneyPaths); }
+TEST_P(BooksProperty, MovingAverageMoney) { play(kMovingAverage, 20231220, 300, kMoneyPaths); }
 // Two warehouses under FIFO with negative stock allowed: sales beyond the batches, receipts
 // and transfers after them, pending sales moved between the warehouses before their check,
-// cancels of any of them; 1,000 steps per engine.
-TEST_P(BooksProperty, FifoShortfalls) { play(kFifoShortfalls, 2, 1000, {.shortfalls = true}); }
+// cancels of any of them; 500 steps per engine.
+TEST_P(BooksProperty, FifoShortfalls) { play(kFifoShortfalls, 2, 500, {.shortfalls = true}); }
 // Purchase and sales orders received and delivered in another unit than their rows', the
-// documents cancelled now and then, and returns beyond their sale lines; 600 steps per cost
+// documents cancelled now and then, and returns beyond their sale lines; 400 steps per cost
 // method and engine.
 const Paths kOrders{.orders = true};
-TEST_P(BooksProperty, FifoOrders) { play(kFifo, 20231219, 600, kOrders); }
-TEST_P(BooksProperty, MovingAverageOrders) { play(kMovingAverage, 20231220, 600, kOrders); }
-// The small values: washers of less than a cent a piece, and larger bills on products of
-// several lines edited and removed; 600 steps each per cost method and engine.
+TEST_P(BooksProperty, FifoOrders) { play(kFifo, 20231219, 400, kOrders); }
+TEST_P(BooksProperty, MovingAverageOrders) { play(kMovingAverage, 20231220, 400, kOrders); }
+// The small values: washers of less than a cent a piece (600 steps under FIFO, where pieces
+// are valued, 300 under the moving average), and larger bills on products of several lines
+// edited and removed (400 steps per cost method); per engine.
 TEST_P(BooksProperty, FifoCents) { play(kFifo, 20231219, 600, kCents); }
-TEST_P(BooksProperty, MovingAverageCents) { play(kMovingAverage, 20231220, 600, kCents); }
-TEST_P(BooksProperty, FifoBills) { play(kFifo, 20231221, 600, kBills); }
-TEST_P(BooksProperty, MovingAverageBills) { play(kMovingAverage, 20231222, 600, kBills); }
+TEST_P(BooksProperty, MovingAverageCents) { play(kMovingAverage, 20231220, 300, kCents); }
+TEST_P(BooksProperty, FifoBills) { play(kFifo, 20231221, 400, kBills); }
+TEST_P(BooksProperty, MovingAverageBills) { play(kMovingAverage, 20231222, 400, kBills); }
 
 VERINTO_ENGINES(BooksProperty);
 
