@@ -1,5 +1,7 @@
 #include "sales/returnlines.h"
 
+#include <algorithm>
+
 #include <QHash>
 
 #include "core/bookslinks.h"
@@ -253,6 +255,13 @@ QString returnLineBeyondSale(const QString& number, qlonglong lineId, const QStr
   const SaleLineHeld held = saleLineHeld(saleNumber, goods, link, number, true, lineId);
   if (round8(baseQty) <= held.left() + platform::kQuantityTolerance) return {};
   return returnBeyondSaleMessage(held, held.left(), QStringLiteral("不能退货！"));
+}
+
+double returnableOfSaleLine(const QString& number, qlonglong lineId, const QString& saleNumber, qlonglong link,
+                            const QString& goods) {
+  if (saleNumber.isEmpty()) return 0;
+  books::StatementScope scope;
+  return std::max(0.0, saleLineHeld(saleNumber, goods, link, number, true, lineId).left());
 }
 
 QString returnGoodsOfBarcode(const QString& barcode) {

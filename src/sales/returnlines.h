@@ -124,6 +124,10 @@ StoredReturnLink storedReturnLink(bool staging, qlonglong id);
 // names no sale.  `lineId` is the stored line being changed (0 for a new line or a staged row).
 QString returnLineBeyondSale(const QString& number, qlonglong lineId, const QString& saleNumber, qlonglong link,
                              const QString& goods, double baseQty);
+// What a line of the return `number` may still take back of that sale line, in base units, by
+// the same count (never below 0); the line editor shows it as 可用数量.
+double returnableOfSaleLine(const QString& number, qlonglong lineId, const QString& saleNumber, qlonglong link,
+                            const QString& goods);
 
 // The goods a barcode stands for: its own, or with auxiliary units (cs_fzdw) a unit's or an
 // extra barcode; the smallest code when several carry it; "" for none.

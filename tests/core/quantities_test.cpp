@@ -8,9 +8,7 @@
 #include "core/doccheck.h"
 #include "core/documentkinds.h"
 #include "db/datamodule.h"
-#ifndef QUANTITIES_BEFORE
 #include "core/salesposting.h"
-#endif
 #include "support/books.h"
 
 using namespace testing_support;
@@ -152,7 +150,6 @@ void Quantities::returnWithinItsSaleLine(bool fifo) {
   EXPECT_EQ(second.status, Status::Refused);
   EXPECT_NE(second.message.indexOf("该行还可退 1个，不能审核！"), -1) << second.message.toStdString();
   drop(two);
-#ifndef QUANTITIES_BEFORE
   // At entry the pending returns count: with 3 checked and 1 pending nothing is left for a new
   // line; the pending line itself still fits.
   const QString pending = back(1);
@@ -166,7 +163,6 @@ void Quantities::returnWithinItsSaleLine(bool fifo) {
   // Without the pending ones (the check's count) 1 is left too.
   EXPECT_NEAR(saleLineHeld(sale, kScrew, link, "XT23050600099", false).left(), 1, 1e-8);
   expectPosted(checkSalesReturn(pending));
-#endif
   // Goods sold elsewhere: free.
   expectPosted(checkSalesReturn(storeSalesReturn({}, {{kScrew, 6, 20}})));
   expectBooksHold();

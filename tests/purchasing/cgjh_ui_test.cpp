@@ -308,6 +308,18 @@ TEST_P(CgjhUiTest, DisplayFollowsTheRightAndTheSettings) {
       EXPECT_EQ(s.tyf->isVisibleTo(&s), bool(c.freight));
       EXPECT_EQ(s.tfpno->isVisibleTo(&s), bool(c.invoice));
       EXPECT_EQ(s.tsn2->isVisibleTo(&s), bool(c.source));
+      // A field the settings hide takes its caption with it; the others keep theirs.
+      for (const QLabel* l : s.findChildren<QLabel*>())
+        if (l->buddy()) EXPECT_EQ(l->isVisibleTo(&s), l->buddy()->isVisibleTo(&s)) << l->text().toStdString();
+      const auto captionOf = [&](const QWidget* field) {
+        for (const QLabel* l : s.findChildren<QLabel*>())
+          if (l->buddy() == field) return l;
+        return static_cast<const QLabel*>(nullptr);
+      };
+      for (const QWidget* field : std::initializer_list<const QWidget*>{s.tyfje, s.tyf, s.tbzf, s.tfpno, s.tsn2}) {
+        ASSERT_NE(captionOf(field), nullptr);
+        EXPECT_EQ(captionOf(field)->isVisibleTo(&s), field->isVisibleTo(&s)) << captionOf(field)->text().toStdString();
+      }
       EXPECT_EQ(s.cxGrid2View->isColumnVisible(QStringLiteral("j_yfje")), c.prices);
       EXPECT_EQ(s.cxGrid2View->isColumnVisible(QStringLiteral("j_yf")), bool(c.freight));
       EXPECT_EQ(s.button(DocAction::PrintPendingList)->isEnabled(), c.prices);

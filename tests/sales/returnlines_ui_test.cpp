@@ -183,6 +183,14 @@ TEST_P(ReturnLinesUi, FifoSaleLineBoundsTheQuantity) {
   QTest::keyClick(&editor, Qt::Key_F5);
   EXPECT_EQ(editor.result(), QDialog::Accepted);
   EXPECT_NEAR(num(QStringLiteral("select ts_sl from jxc_tempspxf2")), 4, 1e-8);
+  // A saved pending return of 3 of that line leaves 1: the editor shows what it will take.
+  testing_support::DocLine back{QStringLiteral("G1"), 3, 2.5};
+  back.layerDoc = sale;
+  back.link = qlonglong(num(QStringLiteral("select idck from jxc_lsxssp where gl_djh=?"), {sale}));
+  testing_support::storeSalesReturn({}, {back});
+  TF_Xsth_Sele again(request(LineEditMode::StageAdd));
+  ASSERT_EQ(again.saleNumber(), sale);
+  EXPECT_EQ(child<QLineEdit>(&again, "tsysl")->text(), QStringLiteral("1"));
 }
 
 // A line that names no sale comes back at the goods' cost at the return's date, never at 0.

@@ -50,6 +50,27 @@ bool isRoutedKey(int key) {
 
 QLabel* caption(const QString& text, QWidget* parent) { return new QLabel(text, parent); }
 
+// Keeps a field's caption shown exactly while the field is: a screen hides the fields its
+// settings switch off (freight, invoice, source number, prices) and their captions go with them.
+class CaptionFollower : public QObject {
+ public:
+  CaptionFollower(QLabel* caption, QWidget* field) : QObject(field), caption_(caption) {
+    caption->setBuddy(field);
+    // A field not yet shown is hidden until its screen is; only one hidden on purpose hides its
+    // caption now.
+    if (field->isHidden() && field->testAttribute(Qt::WA_WState_ExplicitShowHide)) caption->hide();
+    field->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::ShowToParent) caption_->setVisible(true);
+    if (event->type() == QEvent::HideToParent) caption_->setVisible(false);
+    return false;
+  }
+
+ private:
+  QLabel* caption_;
+};
+
 QToolButton* speedButton(const char* name, QWidget* parent) {
   auto* b = new QToolButton(parent);
   b->setObjectName(QString::fromLatin1(name));
@@ -330,7 +351,9 @@ void DocumentScreen::buildEntryTab() {
 
   int col = 0;
   auto put = [&](int row, const QString& text, QWidget* w, QWidget* extra = nullptr) {
-    bottom->addWidget(caption(text, cxTab1), row, col);
+    QLabel* label = caption(text, cxTab1);
+    new CaptionFollower(label, w);
+    bottom->addWidget(label, row, col);
     bottom->addWidget(w, row, col + 1);
     if (extra) bottom->addWidget(extra, row, col + 2);
   };

@@ -1,5 +1,7 @@
 #include "sales/ui/xsth_sele.h"
 
+#include <algorithm>
+
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -74,7 +76,7 @@ TF_Xsth_Sele::TF_Xsth_Sele(const documents::ui::LineEditRequest& request, QWidge
     if (!stored) {
       takeSale(0);
     } else if (const std::optional<sales::SaleLineLot> l = sales::saleLineLot(saleNumber_, link_, goods)) {
-      available_ = l->remaining;
+      available_ = boundedBySale(l->remaining);
     } else {
       // The sale line it named is gone: the current one of the list stands in for it.
       available_ = 0;
@@ -137,20 +139,33 @@ void TF_Xsth_Sele::takeSale(int row) {
   editorModel().setDiscount(l.discount);
   saleNumber_ = l.saleNumber;
   link_ = l.link;
-  available_ = l.remaining;
+  available_ = boundedBySale(l.remaining);
   heldCost_ = l.cost;
   if (pcdjh) pcdjh->setText(saleNumber_);
   if (tsysl) tsysl->setText(shownNumber(available_));
   show();
 }
 
+QString TF_Xsth_Sele::returnNumber() const {
+  return request().draft ? request().draft->number() : request().target.number;
+}
+
+qlonglong TF_Xsth_Sele::storedLineId() const {
+  const bool storedLine = request().mode == LineEditMode::Modify || request().mode == LineEditMode::PendingLine;
+  return storedLine ? request().lineId : 0;
+}
+
+double TF_Xsth_Sele::boundedBySale(double remaining) const {
+  // What the sale line's pieces hold, less what the saved pending returns and this return's
+  // other lines already take back of it: the figure acceptLine holds the line to.
+  return std::min(remaining,
+                  sales::returnableOfSaleLine(returnNumber(), storedLineId(), saleNumber_, link_, request().goodsCode));
+}
+
 bool TF_Xsth_Sele::acceptLine(documents::EditedLine& line, double need) {
   const QString goods = request().goodsCode;
   // A line tied to a sale line takes back no more than that line still holds.
-  const bool storedLine = request().mode == LineEditMode::Modify || request().mode == LineEditMode::PendingLine;
-  const QString number = request().draft ? request().draft->number() : request().target.number;
-  if (const QString beyond = sales::returnLineBeyondSale(number, storedLine ? request().lineId : 0, saleNumber_, link_,
-                                                         goods, need);
+  if (const QString beyond = sales::returnLineBeyondSale(returnNumber(), storedLineId(), saleNumber_, link_, goods, need);
       !beyond.isEmpty()) {
     platform::info(beyond);
     return false;

@@ -33,6 +33,9 @@ class TF_Xsth_Sele : public documents::ui::LineEditorDialog {
 
  private:
   void buildReturnFields();
+  QString returnNumber() const;
+  qlonglong storedLineId() const;
+  double boundedBySale(double remaining) const;
 
   sales::ProposalContext context_;
   bool fifo_ = false;
