@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Configures and builds into ./build (ccache + ninja, all cores). Extra args: cmake targets.
+# Configures and builds into ./build (ccache + ninja, all cores). Extra args: cmake targets;
+# --configure alone only configures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export CCACHE_BASEDIR="$PWD"
@@ -9,6 +10,7 @@ BUILD_DIR="${VERINTO_BUILD_DIR:-build}"
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
+[ "${1:-}" != "--configure" ] || exit 0
 JOBS="${VERINTO_JOBS:-$(nproc)}"
 if [ $# -gt 0 ]; then
   cmake --build "$BUILD_DIR" -j "$JOBS" --target "$@"

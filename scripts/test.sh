@@ -2,48 +2,93 @@
 # Installs what is missing, builds everything and runs every test (SQLite and PostgreSQL).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh test
-# In CI every benchmark is built too (not run), so that none stops compiling unnoticed: in
-# the same build as the rest, whose last links would otherwise leave cores idle.
-if [ -n "${CI:-}" ]; then
-  bash scripts/build.sh all benches
-else
-  bash scripts/build.sh
-fi
-# In CI, a minute of fuzzing the workbook reader under the sanitizers (scripts/fuzz.sh).
-if [ -n "${CI:-}" ]; then
-  fuzz_log="$(mktemp)"
-  # A generous time per input: a busy machine must not pass for a hang.
-  if ! VERINTO_FUZZ_TIMEOUT=60 bash scripts/fuzz.sh 60 >"$fuzz_log" 2>&1; then
-    tail -60 "$fuzz_log"
-    echo "fuzzing the workbook reader failed"
-    exit 1
-  fi
-  grep -E "stat::number_of_executed_units|stat::peak_rss_mb" "$fuzz_log" || true
-  rm -f "$fuzz_log"
-fi
+# The wall time of each phase, printed as one table before the test summary closes the output
+# (and at the exit of a run that stops early), so that a slower run shows which phase grew.
+phase_names=()
+phase_times=()
+phase_marks=()
+run_start="$EPOCHREALTIME"
+table_printed=0
+since() { # START: the seconds since START (an $EPOCHREALTIME), to a tenth
+  awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", b - a }'
+}
+add_phase() { # NAME SECONDS [MARK]
+  phase_names+=("$1")
+  phase_times+=("$2")
+  phase_marks+=("${3:-}")
+}
+# Runs a command as a phase, marks it failed when it fails and returns its status.  The
+# command runs as the left side of ||, where set -e stops nothing: a function run so says
+# itself where it must stop (|| return 1).
+phase() { # NAME COMMAND...
+  local name="$1" start="$EPOCHREALTIME" rc=0
+  shift
+  "$@" || rc=$?
+  add_phase "$name" "$(since "$start")" "$([ "$rc" -eq 0 ] || echo failed)"
+  return "$rc"
+}
+print_phases() {
+  [ "$table_printed" -eq 0 ] || return 0
+  table_printed=1
+  local i
+  echo "Wall time by phase (minutes:seconds):"
+  for i in "${!phase_names[@]}"; do
+    awk -v n="${phase_names[$i]}" -v s="${phase_times[$i]}" -v m="${phase_marks[$i]}" \
+      'BEGIN { printf "  %-14s %3d:%04.1f  %s\n", n, int(s / 60), s - 60 * int(s / 60), m }'
+  done
+  awk -v s="$(since "$run_start")" 'BEGIN { printf "  %-14s %3d:%04.1f\n", "total", int(s / 60), s - 60 * int(s / 60) }'
+}
 # The servers this run starts are stopped when it ends; one that was already running is left.
 stops=()
 stop_servers() {
   for s in "${stops[@]}"; do eval "$s" || true; done
 }
-trap stop_servers EXIT
-if [ -z "${VERINTO_TEST_PG:-}" ]; then
-  if ! bash scripts/pg-test-server.sh status; then
-    stops+=("bash \"$PWD/scripts/pg-test-server.sh\" stop")
-  fi
-  VERINTO_TEST_PG="$(bash scripts/pg-test-server.sh start)"
-  export VERINTO_TEST_PG
+trap 'print_phases; stop_servers' EXIT
+phase "install check" bash scripts/deps.sh test
+phase "configure" bash scripts/build.sh --configure
+# In CI every benchmark is built too (not run), so that none stops compiling unnoticed: in
+# the same build as the rest, whose last links would otherwise leave cores idle.
+if [ -n "${CI:-}" ]; then
+  phase "build" bash scripts/build.sh all benches
+else
+  phase "build" bash scripts/build.sh
 fi
-# The tests' server trades durability for speed; a shop's server keeps PostgreSQL's defaults,
-# and commits there take another path (see Connection::begin).  The database library's
-# PostgreSQL tests run on such a server too (VERINTO_TEST_PG_DURABLE names one).
-if [ -z "${VERINTO_TEST_PG_DURABLE:-}" ]; then
-  if ! VERINTO_PG_DURABLE=1 bash scripts/pg-test-server.sh status; then
-    stops+=("VERINTO_PG_DURABLE=1 bash \"$PWD/scripts/pg-test-server.sh\" stop")
+# In CI, a minute of fuzzing the workbook reader under the sanitizers (scripts/fuzz.sh).
+fuzz() {
+  local fuzz_log
+  fuzz_log="$(mktemp)"
+  # A generous time per input: a busy machine must not pass for a hang.
+  if ! VERINTO_FUZZ_TIMEOUT=60 bash scripts/fuzz.sh 60 >"$fuzz_log" 2>&1; then
+    tail -60 "$fuzz_log"
+    echo "fuzzing the workbook reader failed"
+    rm -f "$fuzz_log"
+    return 1
   fi
-  VERINTO_TEST_PG_DURABLE="$(VERINTO_PG_DURABLE=1 bash scripts/pg-test-server.sh start)"
+  grep -E "stat::number_of_executed_units|stat::peak_rss_mb" "$fuzz_log" || true
+  rm -f "$fuzz_log"
+}
+if [ -n "${CI:-}" ]; then
+  phase "fuzz" fuzz
 fi
+servers() {
+  if [ -z "${VERINTO_TEST_PG:-}" ]; then
+    if ! bash scripts/pg-test-server.sh status; then
+      stops+=("bash \"$PWD/scripts/pg-test-server.sh\" stop")
+    fi
+    VERINTO_TEST_PG="$(bash scripts/pg-test-server.sh start)" || return 1
+    export VERINTO_TEST_PG
+  fi
+  # The tests' server trades durability for speed; a shop's server keeps PostgreSQL's defaults,
+  # and commits there take another path (see Connection::begin).  The database library's
+  # PostgreSQL tests run on such a server too (VERINTO_TEST_PG_DURABLE names one).
+  if [ -z "${VERINTO_TEST_PG_DURABLE:-}" ]; then
+    if ! VERINTO_PG_DURABLE=1 bash scripts/pg-test-server.sh status; then
+      stops+=("VERINTO_PG_DURABLE=1 bash \"$PWD/scripts/pg-test-server.sh\" stop")
+    fi
+    VERINTO_TEST_PG_DURABLE="$(VERINTO_PG_DURABLE=1 bash scripts/pg-test-server.sh start)" || return 1
+  fi
+}
+phase "test servers" servers
 export QT_QPA_PLATFORM=offscreen
 root="$PWD"
 cd "${VERINTO_BUILD_DIR:-build}"
@@ -55,23 +100,35 @@ cd "${VERINTO_BUILD_DIR:-build}"
 results="$(mktemp -d)"
 # The main run starts two tests per core: a PostgreSQL test waits on its server for about
 # half its time, which with one test per core left the cores idle for that half.
-VERINTO_TEST_PG="$VERINTO_TEST_PG_DURABLE" ctest -j 2 --output-on-failure --timeout 600 \
-  -L '^durable$' --output-junit "$results/durable.xml" >"$results/durable.log" 2>&1 &
+# Each run is timed on its own: the durable one beside the main one.
+(
+  start="$EPOCHREALTIME"
+  rc=0
+  VERINTO_TEST_PG="$VERINTO_TEST_PG_DURABLE" ctest -j 2 --output-on-failure --timeout 600 \
+    -L '^durable$' --output-junit "$results/durable.xml" >"$results/durable.log" 2>&1 || rc=$?
+  since "$start" >"$results/durable.time"
+  exit "$rc"
+) &
 durable_pid=$!
 status=0
+main_start="$EPOCHREALTIME"
 ctest -j "$(( 2 * $(nproc) ))" --output-on-failure --timeout 600 -LE '^durable$' --output-junit "$results/main.xml" "$@" \
   2>&1 | tee "$results/main.log" || status=$?
+add_phase "tests" "$(since "$main_start")" "$([ "$status" -eq 0 ] || echo failed)"
 durable_status=0
 wait "$durable_pid" || durable_status=$?
+add_phase "durable tests" "$(cat "$results/durable.time" 2>/dev/null || echo 0)" \
+  "beside the tests$([ "$durable_status" -eq 0 ] || echo ", failed")"
 echo "The database library's PostgreSQL tests on a durable server:"
 cat "$results/durable.log"
 # What ran is the suite: every test the programs list ran once, in one run or the other.
 # A run narrowed by arguments (-R …) is not the suite.
 check_status=0
 if [ $# -eq 0 ]; then
-  bash "$root/scripts/suite-ran.sh" bin "$results/main.log" "$results/durable.log" \
+  phase "suite check" bash "$root/scripts/suite-ran.sh" bin "$results/main.log" "$results/durable.log" \
     "$results/main.xml" "$results/durable.xml" || check_status=$?
 fi
+print_phases
 # The main run's summary closes the output.
 grep -E '^[0-9]+% tests passed' "$results/main.log" | tail -n 1 || true
 rm -rf "$results"
