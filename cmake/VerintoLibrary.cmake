@@ -22,8 +22,7 @@ function(verinto_subsystem)
 
   if(_logic)
     add_library(verinto_${V_NAME} STATIC)
-    verinto_target_sources(verinto_${V_NAME} FILES ${_logic}
-      PRECOMPILE <QString> <QStringList> <QVariant> <QList> <QHash> <QDate> <QDateTime>)
+    verinto_target_sources(verinto_${V_NAME} PRECOMPILED logic FILES ${_logic})
     target_include_directories(verinto_${V_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(verinto_${V_NAME} PUBLIC Qt6::Core Qt6::Sql ${V_DEPS} ${V_LIBS})
   else()
@@ -34,8 +33,7 @@ function(verinto_subsystem)
 
   if(_ui)
     add_library(verinto_${V_NAME}_ui STATIC)
-    verinto_target_sources(verinto_${V_NAME}_ui FILES ${_ui}
-      PRECOMPILE <QString> <QStringList> <QVariant> <QWidget> <QDialog> <QLabel> <QPushButton>)
+    verinto_target_sources(verinto_${V_NAME}_ui PRECOMPILED ui FILES ${_ui})
     target_link_libraries(verinto_${V_NAME}_ui PUBLIC verinto_${V_NAME}
         Qt6::Gui Qt6::Widgets Qt6::PrintSupport ${V_UI_DEPS} ${V_UI_LIBS})
   else()
