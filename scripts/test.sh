@@ -98,8 +98,6 @@ cd "${VERINTO_BUILD_DIR:-build}"
 # server's disk flushes: they run there, two at a time, beside the others, and their output
 # follows the others'.  Each test runs in one of the two runs, once.
 results="$(mktemp -d)"
-# The main run starts two tests per core: a PostgreSQL test waits on its server for about
-# half its time, which with one test per core left the cores idle for that half.
 # Each run is timed on its own: the durable one beside the main one.
 (
   start="$EPOCHREALTIME"
@@ -110,6 +108,8 @@ results="$(mktemp -d)"
   exit "$rc"
 ) &
 durable_pid=$!
+# The main run starts two tests per core: a PostgreSQL test waits on its server for about
+# half its time, which with one test per core left the cores idle for that half.
 status=0
 main_start="$EPOCHREALTIME"
 ctest -j "$(( 2 * $(nproc) ))" --output-on-failure --timeout 600 -LE '^durable$' --output-junit "$results/main.xml" "$@" \
