@@ -930,11 +930,23 @@ void restorePieces(const QString& where, const QVariantList& params) {
 }
 }  // namespace
 
-void restoreConsumedLots(const QString& number) { restorePieces(QStringLiteral("gl_djh=?"), {number}); }
+void restoreConsumedLots(const QString& number) {
+  // Covered pieces go back to their batches at what they took, as every piece does; their
+  // corrections go with them, and the covering documents book what is left of theirs.
+  const QStringList covering = coveringDocumentsOf(QStringLiteral("gl_djh=?"), {number});
+  restorePieces(QStringLiteral("gl_djh=?"), {number});
+  bookCoverCorrections(covering);
+}
 
 void restoreScrapLots(const QString& orderNumber, const QString& goods, const QString& link) {
-  restorePieces(QStringLiteral("gl_flag='bf' and gl_djh=? and g_sn=? and ckid=?"),
-                {orderNumber, goods, linkValue(link)});
+  // The line's scrap pieces, and the covers and corrections of those it owed.
+  const QString where = QStringLiteral(
+      "gl_djh=? and ((gl_flag='bf' and g_sn=? and ckid=?) or (gl_flag in ('bq','bc') and ckid in (select s.id from "
+      "jxc_cklist s where s.gl_flag='bf' and s.gl_djh=? and s.g_sn=? and s.ckid=?)))");
+  const QVariantList params{orderNumber, goods, linkValue(link), orderNumber, goods, linkValue(link)};
+  const QStringList covering = coveringDocumentsOf(where, params);
+  restorePieces(where, params);
+  bookCoverCorrections(covering);
 }
 
 void giveBackEarlierPieces(const QString& number) {
@@ -947,7 +959,9 @@ void giveBackEarlierPieces(const QString& number) {
            QStringLiteral("gl_djh=? and coalesce(rkid,0)=0 and coalesce(gl_flag,'') in ('xt','lt') and gl_sysl=0 and "
                           "coalesce(gl_djh2,'')<>''"),
            {number}, kCannotCheck);
+  const QStringList covering = coveringDocumentsOf(QStringLiteral("gl_djh=?"), {number});
   books::write(QStringLiteral("delete from jxc_cklist where gl_djh=?"), {number});
+  bookCoverCorrections(covering);
 }
 
 void restoreReturnedLots(const QString& number) {
