@@ -49,7 +49,7 @@ echo "soaking $(wc -l < "$work/tests") sequences, $total runs, $jobs at a time${
 run() {
   local t="$1" s="$2" key
   key=$(echo "$t" | tr '/.' '__')."$s"
-  if VERINTO_PROPERTY_SEED="$s" ${steps:+VERINTO_PROPERTY_STEPS=$steps} VERINTO_PROPERTY_COUNTS="$work/counts.$key" \
+  if env VERINTO_PROPERTY_SEED="$s" ${steps:+VERINTO_PROPERTY_STEPS=$steps} VERINTO_PROPERTY_COUNTS="$work/counts.$key" \
      "$bin" --gtest_filter="$t" > "$work/log.$key" 2>&1; then
     rm -f "$work/log.$key"
   else

@@ -2009,7 +2009,7 @@ class BooksProperty : public BooksTest {
       reached("coveredAtSomeStep", coveredAtSomeStep);
       reached("coversCheaper", coversCheaper);
       reached("coversDearer", coversDearer);
-      reached("giftsCovered", giftsCovered);
+      reached("giftsCovered", giftsCovered, false);
       reached("owingCancelledAfterDrawnOn", owingCancelledAfterDrawnOn);
       // Every kind that owes in this sequence (sale, purchase return, transfer, loss, issue)
       // covered by every kind that makes a batch in it (receipt, sales return, transfer in,

@@ -309,6 +309,28 @@ TEST_P(FifoBatches, ACheaperCoverTakesTheBatchsOwnValueAndBooksTheRestAsIncome) 
   EXPECT_EQ(emptyBatchesWithValue(), 0);
 }
 
+// A gift line at 0 that takes beyond the batch owes like any line (its pieces booked at the
+// reference price 6), and the next batch covers them at its own value: 10 at 5, a gift of 12
+// (cost 62), 10 received at 0.50: 8 in stock worth 4.00, the receipt's income 11.00.
+TEST_P(FifoBatches, AGiftLineOwesAndIsCoveredLikeAnyLine) {
+  books(true);
+  receive("2023-05-05", 10, 5);
+  DocHeader h;
+  h.date = QStringLiteral("2023-05-06");
+  DocLine gift{kOwed, 12, 0};
+  gift.gift = QStringLiteral("赠品");
+  const QString sale = storeSale(h, {gift});
+  expectPosted(checkSale(sale, true));
+  EXPECT_NEAR(saleCost(sale), 62, 1e-8);
+  expectBook(-2, -12);
+  const QString covering = receive("2023-05-07", 10, 0.5);
+  expectBook(8, 4);
+  EXPECT_NEAR(moneyRows(covering, "2"), 11, 1e-8);
+  EXPECT_TRUE(cancelConfirmed(docs::kind("XS"), sale));
+  expectBook(20, 55);
+  EXPECT_EQ(count("select count(*) from jxc_yyfy where gl_djh=?", {covering}), 0);
+}
+
 // 10 at 5, 12 sold at the reference price 6, 2 received at 8 cover the 2 owed (an expense of
 // 4.00), 10 received at 8, 10 sold (80.00), then the first sale cancelled: 12 in stock worth
 // 66.00 (10 at 5 + 2 at 8), the batches 66.00, the 4.00 row gone, no empty batch with a value.
@@ -448,10 +470,11 @@ TEST_P(FifoBatches, EveryOwingKindIsCoveredByEveryBatchMakingKind) {
                    .arg(QLatin1String(what)),
                {g, kMain});
   };
+  // The book holds `qty` (below 0: owed, no batch open), and the books check passes.
   const auto expectSound = [&](const QString& g, double qty) {
     EXPECT_NEAR(stockOf(g, "kc_zsl"), qty, 1e-8);
-    EXPECT_NEAR(open(g, "gl_sysl"), qty, 1e-8);
-    EXPECT_NEAR(stockOf(g, "kc_zcb"), open(g, "gl_zje-coalesce(gl_ckzcb,0)"), 1e-8);
+    EXPECT_NEAR(open(g, "gl_sysl"), std::max(qty, 0.0), 1e-8);
+    if (qty >= 0) EXPECT_NEAR(stockOf(g, "kc_zcb"), open(g, "gl_zje-coalesce(gl_ckzcb,0)"), 1e-8);
     const QStringList v = booksViolations().filter(g);
     EXPECT_TRUE(v.isEmpty()) << v.join("\n").toStdString();
   };
@@ -470,6 +493,17 @@ TEST_P(FifoBatches, EveryOwingKindIsCoveredByEveryBatchMakingKind) {
       const QString covers = c.store(g);
       post(c.prefix, covers);
       EXPECT_NEAR(num("select coalesce(sum(gl_sl),0) from jxc_cklist where gl_flag='bq' and gl_djh=?", {owes}), 2, 1e-8);
+      expectSound(g, 8);
+      // The covering document's cancel asks (the stock goes below zero) and owes the 2 again at
+      // what they were booked at; checked again, it covers them again.
+      const docs::Prepared back = docs::prepareCancel(docs::kind(c.prefix), covers);
+      ASSERT_FALSE(back.refused()) << back.refusal.toStdString();
+      EXPECT_EQ(back.questions.filter(QStringLiteral("取消审核将会出现负库存，是否继续？")).size(), 1)
+          << back.questions.join("|").toStdString();
+      EXPECT_TRUE(docs::runCancel(docs::kind(c.prefix), covers, {.accepted = back.questions}).cancelled());
+      expectSound(g, -2);
+      EXPECT_EQ(count("select count(*) from jxc_cklist where gl_flag in ('bq','bc') and g_sn=?", {g}), 0);
+      post(c.prefix, covers);
       expectSound(g, 8);
       const docs::Prepared p = docs::prepareCancel(docs::kind(o.prefix), owes);
       ASSERT_FALSE(p.refused()) << p.refusal.toStdString();
