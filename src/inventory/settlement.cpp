@@ -121,7 +121,8 @@ void keepNumberFloors(const QString& moment);
 // The pieces owed (of no batch: rkid 0, no batch number, not a give-back, cover or correction)
 // that a settlement keeps, with their covers ("bq") and corrections ("bc", both by the owed
 // piece's id in ckid): a piece still owed in part stays owed after it and is covered later as
-// before; a piece stays while a cover of it is dated later, or took from a batch still open.
+// before; a piece stays while a cover of it is dated later, or took from a batch still open, or
+// while a later give-back names it (and with it, its covers).
 // The '?' binds the end of the date.
 QByteArray owedPiecesThatStay() {
   return QByteArray("select s.id from jxc_cklist s where coalesce(s.rkid,0)=0 and s.gl_djh2 is null and s.gl_sl>0 and "
@@ -130,7 +131,9 @@ QByteArray owedPiecesThatStay() {
          platform::kQuantityToleranceSql.toUtf8() +
          " or exists (select 1 from jxc_cklist c where c.gl_djh=s.gl_djh and c.ckid=s.id and c.gl_flag in ('bq','bc') "
          "and (c.gl_kdrq>? or exists (select 1 from jxc_rklist b where c.gl_flag='bq' and b.gl_djh=c.gl_djh2 and "
-         "b.id2=c.rkid and b.gl_sysl>0))))";
+         "b.id2=c.rkid and b.gl_sysl>0))) or coalesce(s.gl_djh,'')||'/'||coalesce(s.id2,0) in (select "
+         "g.gl_djh2||'/'||g.id2 from jxc_cklist g where g.gl_kdrq>? and coalesce(g.rkid,0)=0 and g.gl_djh2 is not null "
+         "and g.id2 is not null))";
 }
 
 QByteArray settledPiecesFilter(const char* t) {
