@@ -934,8 +934,14 @@ void restoreConsumedLots(const QString& number) {
   // Covered pieces go back to their batches at what they took, as every piece does; their
   // corrections go with them, and the covering documents book what is left of theirs.
   const QStringList covering = coveringDocumentsOf(QStringLiteral("gl_djh=?"), {number});
+  // The batches that get pieces back cover what other documents still owe there.
+  const Rows refilled = select(QStringLiteral("select distinct b.g_sn,b.ck_sn from jxc_cklist k,jxc_rklist b where "
+                                              "k.gl_djh=? and k.rkid<>0 and b.gl_djh=k.gl_djh2 and b.id2=k.rkid "
+                                              "order by b.g_sn,b.ck_sn"),
+                               {number});
   restorePieces(QStringLiteral("gl_djh=?"), {number});
   bookCoverCorrections(covering);
+  for (int i = 0; i < refilled.size(); ++i) coverOwedInStock(refilled.str(i, 0), refilled.str(i, 1));
 }
 
 void restoreScrapLots(const QString& orderNumber, const QString& goods, const QString& link) {

@@ -130,6 +130,10 @@ void coverOwedPieces(const QString& number) {
   bookCoverCorrections(coverFrom(QStringLiteral("b.gl_djh=?"), {number}));
 }
 
+void coverOwedInStock(const QString& goods, const QString& warehouse) {
+  bookCoverCorrections(coverFrom(QStringLiteral("b.g_sn=? and b.ck_sn=?"), {goods, warehouse}));
+}
+
 void bookCoverCorrections(const QStringList& numbers) {
   for (const QString& number : numbers) {
     // The goods ledgers the document's corrections stand in now and should stand in.

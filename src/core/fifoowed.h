@@ -27,6 +27,9 @@
 
 // The number's open batches, just made, cover what is owed in their goods and warehouses.
 void coverOwedPieces(const QString& number);
+// The open batches of the goods in the warehouse cover what is owed there (after a cancel
+// gave pieces back to them), their documents' corrections booked anew.
+void coverOwedInStock(const QString& goods, const QString& warehouse);
 // The corrections of the covering documents `numbers` booked anew from their "bc" rows: their
 // goods-ledger rows of no quantity (each ledger walked again from it) and their income and
 // expense rows.
