@@ -108,6 +108,10 @@ void unpostLossOrOverflow(Session& s, bool overflow) {
   const QString& number = s.number();
   if (!s.grantedHeader().found) return;
   if (overflow && !s.passes(overflowLayersInUse(number))) return;
+  // What the overflow's batches covered of pieces owed is owed again: asked, as a shortage.
+  const auto covered = [&] { return overflow && fifoCosting() ? coveredOwedMessage(number) : QString(); };
+  const QString asked = covered();
+  if (!s.shortagePasses(asked)) return;
 
   s.commitCancel(
       [&] {
@@ -120,6 +124,7 @@ void unpostLossOrOverflow(Session& s, bool overflow) {
       },
       [&] {
         if (overflow) repeatGuard(overflowLayersInUse(number));
+        repeatShortage(asked, covered());
       });
 }
 

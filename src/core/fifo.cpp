@@ -47,14 +47,6 @@ struct Candidate {
 
 QString day(const QString& date) { return date.left(10); }
 
-// What a batch row's gl_ckzcb becomes by `change` (its sign first): kept to 8
-// decimals, and null when they took nothing worth anything, as a batch no piece took from has
-// it, so that a cancel leaves the row exactly as it found it.
-QString batchTookSql(const QString& change) {
-  return QStringLiteral("nullif(") + sqlRound(QStringLiteral("coalesce(gl_ckzcb,0)") + change, 8) +
-         QStringLiteral(",0)");
-}
-
 qlonglong linkValue(const QString& link, bool* ok = nullptr) {
   bool good = false;
   const qlonglong v = link.trimmed().isEmpty() ? 0 : link.trimmed().toLongLong(&good);
@@ -255,6 +247,14 @@ Call makeCall(const QString& number, const QString& goods, const QString& wareho
 }
 
 }  // namespace
+
+// What a batch row's gl_ckzcb becomes by `change` (its sign first): kept to 8
+// decimals, and null when they took nothing worth anything, as a batch no piece took from has
+// it, so that a cancel leaves the row exactly as it found it.
+QString batchTookSql(const QString& change) {
+  return QStringLiteral("nullif(") + sqlRound(QStringLiteral("coalesce(gl_ckzcb,0)") + change, 8) +
+         QStringLiteral(",0)");
+}
 
 double pieceValue(double value, double remaining, double piece, double unitCost) {
   const int decimals = totalDecimals();
@@ -930,11 +930,29 @@ void restorePieces(const QString& where, const QVariantList& params) {
 }
 }  // namespace
 
-void restoreConsumedLots(const QString& number) { restorePieces(QStringLiteral("gl_djh=?"), {number}); }
+void restoreConsumedLots(const QString& number) {
+  // Covered pieces go back to their batches at what they took, as every piece does; their
+  // corrections go with them, and the covering documents book what is left of theirs.
+  const QStringList covering = coveringDocumentsOf(QStringLiteral("gl_djh=?"), {number});
+  // The batches that get pieces back cover what other documents still owe there.
+  const Rows refilled = select(QStringLiteral("select distinct b.g_sn,b.ck_sn from jxc_cklist k,jxc_rklist b where "
+                                              "k.gl_djh=? and k.rkid<>0 and b.gl_djh=k.gl_djh2 and b.id2=k.rkid "
+                                              "order by b.g_sn,b.ck_sn"),
+                               {number});
+  restorePieces(QStringLiteral("gl_djh=?"), {number});
+  bookCoverCorrections(covering);
+  for (int i = 0; i < refilled.size(); ++i) coverOwedInStock(refilled.str(i, 0), refilled.str(i, 1));
+}
 
 void restoreScrapLots(const QString& orderNumber, const QString& goods, const QString& link) {
-  restorePieces(QStringLiteral("gl_flag='bf' and gl_djh=? and g_sn=? and ckid=?"),
-                {orderNumber, goods, linkValue(link)});
+  // The line's scrap pieces, and the covers and corrections of those it owed.
+  const QString where = QStringLiteral(
+      "gl_djh=? and ((gl_flag='bf' and g_sn=? and ckid=?) or (gl_flag in ('bq','bc') and ckid in (select s.id from "
+      "jxc_cklist s where s.gl_flag='bf' and s.gl_djh=? and s.g_sn=? and s.ckid=?)))");
+  const QVariantList params{orderNumber, goods, linkValue(link), orderNumber, goods, linkValue(link)};
+  const QStringList covering = coveringDocumentsOf(where, params);
+  restorePieces(where, params);
+  bookCoverCorrections(covering);
 }
 
 void giveBackEarlierPieces(const QString& number) {
@@ -947,87 +965,15 @@ void giveBackEarlierPieces(const QString& number) {
            QStringLiteral("gl_djh=? and coalesce(rkid,0)=0 and coalesce(gl_flag,'') in ('xt','lt') and gl_sysl=0 and "
                           "coalesce(gl_djh2,'')<>''"),
            {number}, kCannotCheck);
+  const QStringList covering = coveringDocumentsOf(QStringLiteral("gl_djh=?"), {number});
   books::write(QStringLiteral("delete from jxc_cklist where gl_djh=?"), {number});
+  bookCoverCorrections(covering);
 }
 
 void restoreReturnedLots(const QString& number) {
   giveBack(kBackToPieces, QStringLiteral("gl_djh=?"), {number});
   deleteBatchesOf(number);
   books::write(QStringLiteral("delete from jxc_cklist where gl_djh=?"), {number});
-}
-
-QString batchHeldSql(const QString& batch) {
-  return QStringLiteral("(") + batch + QStringLiteral(".gl_sysl+coalesce((select sum(k.gl_sl) from jxc_cklist k where k.rkid=") +
-         batch + QStringLiteral(".id2 and k.gl_djh2=coalesce(") + batch +
-         QStringLiteral(".gl_djh,'') and k.gl_flag='bq'),0))");
-}
-
-void coverOwedPieces(const QString& number) {
-  // The pieces owed in the goods and warehouses of the number's open batches, oldest first: what
-  // of each is still owed, the quantity and the value it was booked at less what covers of it
-  // took so far.  A piece of no batch has rkid 0 and no batch number (a give-back, also of
-  // rkid 0, names the piece it gave back to).
-  const Rows owed = select(
-      QStringLiteral("select id,gl_djh,g_sn,ck_sn,q,z,gl_cbj from (select s.id,s.gl_djh,s.g_sn,s.ck_sn,s.gl_kdrq,"
-                     "s.gl_cbj,s.gl_sl-coalesce((select sum(c.gl_sl) from jxc_cklist c where c.gl_djh=s.gl_djh and "
-                     "c.gl_flag='bq' and c.ckid=s.id),0) as q,s.gl_zcb-coalesce((select sum(c.gl_zcb) from jxc_cklist "
-                     "c where c.gl_djh=s.gl_djh and c.gl_flag='bq' and c.ckid=s.id),0) as z from jxc_cklist s where "
-                     "s.rkid=0 and s.gl_djh2 is null and s.gl_sl>0 and s.gl_flag<>'bq' and exists (select 1 from "
-                     "jxc_rklist b where b.gl_djh=? and b.gl_sysl>0 and b.g_sn=s.g_sn and b.ck_sn=s.ck_sn)) x where "
-                     "x.q>") +
-          platform::kQuantityToleranceSql + QStringLiteral(" or abs(x.z)>") + platform::kQuantityToleranceSql +
-          QStringLiteral(" order by x.gl_kdrq,x.id"),
-      {number});
-  if (owed.empty()) return;
-  struct Batch {
-    Candidate c;
-    QString goods, warehouse, date;
-  };
-  std::vector<Batch> batches;
-  const Rows b = select(QStringLiteral("select id,gl_sysl,gl_dj,id2,coalesce(gl_djh,''),") +
-                            batchValueSql(QStringLiteral("jxc_rklist")) +
-                            QStringLiteral(",g_sn,ck_sn,gl_kdrq from jxc_rklist where gl_djh=? and gl_sysl>0 order by id"),
-                        {number});
-  for (int i = 0; i < b.size(); ++i)
-    batches.push_back({Candidate{b.integer(i, 0), round8(b.num(i, 1)), b.num(i, 2), b.integer(i, 3), b.str(i, 4),
-                                 b.num(i, 5)},
-                       b.str(i, 6), b.str(i, 7), b.str(i, 8)});
-  for (int i = 0; i < owed.size(); ++i) {
-    double left = round8(owed.num(i, 4));
-    double worth = round8(owed.num(i, 5));
-    const double unitCost = owed.num(i, 6);
-    for (Batch& batch : batches) {
-      if ((left <= 0 || isZero(left)) && isZero(worth)) break;
-      if (batch.goods != owed.str(i, 2) || batch.warehouse != owed.str(i, 3) || batch.c.sysl <= 0) continue;
-      // The covered pieces take from the batch what the shortfall was booked at; the batch's
-      // last piece takes what the batch has left (no batch of 0 pieces keeps a value), and what
-      // it could not pay of the booked value the next batch pays, with no pieces once all are
-      // covered.  So the covers of a piece take, all told, exactly what it was booked at.
-      const double piece = left > 0 ? std::min(left, batch.c.sysl) : 0.0;
-      const double value = piece > 0 && isZero(piece - batch.c.sysl) ? batch.c.value
-                           : piece > 0                              ? pieceValue(worth, left, piece, unitCost)
-                                                                    : worth;
-      batch.c.value = round8(batch.c.value - value);
-      left = round8(left - piece);
-      worth = round8(worth - value);
-      batch.c.sysl = round8(batch.c.sysl - piece);
-      books::write(QStringLiteral("update jxc_rklist set gl_sysl=?,gl_ckzcb=") + batchTookSql(QStringLiteral("+?")) +
-                       QStringLiteral(" where id=?"),
-                   {batch.c.sysl, value, batch.c.id});
-      books::write(QStringLiteral("insert into jxc_cklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_cbj,gl_zcb,gl_sysl,"
-                                  "gl_djh2,ck_sn,rkid,ckid,id2) values ('bq',?,?,?,?,?,?,0,?,?,?,?,0)"),
-                   {owed.str(i, 1), batch.date, batch.goods, piece, round8(unitCost), value, batch.c.djh,
-                    batch.warehouse, batch.c.id2, owed.integer(i, 0)});
-    }
-  }
-}
-
-void deleteBatchesOf(const QString& number) {
-  // What they covered is owed again.
-  books::write(QStringLiteral("delete from jxc_cklist where gl_flag='bq' and gl_djh2=? and rkid in (select id2 from "
-                              "jxc_rklist where gl_djh=?)"),
-               {number, number});
-  books::write(QStringLiteral("delete from jxc_rklist where gl_djh=?"), {number});
 }
 
 std::optional<double> inLotRemaining(const QString& layerNumber, const QString& link) {

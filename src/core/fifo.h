@@ -39,6 +39,8 @@ double valueAtCost(double quantity, double unitCost);
 // gl_zje less gl_ckzcb, the sum of its standing pieces' values that every take, give-back
 // and settlement keeps on the row.
 QString batchValueSql(const QString& batch);
+// What a batch row's gl_ckzcb becomes by `change` (its sign first, a bound parameter).
+QString batchTookSql(const QString& change);
 // The SQL of what the consumption row `piece` (of jxc_cklist) still holds to give back.
 QString pieceValueLeftSql(const QString& piece);
 
@@ -205,20 +207,6 @@ void giveBackEarlierPieces(const QString& number);
 // CoreError is raised.
 void restoreReturnedLots(const QString& number);
 
-// Under FIFO with negative stock allowed, pieces taken beyond the batches (pieces of no batch:
-// rkid 0, no batch number) are owed by that goods and warehouse.  The number's open batches,
-// just made, cover what is owed in their goods and warehouse, oldest owed first: each covered
-// part is a piece of the owing document (code "bq", ckid the owed piece's id, gl_sysl 0) taken
-// from the batch at the value the shortfall was booked at, so the batch opens at its quantity
-// less what it covers and the batches and the book stay one figure.  The owing document's
-// cancel gives that back to the batch as it gives back any piece (restoreConsumedLots).
-void coverOwedPieces(const QString& number);
-// Deletes the number's batches; what they covered of owed pieces is owed again.
-void deleteBatchesOf(const QString& number);
-// The SQL of what the batch row `batch` (a table name or alias of jxc_rklist) still holds of
-// its own: its open quantity and what it covers of owed pieces.  A batch whose cancel would
-// take more than this has been drawn on.
-QString batchHeldSql(const QString& batch);
 
 // Remaining quantity of a layer (nullopt when there is no such layer; 0 under moving average).
 std::optional<double> inLotRemaining(const QString& layerNumber, const QString& link);
@@ -234,3 +222,5 @@ namespace books {
 // ("CT" 退货, "XS" 销售, others 出库), as the layer check gives it.
 QString lotShortageMessage(const QString& goods, const QString& kind);
 }  // namespace books
+
+#include "core/fifoowed.h"

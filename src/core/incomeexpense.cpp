@@ -14,6 +14,8 @@ QString IncomeExpenseNote::text(const QString& number) const {
     case IncomeExpenseCause::Freight: return docWord + number + QStringLiteral("产生的运费");
     case IncomeExpenseCause::Packing: return docWord + number + QStringLiteral("产生的包装费");
     case IncomeExpenseCause::Wages: return docWord + number + QStringLiteral("产生的人工费");
+    case IncomeExpenseCause::CoverGain: return docWord + number + QStringLiteral("补足负库存成本收入");
+    case IncomeExpenseCause::CoverLoss: return docWord + number + QStringLiteral("补足负库存成本支出");
   }
   return docWord + number;
 }

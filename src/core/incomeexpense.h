@@ -10,7 +10,9 @@
 namespace books {
 
 // What the row is for; its note is the document's word, its number and the cause's words.
-enum class IncomeExpenseCause { CostDifference, IssueCost, ReturnIncome, Freight, Packing, Wages };
+// CoverGain and CoverLoss: under FIFO, pieces owed covered by a batch worth less (the stock
+// gains) or more than they were booked at.
+enum class IncomeExpenseCause { CostDifference, IssueCost, ReturnIncome, Freight, Packing, Wages, CoverGain, CoverLoss };
 
 struct IncomeExpenseNote {
   QString docWord;  // "商品盘点单", "报损单", "采购单", ...

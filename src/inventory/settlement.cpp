@@ -11,6 +11,7 @@
 #include "core/rounding.h"
 #include "db/database.h"
 #include "db/schema.h"
+#include "platform/numbers.h"
 
 namespace inventory::settlement {
 namespace {
@@ -117,6 +118,24 @@ void keepNumberFloors(const QString& moment);
 // (by gl_djh2 and id2), so that the piece still states what it holds: its open quantity and
 // its value less its give-backs'.  A give-back of a piece dated later stays as well.  The
 // keys are compared as one text so that each test is one lookup in a set built once.
+// The pieces owed (of no batch: rkid 0, no batch number, not a give-back, cover or correction)
+// that a settlement keeps, with their covers ("bq") and corrections ("bc", both by the owed
+// piece's id in ckid): a piece still owed in part stays owed after it and is covered later as
+// before; a piece stays while a cover of it is dated later, or took from a batch still open, or
+// while a later give-back names it (and with it, its covers).
+// The '?' binds the end of the date.
+QByteArray owedPiecesThatStay() {
+  return QByteArray("select s.id from jxc_cklist s where coalesce(s.rkid,0)=0 and s.gl_djh2 is null and s.gl_sl>0 and "
+                    "coalesce(s.gl_flag,'') not in ('xt','lt','bq','bc') and (s.gl_sl-coalesce((select sum(c.gl_sl) "
+                    "from jxc_cklist c where c.gl_djh=s.gl_djh and c.ckid=s.id and c.gl_flag='bq'),0)>") +
+         platform::kQuantityToleranceSql.toUtf8() +
+         " or exists (select 1 from jxc_cklist c where c.gl_djh=s.gl_djh and c.ckid=s.id and c.gl_flag in ('bq','bc') "
+         "and (c.gl_kdrq>? or exists (select 1 from jxc_rklist b where c.gl_flag='bq' and b.gl_djh=c.gl_djh2 and "
+         "b.id2=c.rkid and b.gl_sysl>0))) or coalesce(s.gl_djh,'')||'/'||coalesce(s.id2,0) in (select "
+         "g.gl_djh2||'/'||g.id2 from jxc_cklist g where g.gl_kdrq>? and coalesce(g.rkid,0)=0 and g.gl_djh2 is not null "
+         "and g.id2 is not null))";
+}
+
 QByteArray settledPiecesFilter(const char* t) {
   const QByteArray namedLater =
       "select g.gl_djh2||'/'||g.id2 from jxc_cklist g where g.gl_kdrq>? and coalesce(g.rkid,0)=0 and "
@@ -128,7 +147,8 @@ QByteArray settledPiecesFilter(const char* t) {
   return QByteArray("coalesce(") + a + "gl_djh,'')||'/'||coalesce(" + a + "id2,0) not in (" + namedLater + ") and not (" +
          givesBack(a) + " and coalesce(" + a + "gl_djh2,'')||'/'||coalesce(" + a + "id2,0) in (" + namedLater +
          " union all select coalesce(p.gl_djh,'')||'/'||coalesce(p.id2,0) from jxc_cklist p where p.gl_kdrq>? and not (" +
-         givesBack("p.") + ")))";
+         givesBack("p.") + "))) and not (" + a + "id in (" + owedPiecesThatStay() + ") or (coalesce(" + a +
+         "gl_flag,'') in ('bq','bc') and " + a + "ckid in (" + owedPiecesThatStay() + ")))";
 }
 
 }  // namespace
@@ -136,7 +156,7 @@ QByteArray settledPiecesFilter(const char* t) {
 QString carryForwardMoment(const QString& date) { return date.left(10) + QStringLiteral(" 23:59:00"); }
 
 const std::vector<SummaryItem>& summaryItems() {
-  static const QByteArray summaryPieces = settledPiecesFilter("h.");
+  static const QByteArray summaryPieces = settledPiecesFilter("h.") + " and coalesce(h.gl_flag,'') not in ('bq','bc')";
   // What a batch holds is its own value, not its open quantity at its unit cost.
   static const QByteArray batchValue = batchValueSql(QStringLiteral("h")).toUtf8();
   static const std::vector<SummaryItem> items = {
@@ -202,6 +222,7 @@ const std::vector<SummaryItem>& summaryItems() {
        .quantity = {"jxc_planlb", "l.jg_sl"}, .amount = {"jxc_planlb", "l.jg_zcb"}},
       {.item = "返厂维修单", .header = "jxc_fcwxd", .dateColumn = "wx_rq", .quantity = {"", "h.wx_sl"}},
       // The batch rows as they are deleted: pieces and batches later documents still need stay.
+      // Covers and corrections of pieces owed are no pieces that went out: left out.
       {.item = "出库批次表", .header = "jxc_cklist", .dateColumn = "gl_kdrq", .filter = summaryPieces.constData(),
        .quantity = {"", "h.gl_sl"}, .amount = {"", "h.gl_zcb"}},
       {.item = "入库批次表", .header = "jxc_rklist", .dateColumn = "gl_kdrq",

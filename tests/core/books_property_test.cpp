@@ -46,6 +46,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QFile>
 #include <algorithm>
 #include <cmath>
 #include <deque>
@@ -253,12 +254,12 @@ QStringList owedBatchViolations() {
       out << QStringLiteral("批次%1/%2没有剩余数量却有金额%3").arg(b.str(i, 2)).arg(b.integer(i, 3)).arg(b.num(i, 5));
     }
   }
-  // A piece of no batch (rkid 0, no batch number, not a give-back) is owed; a cover ("bq")
-  // pays part of it back.
+  // A piece of no batch (rkid 0, no batch number, not a give-back) is owed; a cover ("bq", at
+  // its batch's value) with its correction ("bc", booked less taken) pays part of it back.
   const Rows o = select(QStringLiteral(
-      "select g_sn,ck_sn,sum(case when gl_flag='bq' then -gl_sl else gl_sl end),sum(case when gl_flag='bq' then "
-      "-gl_zcb else gl_zcb end) from jxc_cklist where gl_flag='bq' or (coalesce(rkid,0)=0 and "
-      "coalesce(gl_djh2,'')='' and gl_flag not in ('xt','lt')) group by g_sn,ck_sn"));
+      "select g_sn,ck_sn,sum(case when gl_flag in ('bq','bc') then -gl_sl else gl_sl end),sum(case when gl_flag in "
+      "('bq','bc') then -gl_zcb else gl_zcb end) from jxc_cklist where gl_flag in ('bq','bc') or (coalesce(rkid,0)=0 "
+      "and coalesce(gl_djh2,'')='' and gl_flag not in ('xt','lt')) group by g_sn,ck_sn"));
   for (int i = 0; i < o.size(); ++i) {
     Ledger& l = ledgers[{o.str(i, 0), o.str(i, 1)}];
     l.owedQty = o.num(i, 2);
@@ -895,12 +896,20 @@ class BooksProperty : public BooksTest {
     const docs::DocumentKind& kind = docs::kind(posted[i].first);
     const docs::Prepared p = docs::prepareCancel(kind, number);
     if (p.refused()) return false;
+    // An owing document whose covering batch later documents drew on.
+    const bool owedDrawnOn =
+        paths.shortfalls &&
+        count("select count(*) from jxc_cklist c,jxc_rklist b where c.gl_djh=? and c.gl_flag='bq' and "
+              "b.gl_djh=c.gl_djh2 and b.id2=c.rkid and exists (select 1 from jxc_cklist k where k.gl_djh2=b.gl_djh "
+              "and k.rkid=b.id2 and k.gl_flag<>'bq' and k.gl_djh<>?)",
+              {number, number}) > 0;
     // The order rows an outsourcing receipt received, open again once it is cancelled.
     const books::Rows rows = std::string(posted[i].first) == "WS"
                                  ? books::select("select gl_djh2,g_sn,id2 from jxc_wfshd where gl_djh=?", {number})
                                  : books::Rows();
     if (!docs::runCancel(kind, number, {.accepted = p.questions}).cancelled()) return false;
     if (orderDocuments.remove(number)) ++orderDocumentsCancelled;
+    if (owedDrawnOn) ++owingCancelledAfterDrawnOn;
     posted.erase(posted.begin() + long(i));
     if (const auto it = watched.constFind(number); it != watched.constEnd()) {
       ++cancelledWatched[it->kind];
@@ -961,6 +970,12 @@ class BooksProperty : public BooksTest {
       double have = held(g, h.warehouse);
       if (!mayTake(have)) continue;
       DocLine l{g, double(1 + pick(int(std::min(have, 8.0)))), price()};
+      // Gift lines at 0 among the pieces owed, now and then beyond what is held.
+      if (paths.shortfalls && chance(15)) {
+        l.gift = QStringLiteral("赠品");
+        l.price = 0;
+        if (negativeStock && chance(50)) l.qty = std::floor(std::max(0.0, have)) + 1 + pick(3);
+      }
       if (chance(30)) {
         const auto [batch, link] = someBatch(g, h.warehouse, l.qty);
         l.layerDoc = batch;
@@ -1825,7 +1840,7 @@ class BooksProperty : public BooksTest {
     ASSERT_FALSE(HasFailure()) << where;
     // (A settlement folds the ledger's history: whether it went below zero is noted as it goes.)
     if (method.negativeStock && !wentBelowZero) wentBelowZero = count("select count(*) from jxc_goodslist where gl_kc<0") > 0;
-    if (paths.shortfalls && !coveredAtSomeStep) coveredAtSomeStep = count("select count(*) from jxc_cklist where gl_flag='bq'");
+    if (paths.shortfalls) noteCovers();
     QStringList v = method.stepViolations();
     if (paths.any()) v << flowViolations() << valueViolations(productsCameIn || whole) << spreadFaults;
     if (paths.money) v << moneyViolations(headersChanged);
@@ -1909,7 +1924,7 @@ class BooksProperty : public BooksTest {
       const int op = pick(100);
       const char* what = "";
       bool ok = false;
-      if (paths.settlement && step == steps / 2) {
+      if ((paths.settlement || paths.shortfalls) && step == steps / 2) {
         what = "settlement";
         ok = settleBooks(step);
       } else if (paths.shortfalls && chance(10)) {
@@ -1959,53 +1974,59 @@ class BooksProperty : public BooksTest {
     // With negative stock allowed the sequence went below zero, returned more than was held and
     // counted stock.
     if (method.negativeStock) {
-      EXPECT_TRUE(wentBelowZero);
-      EXPECT_GT(stocktakes, 0);
-      EXPECT_GT(returnsOverdrawn, 0);
+      reached("wentBelowZero", wentBelowZero);
+      reached("stocktakes", stocktakes);
+      reached("returnsOverdrawn", returnsOverdrawn);
     }
     // Each further path was taken: a product on two lines of a checked processing order,
     // receipts of part of an order row, materials returned, production returns, spread
     // settlements, the settlement.
-    if (paths.processing) { EXPECT_GT(productTwice, 0); }
+    if (paths.processing) { reached("productTwice", productTwice); }
     if (paths.outsourcing) {
-      EXPECT_GT(partReceipts, 0);
-      EXPECT_GT(materialReturns, 0);
+      reached("partReceipts", partReceipts);
+      reached("materialReturns", materialReturns);
     }
-    if (paths.production) { EXPECT_GT(productionReturns, 0); }
+    if (paths.production) { reached("productionReturns", productionReturns); }
     if (paths.transfers) {
-      for (int basis = 0; basis < 3; ++basis) EXPECT_GT(transfersAt[basis], 0) << "cs_dbdj " << basis;
-      EXPECT_GT(returnsAtACost, 0);
+      for (int basis = 0; basis < 3; ++basis)
+        reached(("transfersAtSetting" + std::to_string(basis)).c_str(), transfersAt[basis]);
+      reached("returnsAtACost", returnsAtACost);
     }
-    if (paths.spread) { EXPECT_GT(spreads, 0); }
-    if (paths.settlement) { EXPECT_FALSE(settledUpTo.isEmpty()); }
+    if (paths.spread) { reached("spreads", spreads); }
+    if (paths.settlement || paths.shortfalls) reached("settled", !settledUpTo.isEmpty());
     if (paths.money) {
-      EXPECT_GT(feesPaid, 0);
-      EXPECT_GT(headerChanges, 0);
-      EXPECT_GT(writeOffs, 0);
-      EXPECT_GT(moneyCancels, 0);
-      RecordProperty("feesPaid", feesPaid);
-      RecordProperty("headerChanges", headerChanges);
-      RecordProperty("writeOffs", writeOffs);
+      reached("feesPaid", feesPaid);
+      reached("headerChanges", headerChanges);
+      reached("writeOffs", writeOffs);
+      reached("moneyCancels", moneyCancels);
     }
-    if (paths.opening) { EXPECT_GT(count("select count(*) from jxc_goodslist where gl_flag='qc'"), 0); }
+    if (paths.opening) reached("openingRows", count("select count(*) from jxc_goodslist where gl_flag='qc'"));
     // Pending sales were moved, some losing the batches their lines named, and pieces owed
     // were covered by later batches.
     if (paths.shortfalls) {
-      EXPECT_GT(movedSales, 0);
-      EXPECT_GT(batchesCleared, 0);
-      EXPECT_GT(coveredAtSomeStep, 0);
-      RecordProperty("movedSales", movedSales);
-      RecordProperty("batchesCleared", batchesCleared);
+      reached("movedSales", movedSales);
+      reached("batchesCleared", batchesCleared);
+      reached("coveredAtSomeStep", coveredAtSomeStep);
+      reached("coversCheaper", coversCheaper);
+      reached("coversDearer", coversDearer);
+      reached("giftsCovered", giftsCovered, false);
+      reached("owingCancelledAfterDrawnOn", owingCancelledAfterDrawnOn);
+      // Every kind that owes in this sequence (sale, purchase return, transfer, loss, issue)
+      // covered by every kind that makes a batch in it (receipt, sales return, transfer in,
+      // stocktake, department return): over a soak's seeds, one seed reaches a few.
+      for (const char* owes : {"xs", "ct", "db", "bs", "ly"})
+        for (const char* covers : {"cj", "xt", "db", "pd", "lt"}) {
+          const QString pair = QString::fromLatin1(owes) + QLatin1Char('>') + QString::fromLatin1(covers);
+          reached(("cover:" + pair.toStdString()).c_str(), coverPairs.value(pair), false);
+        }
     }
     // Order rows were completed in another unit and some of their documents cancelled; returns
     // beyond their sale lines were tried (and refused).
     if (paths.orders) {
-      EXPECT_GT(count("select count(*) from jxc_cgsp where jh_qxsl=1"), 0);
-      EXPECT_GT(count("select count(*) from jxc_xssp where ls_dhbz=1"), 0);
-      EXPECT_GT(orderDocumentsCancelled, 0);
-      EXPECT_GT(returnsBeyondTried, 0);
-      RecordProperty("orderDocumentsCancelled", orderDocumentsCancelled);
-      RecordProperty("returnsBeyondTried", returnsBeyondTried);
+      reached("purchaseRowsClosed", count("select count(*) from jxc_cgsp where jh_qxsl=1"));
+      reached("salesRowsClosed", count("select count(*) from jxc_xssp where ls_dhbz=1"));
+      reached("orderDocumentsCancelled", orderDocumentsCancelled);
+      reached("returnsBeyondTried", returnsBeyondTried);
     }
     RecordProperty("done", done);
     RecordProperty("cancelled", cancelled);
@@ -2026,7 +2047,7 @@ class BooksProperty : public BooksTest {
       bool on;
       int times;
     };
-    const Reached reached[] = {
+    const Reached furtherPlays[] = {
         {"cancelledProductTwice", paths.processing, cancelledWatched[TwoLines]},
         {"cancelledReceiptsOfSome", paths.outsourcing, cancelledWatched[ReceiptOfSome]},
         {"cancelledReturnedOrders", paths.outsourcing, cancelledWatched[ReturnedMaterials]},
@@ -2037,11 +2058,8 @@ class BooksProperty : public BooksTest {
         {"plansImported", paths.processing, plans},
         {"linesRemoved", paths.processing, linesRemoved},
     };
-    for (const Reached& r : reached) {
-      if (r.on) {
-        EXPECT_GT(r.times, 0) << r.name;
-      }
-      if (paths.any()) RecordProperty(r.name, r.times);
+    for (const Reached& r : furtherPlays) {
+      if (r.on) reached(r.name, r.times);
     }
     // The washers were given back in parts and a take of theirs cancelled in the middle; lines
     // of larger bills were edited and any of them removed.
@@ -2052,10 +2070,7 @@ class BooksProperty : public BooksTest {
         {"anyLinesRemoved", paths.bills, anyLinesRemoved},
     };
     for (const Reached& r : small) {
-      if (r.on) {
-        EXPECT_GT(r.times, 0) << r.name;
-        RecordProperty(r.name, r.times);
-      }
+      if (r.on) reached(r.name, r.times);
     }
   }
 
@@ -2069,6 +2084,41 @@ class BooksProperty : public BooksTest {
   bool wentBelowZero = false;
   int stocktakes = 0;
   int movedSales = 0, batchesCleared = 0, coveredAtSomeStep = 0;
+  // Pieces owed covered by batches worth less and more than they were booked at, gift lines
+  // at 0 covered, owing documents cancelled after their covering batch was drawn on, and the
+  // kinds that owed and covered (the owed piece's code and the covering batch's).
+  int coversCheaper = 0, coversDearer = 0, giftsCovered = 0, owingCancelledAfterDrawnOn = 0;
+  QMap<QString, int> coverPairs;
+  QSet<qlonglong> coversSeen;
+  void noteCovers() {
+    const books::Rows r = books::select(
+        "select c.id,s.gl_flag,b.gl_flag,case when exists (select 1 from jxc_lsxssp l where l.gl_djh=s.gl_djh and "
+        "l.idck=s.ckid and coalesce(l.t_zp,'')<>'') then 1 else 0 end,coalesce((select sum(x.gl_zcb) from jxc_cklist "
+        "x where x.gl_flag='bc' and x.ckid=c.ckid and x.gl_djh2=c.gl_djh2),0) from jxc_cklist c,jxc_cklist s,"
+        "jxc_rklist b where c.gl_flag='bq' and s.id=c.ckid and b.gl_djh=c.gl_djh2 and b.id2=c.rkid");
+    for (int i = 0; i < r.size(); ++i) {
+      if (coversSeen.contains(r.integer(i, 0))) continue;
+      coversSeen.insert(r.integer(i, 0));
+      ++coveredAtSomeStep;
+      ++coverPairs[r.str(i, 1) + QLatin1Char('>') + r.str(i, 2)];
+      if (r.num(i, 4) > 0.000001) ++coversCheaper;
+      if (r.num(i, 4) < -0.000001) ++coversDearer;
+      if (r.integer(i, 3) == 1) ++giftsCovered;
+    }
+  }
+  // A play the sequence must reach: asserted here for the run's own seed (unless `perSeed` is
+  // false: a play one seed rarely reaches), or, in a soak (VERINTO_PROPERTY_COUNTS names a
+  // file), written there for the soak to add up over its seeds, since one seed may miss it.
+  void reached(const char* name, double times, bool perSeed = true) {
+    RecordProperty(name, int(times));
+    const QString file = qEnvironmentVariable("VERINTO_PROPERTY_COUNTS");
+    if (file.isEmpty()) {
+      if (perSeed) EXPECT_GT(times, 0) << name;
+      return;
+    }
+    QFile f(file);
+    if (f.open(QIODevice::Append | QIODevice::Text)) f.write(QByteArray(name) + ' ' + QByteArray::number(times) + '\n');
+  }
   int productTwice = 0, partReceipts = 0, materialReturns = 0, productionReturns = 0, spreads = 0;
   int transfersAt[3] = {};     // transfers checked at each transfer-price setting (cs_dbdj)
   int returnsAtACost = 0;      // production returns at a typed cost

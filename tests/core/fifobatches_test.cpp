@@ -15,6 +15,9 @@
 #include "core/documentkinds.h"
 #include "support/books.h"
 #include "support/fixedclock.h"
+#include "db/database.h"
+#include "inventory/settlement.h"
+#include "platform/clock.h"
 
 using namespace testing_support;
 using namespace cancelbooks;
@@ -62,6 +65,22 @@ class FifoBatches : public FixedClockTest<BooksTest> {
                {kOwed, kMain});
   }
   static double saleCost(const QString& sale) { return num("select sum(ls_zcb) from jxc_lsxssp where gl_djh=?", {sale}); }
+  // The income (fy_flag 2) or expense (1) rows a document wrote.
+  static double moneyRows(const QString& number, const char* flag) {
+    return num("select coalesce(sum(fy_je),0) from jxc_yyfy where gl_djh=? and fy_flag=?", {number, QString::fromLatin1(flag)});
+  }
+  // Batches of the goods that hold no pieces but keep a value.
+  static int emptyBatchesWithValue() {
+    return count("select count(*) from jxc_rklist where g_sn=? and gl_sysl<=0 and abs(gl_zje-coalesce(gl_ckzcb,0))>0.000001",
+                 {kOwed});
+  }
+  // The cancel with every question it asks answered Yes; whether it was committed.
+  static bool cancelAnsweringYes(const char* kind, const QString& number, QStringList* asked = nullptr) {
+    const docs::Prepared p = docs::prepareCancel(docs::kind(kind), number);
+    if (asked) *asked = p.questions;
+    if (p.refused()) return false;
+    return docs::runCancel(docs::kind(kind), number, {.accepted = p.questions}).cancelled();
+  }
   // The books of the goods of these tests hold, owed pieces counted against the batches.
   static void expectSoundBooks() {
     const QStringList v = booksViolations().filter(kOwed);
@@ -161,9 +180,10 @@ TEST_P(FifoBatches, ASaleFromAnEmptyWarehouseNamingABatchElsewhereIsRefused) {
 
 // 12 sold over a batch of 10 at 5 (the question answered Yes): 2 pieces owed, booked at the
 // reference purchase price 6 (the sale costs 50 + 12 = 62); the book stands at -2 worth -12.
-// 10 received at 8 cover them: the batch opens at 8 worth 80 - 12 = 68, the book's 8 worth
-// 68.  8 sold take those 68: 0 pieces worth 0.00 and no batch open.  No checked sale's cost
-// changed on the way.
+// 10 received at 8 cover them at the batch's own value, 16: the batch opens at 8 worth 64, the
+// 4 the pieces cost above what they were booked at is the receipt's expense, and the book's 8
+// are worth 64.  8 sold take those 64: 0 pieces worth 0.00 and no batch open.  No checked
+// sale's cost changed on the way.
 TEST_P(FifoBatches, PiecesOwedAreCoveredByTheNextBatch) {
   books(true);
   receive("2023-05-05", 10, 5);
@@ -172,21 +192,22 @@ TEST_P(FifoBatches, PiecesOwedAreCoveredByTheNextBatch) {
   expectBook(-2, -12);
   const QString covering = receive("2023-05-07", 10, 8);
   EXPECT_NEAR(openQty(), 8, 1e-8);
-  EXPECT_NEAR(openValue(), 68, 1e-8);
-  expectBook(8, 68);
+  EXPECT_NEAR(openValue(), 64, 1e-8);
+  expectBook(8, 64);
   const QString second = sell("2023-05-08", 8);
-  EXPECT_NEAR(saleCost(second), 68, 1e-8);
+  EXPECT_NEAR(saleCost(second), 64, 1e-8);
   EXPECT_NEAR(saleCost(first), 62, 1e-8);
   expectBook(0, 0);
   EXPECT_EQ(count("select count(*) from jxc_rklist where g_sn=? and gl_sysl>0", {kOwed}), 0);
 
   // The covering receipt stands while the later sale drew on its batch; once that sale is
-  // cancelled, the receipt's cancel gives the 2 pieces back to owing.
+  // cancelled, the receipt's cancel (asked: the stock goes below zero) gives the 2 pieces back
+  // to owing.
   EXPECT_TRUE(docs::prepareCancel(docs::kind("CJ"), covering).refused());
   expectBook(0, 0);
   EXPECT_TRUE(cancelConfirmed(docs::kind("XS"), second));
-  expectBook(8, 68);
-  EXPECT_TRUE(cancelConfirmed(docs::kind("CJ"), covering));
+  expectBook(8, 64);
+  EXPECT_TRUE(cancelAnsweringYes("CJ", covering));
   expectBook(-2, -12);
   EXPECT_NEAR(openQty(), 0, 1e-8);
   EXPECT_NEAR(saleCost(first), 62, 1e-8);
@@ -194,44 +215,47 @@ TEST_P(FifoBatches, PiecesOwedAreCoveredByTheNextBatch) {
 
 // A batch that covers exactly the pieces still owed takes them to its last piece, at what it
 // brought in: 2 owed at 6 (12) covered by 2 received at 8 (16) leave the book at 0 pieces worth
-// 4, the difference still owed with no pieces.  The next batch takes it: 10 received at 8 open
-// worth 84, and their sale leaves 0 pieces worth 0.00.
-TEST_P(FifoBatches, WhatAnExactCoverLeavesOwedTheNextBatchTakes) {
+// 0.00, the 4 above what they were booked at the receipt's expense.  The next batch owes
+// nothing: 10 received at 8 open worth 80, and their sale leaves 0 pieces worth 0.00.
+TEST_P(FifoBatches, AnExactCoverLeavesNothingOwed) {
   books(true);
   receive("2023-05-05", 10, 5);
   const QString first = sell("2023-05-06", 12);
   receive("2023-05-07", 2, 8);
   EXPECT_NEAR(openQty(), 0, 1e-8);
-  expectBook(0, 4);
+  expectBook(0, 0);
   receive("2023-05-08", 10, 8);
-  EXPECT_NEAR(openValue(), 84, 1e-8);
-  expectBook(10, 84);
+  EXPECT_NEAR(openValue(), 80, 1e-8);
+  expectBook(10, 80);
   const QString last = sell("2023-05-09", 10);
-  EXPECT_NEAR(saleCost(last), 84, 1e-8);
+  EXPECT_NEAR(saleCost(last), 80, 1e-8);
   EXPECT_NEAR(saleCost(first), 62, 1e-8);
   expectBook(0, 0);
 }
 
 // The owing sale cancelled after its pieces were covered gives the covering batch back what
-// they took: both batches whole again, 20 worth 130.
+// they took (16, 4 above the 12 they were booked at: the receipt's expense, which goes with
+// them): both batches whole again, 20 worth 130.
 TEST_P(FifoBatches, CancellingTheOwingSaleGivesTheCoveringBatchBackWhatItTook) {
   books(true);
   receive("2023-05-05", 10, 5);
   const QString sale = sell("2023-05-06", 12);
-  receive("2023-05-07", 10, 8);
-  expectBook(8, 68);
+  const QString covering = receive("2023-05-07", 10, 8);
+  expectBook(8, 64);
+  EXPECT_NEAR(moneyRows(covering, "1"), -4, 1e-8);
   EXPECT_TRUE(cancelConfirmed(docs::kind("XS"), sale));
   expectBook(20, 130);
   EXPECT_NEAR(openQty(), 20, 1e-8);
+  EXPECT_EQ(count("select count(*) from jxc_yyfy where gl_djh=?", {covering}), 0);
   EXPECT_EQ(count("select count(*) from jxc_rklist where g_sn=? and gl_sysl<>gl_sl", {kOwed}), 0);
 }
 
 // Pieces owed in one warehouse are covered by a transfer into it, oldest owed first, and a
 // sales return's own batch covers what is still owed.  2 at 5 in stock, a sale of 5 owes 3
 // (booked at 6: 18), a later sale of 2 owes 2 more (12): -5 worth -30.  4 transferred in at 7
-// (28) cover the older 3 at 18 and, with the batch's last piece, 1 of the newer at what the
-// batch has left (10): -1 worth -2, the newer sale still owing 1 worth 2.  A return of 2 of
-// the older sale's pieces (12) covers that 1 at its 2: 1 in stock worth 10.
+// (28) cover the older 3 (21) and 1 of the newer (7), 4 above what they were booked at (the
+// transfer's expense): -1 worth -6, the newer sale still owing 1 worth 6.  A return of 2 of
+// the older sale's pieces (12) covers that 1 at 6: 1 in stock worth 6.
 TEST_P(FifoBatches, ATransferInAndAReturnCoverWhatIsOwedOldestFirst) {
   books(true);
   receive("2023-05-05", 2, 5);
@@ -245,7 +269,7 @@ TEST_P(FifoBatches, ATransferInAndAReturnCoverWhatIsOwedOldestFirst) {
   // The older sale's 3 are covered, then 1 of the newer's.
   EXPECT_NEAR(num("select sum(gl_sl) from jxc_cklist where gl_flag='bq' and gl_djh=?", {older}), 3, 1e-8);
   EXPECT_NEAR(num("select sum(gl_sl) from jxc_cklist where gl_flag='bq' and gl_djh=?", {newer}), 1, 1e-8);
-  expectBook(-1, -2);
+  expectBook(-1, -6);
   EXPECT_NEAR(openQty(), 0, 1e-8);
   EXPECT_NEAR(openValue(), 0, 1e-8);
 
@@ -256,10 +280,242 @@ TEST_P(FifoBatches, ATransferInAndAReturnCoverWhatIsOwedOldestFirst) {
   back.link = count("select idck from jxc_lsxssp where gl_djh=?", {older});
   const QString ret = storeSalesReturn(h, {back});
   expectPosted(checkSalesReturn(ret));
-  expectBook(1, 10);
+  expectBook(1, 6);
   EXPECT_NEAR(openQty(), 1, 1e-8);
-  EXPECT_NEAR(openValue(), 10, 1e-8);
+  EXPECT_NEAR(openValue(), 6, 1e-8);
   EXPECT_NEAR(num("select sum(gl_sl) from jxc_cklist where gl_flag='bq' and gl_djh=?", {newer}), 2, 1e-8);
+}
+
+// 10 at 5, 12 sold with the reference price 6 (cost 62, 2 owed at 12.00), then 10 received at
+// 0.50: the 2 covered pieces leave the batch at its own value (1.00), so it keeps 8 worth 4.00;
+// what they were booked at above that (11.00) is the receipt's income, booked with a ledger
+// row of no quantity.  The next sale of 8 costs 4.00 and nothing left keeps a value.
+TEST_P(FifoBatches, ACheaperCoverTakesTheBatchsOwnValueAndBooksTheRestAsIncome) {
+  books(true);
+  receive("2023-05-05", 10, 5);
+  const QString first = sell("2023-05-06", 12);
+  EXPECT_NEAR(saleCost(first), 62, 1e-8);
+  const QString covering = receive("2023-05-07", 10, 0.5);
+  EXPECT_NEAR(openQty(), 8, 1e-8);
+  EXPECT_NEAR(openValue(), 4, 1e-8);
+  expectBook(8, 4);
+  EXPECT_NEAR(moneyRows(covering, "2"), 11, 1e-8);
+  EXPECT_NEAR(moneyRows(covering, "1"), 0, 1e-8);
+  EXPECT_NEAR(num("select sum(gl_zje) from jxc_goodslist where gl_djh=? and gl_sl=0", {covering}), 11, 1e-8);
+  const QString second = sell("2023-05-08", 8);
+  EXPECT_NEAR(saleCost(second), 4, 1e-8);
+  EXPECT_NEAR(saleCost(first), 62, 1e-8);
+  expectBook(0, 0);
+  EXPECT_EQ(emptyBatchesWithValue(), 0);
+}
+
+// A gift line at 0 that takes beyond the batch owes like any line (its pieces booked at the
+// reference price 6), and the next batch covers them at its own value: 10 at 5, a gift of 12
+// (cost 62), 10 received at 0.50: 8 in stock worth 4.00, the receipt's income 11.00.
+TEST_P(FifoBatches, AGiftLineOwesAndIsCoveredLikeAnyLine) {
+  books(true);
+  receive("2023-05-05", 10, 5);
+  DocHeader h;
+  h.date = QStringLiteral("2023-05-06");
+  DocLine gift{kOwed, 12, 0};
+  gift.gift = QStringLiteral("赠品");
+  const QString sale = storeSale(h, {gift});
+  expectPosted(checkSale(sale, true));
+  EXPECT_NEAR(saleCost(sale), 62, 1e-8);
+  expectBook(-2, -12);
+  const QString covering = receive("2023-05-07", 10, 0.5);
+  expectBook(8, 4);
+  EXPECT_NEAR(moneyRows(covering, "2"), 11, 1e-8);
+  EXPECT_TRUE(cancelConfirmed(docs::kind("XS"), sale));
+  expectBook(20, 55);
+  EXPECT_EQ(count("select count(*) from jxc_yyfy where gl_djh=?", {covering}), 0);
+}
+
+// 10 at 5, 12 sold at the reference price 6, 2 received at 8 cover the 2 owed (an expense of
+// 4.00), 10 received at 8, 10 sold (80.00), then the first sale cancelled: 12 in stock worth
+// 66.00 (10 at 5 + 2 at 8), the batches 66.00, the 4.00 row gone, no empty batch with a value.
+TEST_P(FifoBatches, CancellingTheOwingSaleAfterItsCoverWasDrawnOnLeavesEveryPieceAtItsValue) {
+  books(true);
+  receive("2023-05-05", 10, 5);
+  const QString first = sell("2023-05-06", 12);
+  const QString cover = receive("2023-05-07", 2, 8);
+  EXPECT_NEAR(moneyRows(cover, "1"), -4, 1e-8);
+  expectBook(0, 0);
+  receive("2023-05-08", 10, 8);
+  const QString later = sell("2023-05-09", 10);
+  EXPECT_NEAR(saleCost(later), 80, 1e-8);
+  EXPECT_TRUE(cancelConfirmed(docs::kind("XS"), first));
+  expectBook(12, 66);
+  EXPECT_NEAR(openQty(), 12, 1e-8);
+  EXPECT_NEAR(openValue(), 66, 1e-8);
+  EXPECT_EQ(count("select count(*) from jxc_yyfy where gl_djh=?", {cover}), 0);
+  EXPECT_EQ(count("select count(*) from jxc_goodslist where gl_djh=? and gl_sl=0", {cover}), 0);
+  EXPECT_EQ(count("select count(*) from jxc_cklist where gl_flag in ('bq','bc')"), 0);
+  EXPECT_EQ(emptyBatchesWithValue(), 0);
+}
+
+// The covering receipt's cancel makes the pieces it covered owed again at what they were
+// booked at and takes its correction away: asked with negative stock allowed, refused
+// without.
+TEST_P(FifoBatches, CancellingTheCoveringReceiptAsksAndOwesThePiecesAgain) {
+  books(true);
+  receive("2023-05-05", 10, 5);
+  sell("2023-05-06", 12);
+  const QString covering = receive("2023-05-07", 10, 8);
+  expectBook(8, 64);
+  EXPECT_NEAR(moneyRows(covering, "1"), -4, 1e-8);
+
+  setSetting(QStringLiteral("cs_kc"), 0);
+  const docs::Prepared refused = docs::prepareCancel(docs::kind("CJ"), covering);
+  EXPECT_TRUE(refused.refused());
+  EXPECT_TRUE(refused.refusal.contains(QStringLiteral("不能取消审核"))) << refused.refusal.toStdString();
+  expectBook(8, 64);
+
+  setSetting(QStringLiteral("cs_kc"), 1);
+  QStringList asked;
+  EXPECT_TRUE(cancelAnsweringYes("CJ", covering, &asked));
+  EXPECT_TRUE(asked.filter(QStringLiteral("取消审核将会出现负库存，是否继续？")).size() == 1) << asked.join("|").toStdString();
+  expectBook(-2, -12);
+  EXPECT_EQ(count("select count(*) from jxc_cklist where gl_flag in ('bq','bc')"), 0);
+  EXPECT_EQ(count("select count(*) from jxc_yyfy where gl_djh=?", {covering}), 0);
+  // Covered again by the next batch, at its value.
+  receive("2023-05-09", 10, 0.5);
+  expectBook(8, 4);
+}
+
+// 12 sold over 10, settled, 10 received at 8: the book's 8 are worth 64.00, the batches' 8 too;
+// 8 sold: 0 pieces worth 0.00 and no batch open.  The summary's 出库批次表 counts the sale's
+// pieces, not its covers.
+TEST_P(FifoBatches, PiecesOwedStayOwedAcrossASettlement) {
+  books(true);
+  receive("2023-05-05", 10, 5);
+  sell("2023-05-06", 12);
+  {
+    Transaction tx(books::conn());
+    inventory::settlement::settle(QStringLiteral("2023-05-06"), platform::clock::todayText());
+    tx.commit();
+  }
+  expectBook(-2, -12);
+  EXPECT_EQ(count("select count(*) from jxc_cklist where g_sn=? and rkid=0 and gl_djh2 is null", {kOwed}), 1);
+  receive("2023-05-07", 10, 8);
+  EXPECT_NEAR(openQty(), 8, 1e-8);
+  EXPECT_NEAR(openValue(), 64, 1e-8);
+  expectBook(8, 64);
+  sell("2023-05-08", 8);
+  expectBook(0, 0);
+  EXPECT_EQ(count("select count(*) from jxc_rklist where g_sn=? and gl_sysl>0", {kOwed}), 0);
+  const double pieces = num("select coalesce(sum(gl_sl),0) from jxc_cklist where gl_kdrq<=? and gl_flag not in ('bq','bc')",
+                            {QStringLiteral("2023-05-07 23:59:00")});
+  for (const inventory::settlement::SummaryRow& row :
+       inventory::settlement::summaryRows(QStringLiteral("2023-05-07")))
+    if (row.item == QStringLiteral("出库批次表")) EXPECT_NEAR(row.quantity, pieces, 1e-8);
+}
+
+// Every kind that owes against every kind that makes a batch: 10 at 5 in the main warehouse,
+// 12 taken by the owing document (2 owed), 10 brought in by the covering one: the covering
+// batch covers the 2 at its own value, the books hold, and the owing document's cancel gives
+// the 2 back to the covering batch and takes every correction with it.
+TEST_P(FifoBatches, EveryOwingKindIsCoveredByEveryBatchMakingKind) {
+  books(true);
+  // Each pair takes a goods of its own (reference purchase price 6).
+  struct Kind {
+    const char* name;
+    const char* prefix;
+    std::function<QString(const QString& goods)> store;
+  };
+  const auto trading = [](QString (*store)(const DocHeader&, const std::vector<DocLine>&), const char* date,
+                          double qty, double price) {
+    return [=](const QString& g) {
+      DocHeader h;
+      h.date = QString::fromLatin1(date);
+      return store(h, {{g, qty, price}});
+    };
+  };
+  const std::vector<Kind> owing = {
+      {"sale", "XS", trading(storeSale, "2023-05-06", 12, 20)},
+      {"purchase return", "CT", trading(storePurchaseReturn, "2023-05-06", 12, 5)},
+      {"transfer", "DB", [](const QString& g) { return checkfix::storeTransfer("2023-05-06", kMain, kSecond, {{g, 12, 5}}); }},
+      {"loss", "BS", [](const QString& g) { return checkfix::storeLoss("2023-05-06", kMain, {{g, 12, 5}}); }},
+      {"department issue", "LY", [](const QString& g) { return checkfix::storeDeptIssue("2023-05-06", kMain, {{g, 12, 5}}); }},
+      {"production return", "ST",
+       [](const QString& g) { return checkfix::storeProductionReturn("2023-05-06", kMain, {{g, 12, 5}}); }},
+  };
+  const auto post = [](const char* prefix, const QString& number) {
+    const docs::Prepared p = docs::prepareCheck(docs::kind(prefix), number);
+    expectPosted(docs::runCheck(docs::kind(prefix), number, {.accepted = p.questions}));
+  };
+  const std::vector<Kind> covering = {
+      {"receipt", "CJ", trading(storePurchaseReceipt, "2023-05-07", 10, 0.5)},
+      {"overflow", "BY", [](const QString& g) { return checkfix::storeOverflow("2023-05-07", kMain, {{g, 10, 0.5}}); }},
+      {"production receipt", "SC",
+       [](const QString& g) { return checkfix::storeProductionReceipt("2023-05-07", kMain, {{g, 10, 0.5}}); }},
+      {"sales return", "XT", trading(storeSalesReturn, "2023-05-07", 10, 20)},
+      {"transfer in", "DB",
+       [&](const QString& g) {
+         DocHeader h;
+         // Received there before the owing transfer's pieces came in, so that the covering
+         // transfer takes these.
+         h.date = QStringLiteral("2023-05-04");
+         h.warehouse = kSecond;
+         post("CJ", storePurchaseReceipt(h, {{g, 30, 0.5}}));
+         return checkfix::storeTransfer("2023-05-07", kSecond, kMain, {{g, 10, 0.5}});
+       }},
+  };
+  const auto stockOf = [](const QString& g, const char* column) {
+    return num(QStringLiteral("select coalesce(sum(%1),0) from jxc_kcsp where g_sn=? and ck_sn=?").arg(QLatin1String(column)),
+               {g, kMain});
+  };
+  const auto open = [](const QString& g, const char* what) {
+    return num(QStringLiteral("select coalesce(sum(%1),0) from jxc_rklist where g_sn=? and ck_sn=? and gl_sysl>0")
+                   .arg(QLatin1String(what)),
+               {g, kMain});
+  };
+  // The book holds `qty` (below 0: owed, no batch open), and the books check passes.
+  const auto expectSound = [&](const QString& g, double qty) {
+    EXPECT_NEAR(stockOf(g, "kc_zsl"), qty, 1e-8);
+    EXPECT_NEAR(open(g, "gl_sysl"), std::max(qty, 0.0), 1e-8);
+    if (qty >= 0) EXPECT_NEAR(stockOf(g, "kc_zcb"), open(g, "gl_zje-coalesce(gl_ckzcb,0)"), 1e-8);
+    const QStringList v = booksViolations().filter(g);
+    EXPECT_TRUE(v.isEmpty()) << v.join("\n").toStdString();
+  };
+  int next = 0;
+  for (const Kind& o : owing)
+    for (const Kind& c : covering) {
+      SCOPED_TRACE(std::string(o.name) + " covered by " + c.name);
+      const QString g = QString::number(31000000 + ++next);
+      addGoods(g, QStringLiteral("垫片") + QString::number(next), 6);
+      DocHeader h;
+      h.date = QStringLiteral("2023-05-05");
+      post("CJ", storePurchaseReceipt(h, {{g, 10, 5}}));
+      const QString owes = o.store(g);
+      post(o.prefix, owes);
+      EXPECT_NEAR(stockOf(g, "kc_zsl"), -2, 1e-8);
+      const QString covers = c.store(g);
+      post(c.prefix, covers);
+      EXPECT_NEAR(num("select coalesce(sum(gl_sl),0) from jxc_cklist where gl_flag='bq' and gl_djh=?", {owes}), 2, 1e-8);
+      expectSound(g, 8);
+      // The covering document's cancel asks (the stock goes below zero) and owes the 2 again at
+      // what they were booked at; checked again, it covers them again.
+      const docs::Prepared back = docs::prepareCancel(docs::kind(c.prefix), covers);
+      ASSERT_FALSE(back.refused()) << back.refusal.toStdString();
+      EXPECT_EQ(back.questions.filter(QStringLiteral("取消审核将会出现负库存，是否继续？")).size(), 1)
+          << back.questions.join("|").toStdString();
+      EXPECT_TRUE(docs::runCancel(docs::kind(c.prefix), covers, {.accepted = back.questions}).cancelled());
+      expectSound(g, -2);
+      EXPECT_EQ(count("select count(*) from jxc_cklist where gl_flag in ('bq','bc') and g_sn=?", {g}), 0);
+      post(c.prefix, covers);
+      expectSound(g, 8);
+      const docs::Prepared p = docs::prepareCancel(docs::kind(o.prefix), owes);
+      ASSERT_FALSE(p.refused()) << p.refusal.toStdString();
+      EXPECT_TRUE(docs::runCancel(docs::kind(o.prefix), owes, {.accepted = p.questions}).cancelled());
+      expectSound(g, 20);
+      EXPECT_EQ(count("select count(*) from jxc_cklist where gl_flag in ('bq','bc') and g_sn=?", {g}), 0);
+      EXPECT_EQ(count("select count(*) from jxc_goodslist where gl_djh=? and gl_sl=0 and g_sn=?", {covers, g}), 0);
+      EXPECT_EQ(count("select count(*) from jxc_rklist where g_sn=? and gl_sysl<=0 and "
+                      "abs(gl_zje-coalesce(gl_ckzcb,0))>0.000001",
+                      {g}),
+                0);
+    }
 }
 
 // A give-back that would raise a batch (a sale's piece given back twice) or a sale's piece (a

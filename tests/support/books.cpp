@@ -395,17 +395,17 @@ QStringList booksViolations() {
         out << QStringLiteral("批次%1/%2的剩余数量%3超出范围").arg(l.str(i, 4), l.str(i, 5), qtyText(l.num(i, 2)));
     }
     // Pieces taken beyond the batches (no batch: rkid 0, no batch number) are owed by their
-    // goods and warehouse until a batch covers them ("bq" pieces of the owing document): the
-    // book is the open batches less what is owed, in quantity and value.
-    Rows owed = select(QStringLiteral("select g_sn,ck_sn,case when gl_flag='bq' then -gl_sl else gl_sl end,case when "
-                                      "gl_flag='bq' then -gl_zcb else gl_zcb end from jxc_cklist where gl_flag='bq' or "
-                                      "(coalesce(rkid,0)=0 and coalesce(gl_djh2,'')='' and gl_flag not in ('xt','lt'))"));
-    QHash<QPair<QString, QString>, double> owedValue;
+    // goods and warehouse until a batch covers them ("bq" pieces of the owing document, taken
+    // at the batch's value, and "bc" corrections of no quantity, booked less taken): the book
+    // is the open batches less what is owed, in quantity and value.
+    Rows owed = select(QStringLiteral("select g_sn,ck_sn,case when gl_flag in ('bq','bc') then -gl_sl else gl_sl end,case "
+                                      "when gl_flag in ('bq','bc') then -gl_zcb else gl_zcb end from jxc_cklist where "
+                                      "gl_flag in ('bq','bc') or (coalesce(rkid,0)=0 and coalesce(gl_djh2,'')='' and "
+                                      "gl_flag not in ('xt','lt'))"));
     for (int i = 0; i < owed.size(); ++i) {
       Open& o = open[{owed.str(i, 0), owed.str(i, 1)}];
       o.qty -= owed.num(i, 2);
       o.value -= owed.num(i, 3);
-      owedValue[{owed.str(i, 0), owed.str(i, 1)}] += owed.num(i, 3);
     }
     for (auto it = stock.constBegin(); it != stock.constEnd(); ++it) {
       const Open o = open.value(it.key());
@@ -419,11 +419,8 @@ QStringList booksViolations() {
       if (differsInValue(o.value, e.value))
         out << QStringLiteral("商品%1仓库%2的批次结存金额%3不等于账页结存金额%4")
                    .arg(it.key().first, it.key().second, moneyText(o.value), moneyText(e.value));
-      // Pieces owed that a batch covered at another value than they were booked at leave the
-      // difference owed, with no pieces, until the next batch takes it: till then the book
-      // keeps it at 0 pieces.
-      if (!differs(it.value().zsl, 0) && (differsInValue(it.value().zcb, 0) || differsInValue(e.value, 0)) &&
-          !differsInValue(owedValue.value(it.key()), 0))
+      // No stock of 0 pieces keeps a value, pieces owed or not.
+      if (!differs(it.value().zsl, 0) && (differsInValue(it.value().zcb, 0) || differsInValue(e.value, 0)))
         out << QStringLiteral("商品%1仓库%2没有库存却有金额%3（账页%4）")
                    .arg(it.key().first, it.key().second, moneyText(it.value().zcb), moneyText(e.value));
     }
@@ -435,14 +432,15 @@ QStringList booksViolations() {
     QHash<QPair<QString, qlonglong>, double> pieceCost;  // by the piece's name (gl_djh, id2)
     // Pieces of a batch and pieces of none (a shortfall, which a return may give back to too).
     for (int i = 0; i < c.size(); ++i)
-      if ((c.integer(i, 6) != 0 || c.str(i, 5).isEmpty()) && c.str(i, 4) != QLatin1String("bq"))
+      if ((c.integer(i, 6) != 0 || c.str(i, 5).isEmpty()) && c.str(i, 4) != QLatin1String("bq") &&
+          c.str(i, 4) != QLatin1String("bc"))
         pieceCost.insert({c.str(i, 0), c.integer(i, 8)}, c.num(i, 7));
     for (int i = 0; i < c.size(); ++i) {
       if (c.num(i, 2) < -tol || c.num(i, 2) > std::fabs(c.num(i, 3)) + tol)
         out << QStringLiteral("出库记录%1/%2的可退数量%3超出范围").arg(c.str(i, 0), c.str(i, 1), qtyText(c.num(i, 2)));
-      // A cover carries the cost its owed piece was booked at, not its batch's.
+      // A cover carries its batch's cost like any piece; a correction names no batch.
       const bool shortfall = c.integer(i, 6) == 0 && c.str(i, 5).isEmpty();
-      if (shortfall || c.str(i, 4) == QLatin1String("bq")) continue;
+      if (shortfall || c.str(i, 4) == QLatin1String("bc")) continue;
       const bool givesBack = c.integer(i, 6) == 0;
       const auto from = givesBack ? pieceCost.constFind({c.str(i, 5), c.integer(i, 8)})
                                   : batchCost.constFind({c.str(i, 5), c.integer(i, 6)});
@@ -466,7 +464,7 @@ QStringList booksViolations() {
     for (int i = 0; i < c.size(); ++i) {
       const bool givesBack = c.integer(i, 6) == 0 && !differs(c.num(i, 2), 0) &&
                              (c.str(i, 4) == QLatin1String("xt") || c.str(i, 4) == QLatin1String("lt"));
-      if (c.str(i, 4) == QLatin1String("bq")) continue;
+      if (c.str(i, 4) == QLatin1String("bq") || c.str(i, 4) == QLatin1String("bc")) continue;
       if (givesBack) {
         Piece& p = pieces[{c.str(i, 5), c.integer(i, 8)}];
         p.back += c.num(i, 3);
