@@ -151,35 +151,40 @@ QString namedBatchText(const QString& layerNumber) {
   return (layerNumber.isEmpty() ? QStringLiteral("期初库存") : QStringLiteral("单据【") + layerNumber + QStringLiteral("】")) +
          QStringLiteral("的入库批次");
 }
-QString takenQuantityText(double q) { return QString::number(roundTo(q, qtyDecimals())); }
+
+// A line's named batch counts only in its own document's warehouse: a batch of the call's goods
+// (of the movement code `flag` when given) named by the layer number and the link that lies in
+// another warehouse refuses the check, naming the line's goods and the batch (nothing of it is
+// written: the caller's transaction takes the rest back).  True when the name finds a batch of
+// the goods in the call's warehouse; false when it finds none of the goods at all, a name that
+// names nothing.
+bool namedBatchHere(const Call& c, const QString& layerNumber, qlonglong link, const char* flag = nullptr) {
+  if (link <= 0) return false;
+  QString sql = QStringLiteral("select coalesce(ck_sn,'') from jxc_rklist where g_sn=? and coalesce(gl_djh,'')=? and id2=?");
+  QVariantList params{c.goods, layerNumber, link};
+  if (flag) {
+    sql += QStringLiteral(" and gl_flag=?");
+    params << QString::fromLatin1(flag);
+  }
+  const Rows at = select(sql + QStringLiteral(" order by id limit 1"), params);
+  if (at.empty()) return false;
+  if (at.str(0, 0) != c.warehouse)
+    throw CoreError(QStringLiteral("商品“") + c.goods + QStringLiteral("”一行指定的") + namedBatchText(layerNumber) +
+                    QStringLiteral("在仓库“") + at.str(0, 0) + QStringLiteral("”，不在本单据的仓库“") + c.warehouse +
+                    QStringLiteral("”中，不能审核！"));
+  return true;
+}
 
 // The open layer of the call's goods named by the layer number and the link, in the call's
-// warehouse only: a line counts a batch of its own document's warehouse and goods.  A named
-// batch of the goods that lies in another warehouse, or holds less than the line takes,
-// refuses the check (nothing of it is written: the caller's transaction takes the rest back).
-// A name that finds no batch of the goods at all names nothing.
+// warehouse only (namedBatchHere).  It is taken first, up to what it holds; the caller takes the
+// rest from the warehouse's open batches, oldest first.
 std::vector<Candidate> layersNamed(const Call& c, const QString& layerNumber, qlonglong link) {
-  if (link <= 0) return {};
-  const Rows at = select(QStringLiteral("select coalesce(ck_sn,'') from jxc_rklist where g_sn=? and "
-                                        "coalesce(gl_djh,'')=? and id2=? order by id limit 1"),
-                         {c.goods, layerNumber, link});
-  if (at.empty()) return {};
-  const QString line = QStringLiteral("商品“") + c.goods + QStringLiteral("”一行指定的") + namedBatchText(layerNumber);
-  if (at.str(0, 0) != c.warehouse)
-    throw CoreError(line + QStringLiteral("在仓库“") + at.str(0, 0) + QStringLiteral("”，不在本单据的仓库“") +
-                    c.warehouse + QStringLiteral("”中，不能审核！"));
-  std::vector<Candidate> named =
-      c.run ? runLayers(*c.run, c.goods, &c.warehouse, &layerNumber, link)
-            : loadCandidates(kLayerColumns +
-                                 QStringLiteral("where gl_sysl>0 and g_sn=? and coalesce(gl_djh,'')=? and id2=? and "
-                                                "ck_sn=? order by gl_kdrq,id"),
-                             {c.goods, layerNumber, link, c.warehouse});
-  double open = 0;
-  for (const Candidate& l : named) open = round8(open + l.sysl);
-  if (c.q > open && !isZero(c.q - open))
-    throw CoreError(line + QStringLiteral("只剩") + takenQuantityText(open) + QStringLiteral("，不够本行的") +
-                    takenQuantityText(c.q) + QStringLiteral("，不能审核！"));
-  return named;
+  if (!namedBatchHere(c, layerNumber, link)) return {};
+  return c.run ? runLayers(*c.run, c.goods, &c.warehouse, &layerNumber, link)
+               : loadCandidates(kLayerColumns +
+                                    QStringLiteral("where gl_sysl>0 and g_sn=? and coalesce(gl_djh,'')=? and id2=? and "
+                                                   "ck_sn=? order by gl_kdrq,id"),
+                                {c.goods, layerNumber, link, c.warehouse});
 }
 
 // The open opening-stock layer of the call's goods in its warehouse named by the link.
@@ -408,14 +413,15 @@ double consumeProductionLots(const QString& number, const QString& goods, const 
   if (isZero(quantity)) return 0;
   const qlonglong l = linkValue(link);
   Call c = makeCall(number, goods, warehouse, date, code, l, quantity, LotRun::stateOf(run, warehouse));
-  // The production batch the line names, in any warehouse.
-  takeFromLayers(c,
-                 c.run ? runLayers(*c.run, goods, nullptr, &sourceNumber, l, "sc")
-                       : loadCandidates(kLayerColumns +
-                                            QStringLiteral("where gl_flag='sc' and gl_sysl>0 and gl_djh=? and id2=? and "
-                                                           "g_sn=? order by gl_kdrq,id"),
-                                        {sourceNumber, l, goods}),
-                 Id2::Zero);
+  // The production batch the line names, in the warehouse only: one lying elsewhere refuses.
+  if (namedBatchHere(c, sourceNumber, l, "sc"))
+    takeFromLayers(c,
+                   c.run ? runLayers(*c.run, goods, &warehouse, &sourceNumber, l, "sc")
+                         : loadCandidates(kLayerColumns +
+                                              QStringLiteral("where gl_flag='sc' and gl_sysl>0 and gl_djh=? and id2=? and "
+                                                             "g_sn=? and ck_sn=? order by gl_kdrq,id"),
+                                          {sourceNumber, l, goods, warehouse}),
+                   Id2::Zero);
   // Then the oldest production batches of the warehouse.
   if (c.q > 0)
     takeFromLayers(c,

@@ -87,14 +87,17 @@ LotTake consumeLots(const QString& number, const QString& goods, const QString& 
                     const QString& link, const QString& code, double quantity, bool namesLayer = true,
                     LotRun* run = nullptr);
 
-// Takes first from the named layer (source document, link) in any warehouse, the rest as
-// consumeLots.
+// Takes first from the named layer (source document, link), up to what it holds, the rest as
+// consumeLots: oldest first from the warehouse's open layers.  A named layer counts only in the
+// warehouse: one of the goods lying in another refuses the check (CoreError naming the line's
+// goods and the layer); a name that finds no layer of the goods is passed on.
 LotTake consumeSourceLot(const QString& number, const QString& goods, const QString& warehouse,
                          const QString& date, const QString& link, const QString& sourceNumber,
                          const QString& code, double quantity, bool namesLayer = true, LotRun* run = nullptr);
 
-// The cost of a sales line: named layer first, then the oldest; a shortfall is valued at the
-// goods' reference purchase price.  Writes ls_cbj, ls_cbj2 and ls_zcb of the line.  With a run
+// The cost of a sales line: named layer first (up to what it holds, in the warehouse only, as
+// consumeSourceLot), then the oldest; a shortfall is valued at the goods' reference purchase
+// price.  Writes ls_cbj, ls_cbj2 and ls_zcb of the line.  With a run
 // (of the sale's lines, their layer numbers in gl_djh3), in the run's memory, every piece with
 // id2 0 (the sale's check sets every piece's id2 after).
 void consumeSaleLots(const QString& saleNumber, const QString& goods, const QString& warehouse,
@@ -119,14 +122,16 @@ double closeCountedBatch(const QString& number, const QString& goods, const QStr
                          const QString& batchNumber, qlonglong link, qlonglong lineId);
 
 // A production return's line: first from the production ("sc") batch it names (the receipt's
-// number and the batch's link) in any warehouse, then from the oldest production batches of
-// the warehouse, then as consumeLots.  With a run, in the run's memory (see LotRun).  Answers
+// number and the batch's link), then from the oldest production batches of the warehouse, then
+// as consumeLots.  The named batch counts only in the warehouse: one lying in another refuses
+// the check, as consumeSourceLot.  With a run, in the run's memory (see LotRun).  Answers
 // the value of the pieces taken (a shortfall at the reference purchase price).
 double consumeProductionLots(const QString& number, const QString& goods, const QString& warehouse,
                              const QString& date, const QString& link, const QString& sourceNumber,
                              const QString& code, double quantity, LotRun* run = nullptr);
 
-// Department issues: the batch the line names first, then the oldest; every piece at its
+// Department issues: the batch the line names first (up to what it holds, in the warehouse only,
+// as consumeSourceLot), then the warehouse's oldest; every piece at its
 // batch's cost, a quantity no batch covers at the caller's unit cost.  Answers the value of
 // the pieces: what the issue's row and the department's expense carry.
 double consumeDeptIssueLots(const QString& issueNumber, const QString& goods, const QString& warehouse,

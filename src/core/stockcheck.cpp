@@ -17,24 +17,21 @@ struct LineSource {
   const char* quantity;
   const char* stockColumn;  // kc_zsl or kc_sl (stock check only)
   const char* word;
-  // A goods without a stock row (or, under FIFO, without a batch) in the warehouse holds
-  // nothing: the goods would leave a warehouse that never had them, short by their whole
-  // quantity, as the line editors refuse them at entry (every kind of the stock check; of the
-  // batch check the transfers, losses, issues and production returns); elsewhere such a line
-  // is not tested.
-  bool missingRowHoldsNothing = false;
 };
+// A goods without a stock row (or, under FIFO, without a batch) in the warehouse holds nothing
+// there: the goods would leave a warehouse that never had them, short by their whole quantity,
+// as the line editors refuse them at entry, under either costing method and for every kind.
 
 bool stockSource(const QString& kind, LineSource* out) {
   static const struct {
     const char* kind;
     LineSource source;
   } table[] = {
-      {"CJ", {"jxc_jhsp", "jh_zsl", "kc_zsl", "出库", true}},   {"CT", {"jxc_thsp", "th_zsl", "kc_zsl", "退货", true}},
-      {"XS", {"jxc_lsxssp", "ls_zsl", "kc_zsl", "销售", true}}, {"XT", {"jxc_xsthsp", "th_zsl", "kc_zsl", "出库", true}},
-      {"DB", {"jxc_dbsp", "db_zsl", "kc_zsl", "出库", true}}, {"BS", {"jxc_bssp", "bs_sl", "kc_zsl", "出库", true}},
-      {"LY", {"jxc_bmlysp", "ly_zsl", "kc_sl", "领用", true}},   {"LT", {"jxc_bmlysp", "ly_zsl", "kc_sl", "出库", true}},
-      {"SC", {"jxc_scrksp", "sc_sl", "kc_sl", "出库", true}},   {"ST", {"jxc_scrksp", "sc_sl", "kc_sl", "退货", true}},
+      {"CJ", {"jxc_jhsp", "jh_zsl", "kc_zsl", "出库"}},   {"CT", {"jxc_thsp", "th_zsl", "kc_zsl", "退货"}},
+      {"XS", {"jxc_lsxssp", "ls_zsl", "kc_zsl", "销售"}}, {"XT", {"jxc_xsthsp", "th_zsl", "kc_zsl", "出库"}},
+      {"DB", {"jxc_dbsp", "db_zsl", "kc_zsl", "出库"}},   {"BS", {"jxc_bssp", "bs_sl", "kc_zsl", "出库"}},
+      {"LY", {"jxc_bmlysp", "ly_zsl", "kc_sl", "领用"}},  {"LT", {"jxc_bmlysp", "ly_zsl", "kc_sl", "出库"}},
+      {"SC", {"jxc_scrksp", "sc_sl", "kc_sl", "出库"}},   {"ST", {"jxc_scrksp", "sc_sl", "kc_sl", "退货"}},
   };
   for (const auto& e : table)
     if (kind == QLatin1String(e.kind)) {
@@ -49,9 +46,9 @@ bool lotSource(const QString& kind, LineSource* out) {
     const char* kind;
     LineSource source;
   } table[] = {
-      {"CT", {"jxc_thsp", "th_zsl", "", "退货"}}, {"XS", {"jxc_lsxssp", "ls_zsl", "", "销售"}},
-      {"DB", {"jxc_dbsp", "db_zsl", "", "出库", true}}, {"BS", {"jxc_bssp", "bs_sl", "", "出库", true}},
-      {"LY", {"jxc_bmlysp", "ly_zsl", "", "出库", true}}, {"ST", {"jxc_scrksp", "sc_sl", "", "退货", true}},
+      {"CT", {"jxc_thsp", "th_zsl", "", "退货"}},   {"XS", {"jxc_lsxssp", "ls_zsl", "", "销售"}},
+      {"DB", {"jxc_dbsp", "db_zsl", "", "出库"}},   {"BS", {"jxc_bssp", "bs_sl", "", "出库"}},
+      {"LY", {"jxc_bmlysp", "ly_zsl", "", "出库"}}, {"ST", {"jxc_scrksp", "sc_sl", "", "退货"}},
   };
   for (const auto& e : table)
     if (kind == QLatin1String(e.kind)) {
@@ -90,21 +87,36 @@ QString openBatches(const Operand& goods, const Operand& warehouse, const char* 
   return sql + QStringLiteral(" and o.gl_sysl") + QLatin1String(sign);
 }
 
-// Whether the batches of the goods in the warehouse hold less than `need` (their remaining
-// quantities added up, spent batches holding 0).  The few batches below zero (receipt lines of
-// a negative quantity) count with the rest.  A few open batches that cover the need settle it
-// without adding up all the others: a goods with many open batches is tested in a few steps.
+// What the goods owes in the warehouse: the pieces taken beyond its batches there (pieces of
+// no batch: rkid 0, no batch number) less what later batches covered of them ("bq" pieces of
+// the owing document naming the owed piece by ckid).  The next batch in covers them before any
+// document may take from it.
+QString owedPieces(const Operand& goods, const Operand& warehouse, QVariantList& params) {
+  QString sql = QStringLiteral("coalesce((select sum(s.gl_sl-coalesce((select sum(k.gl_sl) from jxc_cklist k where "
+                               "k.gl_djh=s.gl_djh and k.gl_flag='bq' and k.ckid=s.id),0)) from jxc_cklist s where "
+                               "s.rkid=0 and s.gl_djh2 is null and s.gl_sl>0 and s.gl_flag<>'bq' and s.g_sn=");
+  sql += goods.sql(params);
+  return sql + QStringLiteral(" and s.ck_sn=") + warehouse.sql(params) + QStringLiteral("),0)");
+}
+
+// Whether the batches of the goods in the warehouse hold less than `need` and what the goods
+// owes there (their remaining quantities added up, spent batches holding 0).  The few batches
+// below zero (receipt lines of a negative quantity) count with the rest.  A few open batches
+// that cover the need settle it without adding up all the others: a goods with many open
+// batches is tested in a few steps.
 QString batchesShort(const Operand& goods, const Operand& warehouse, const Operand& need, QVariantList& params) {
   QString sql = QStringLiteral("(coalesce((select sum(f.gl_sysl) from (select o.gl_sysl");
   sql += openBatches(goods, warehouse, ">0", params);
   sql += QStringLiteral(" limit 8) f),0)+coalesce((select sum(o.gl_sysl)");
   sql += openBatches(goods, warehouse, "<0", params);
   sql += QStringLiteral("),0)-") + need.sql(params);
+  sql += QStringLiteral("-") + owedPieces(goods, warehouse, params);
   sql += QStringLiteral("<-") + platform::kQuantityToleranceSql + QStringLiteral(" and coalesce((select sum(o.gl_sysl)");
   sql += openBatches(goods, warehouse, ">0", params);
   sql += QStringLiteral("),0)+coalesce((select sum(o.gl_sysl)");
   sql += openBatches(goods, warehouse, "<0", params);
   sql += QStringLiteral("),0)-") + need.sql(params);
+  sql += QStringLiteral("-") + owedPieces(goods, warehouse, params);
   return sql + QStringLiteral("<-") + platform::kQuantityToleranceSql + QStringLiteral(")");
 }
 
@@ -118,6 +130,32 @@ const QString kGoodsHead = QStringLiteral("该单据中至少一种商品库存�
 const QString kMaterialHead = QStringLiteral("该单据中至少一种配料库存不足，\r\n\r\n“");
 const QString kGoodsLotHead = QStringLiteral("该单据中至少一种商品库存批次不足，\r\n\r\n“");
 const QString kMaterialLotHead = QStringLiteral("该单据中至少一种配料库存批次不足，\r\n\r\n“");
+
+// The select of every goods of a document of a goods-line kind that leaves its warehouse short,
+// by code: against the stock rows, or under FIFO (`lots`) against the open batches less what is
+// owed.  The goods summed over the document's lines; the balancing goods never counted.  "" for
+// a kind without such a rule; `word` the kind's word for the message.
+QString shortGoodsSelect(bool lots, const QString& number, const QString& warehouse, const QString& kind,
+                         QVariantList& params, const char** word) {
+  LineSource s;
+  if (!(lots ? lotSource(kind, &s) : stockSource(kind, &s))) return {};
+  *word = s.word;
+  QString sql = QStringLiteral("select a.g_sn from (select g_sn,sum(") + QLatin1String(s.quantity) +
+                QStringLiteral(") as sl from ") + QLatin1String(s.table) +
+                QStringLiteral(" where gl_djh=? and g_sn<>'00000000' group by g_sn) a");
+  params = {number};
+  if (!lots) {
+    params << warehouse;
+    return sql + QStringLiteral(" left join jxc_kcsp b on a.g_sn=b.g_sn and b.ck_sn=? where a.sl>coalesce(b.") +
+           QLatin1String(s.stockColumn) + QStringLiteral(",0)") + kToleranceSql + QStringLiteral(" order by a.g_sn");
+  }
+  // Batches used up to nothing still count: they hold 0, not "no batches" (a goods whose
+  // batches were all drawn is short, not untested); a goods that never had a batch in the
+  // warehouse holds nothing there, as under the moving average.
+  sql += QStringLiteral(" where ") +
+         batchesShort({QStringLiteral("a.g_sn")}, {QString(), warehouse}, {QStringLiteral("a.sl")}, params);
+  return sql + QStringLiteral(" order by a.g_sn");
+}
 
 }  // namespace
 
@@ -134,24 +172,15 @@ QString checkDocumentStock(const QString& number, const QString& warehouse, cons
                {number});
     return g.isEmpty() ? QString() : kMaterialHead + g + tail(QStringLiteral("配料"));
   }
-  LineSource s;
-  if (!stockSource(kind, &s)) return {};
-  const QString lines = QStringLiteral("select a.g_sn from (select g_sn,sum(") + QLatin1String(s.quantity) +
-                        QStringLiteral(") as sl from ") + QLatin1String(s.table) +
-                        QStringLiteral(" where gl_djh=? and g_sn<>'00000000' group by g_sn) a");
-  const QString g =
-      s.missingRowHoldsNothing
-          ? scalar(lines + QStringLiteral(" left join jxc_kcsp b on a.g_sn=b.g_sn and b.ck_sn=? where a.sl>coalesce(b.") +
-                       QLatin1String(s.stockColumn) + QStringLiteral(",0)") + kToleranceSql +
-                       QStringLiteral(" order by a.g_sn limit 1"),
-                   {number, warehouse})
-          : scalar(lines + QStringLiteral(",jxc_kcsp b where a.g_sn=b.g_sn and a.sl>b.") + QLatin1String(s.stockColumn) +
-                       kToleranceSql + QStringLiteral(" and b.ck_sn=? order by a.g_sn limit 1"),
-                   {number, warehouse});
+  QVariantList params;
+  const char* word = nullptr;
+  const QString sql = shortGoodsSelect(false, number, warehouse, kind, params, &word);
+  if (sql.isEmpty()) return {};
+  const QString g = scalar(sql + QStringLiteral(" limit 1"), params);
   if (g.isEmpty()) return {};
   const bool noComma = kind == QLatin1String("XS") && negativeStockAllowed();
   const QString head = noComma ? QStringLiteral("该单据中至少一种商品库存不足\r\n\r\n“") : kGoodsHead;
-  return head + g + tail(QString::fromUtf8(s.word));
+  return head + g + tail(QString::fromUtf8(word));
 }
 
 QString checkDocumentLots(const QString& number, const QString& warehouse, const QString& kind) {
@@ -184,21 +213,23 @@ QString checkDocumentLots(const QString& number, const QString& warehouse, const
     const QString g = scalar(sql + QStringLiteral(" order by a.pl_gsn,a.ck_sn limit 1"), params);
     return g.isEmpty() ? QString() : kMaterialLotHead + g + tail(QStringLiteral("出库"));
   }
-  LineSource s;
-  if (!lotSource(kind, &s)) return {};
-  // Batches used up to nothing still count: they hold 0, not "no batches" (a goods whose
-  // batches were all drawn is short, not untested).  A goods that never had a batch in the
-  // warehouse holds nothing there for the kinds marked so; a sale or purchase return does not
-  // test it here.
-  QVariantList params{number};
-  QString sql = QStringLiteral("select a.g_sn from (select g_sn,sum(") + QLatin1String(s.quantity) +
-                QStringLiteral(") as sl from ") + QLatin1String(s.table) +
-                QStringLiteral(" where gl_djh=? and g_sn<>'00000000' group by g_sn) a where ");
-  const Operand goods{QStringLiteral("a.g_sn")}, in{QString(), warehouse};
-  sql += batchesShort(goods, in, {QStringLiteral("a.sl")}, params);
-  if (!s.missingRowHoldsNothing) sql += QStringLiteral(" and ") + anyBatch(goods, in, params);
-  const QString g = scalar(sql + QStringLiteral(" order by a.g_sn limit 1"), params);
-  return g.isEmpty() ? QString() : kGoodsLotHead + g + tail(QString::fromUtf8(s.word));
+  QVariantList params;
+  const char* word = nullptr;
+  const QString sql = shortGoodsSelect(true, number, warehouse, kind, params, &word);
+  if (sql.isEmpty()) return {};
+  const QString g = scalar(sql + QStringLiteral(" limit 1"), params);
+  return g.isEmpty() ? QString() : kGoodsLotHead + g + tail(QString::fromUtf8(word));
+}
+
+QStringList documentShortGoods(const QString& number, const QString& warehouse, const QString& kind) {
+  QVariantList params;
+  const char* word = nullptr;
+  const QString sql = shortGoodsSelect(fifoCosting(), number, warehouse, kind, params, &word);
+  QStringList goods;
+  if (sql.isEmpty()) return goods;
+  const Rows r = select(sql, params);
+  for (int i = 0; i < r.size(); ++i) goods << r.str(i, 0);
+  return goods;
 }
 
 QString checkDocumentShortage(const QString& number, const QString& warehouse, const QString& kind) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 // Before goods leave a warehouse (and before a cancel takes them out again) the callers ask
 // whether the warehouse holds enough.  Each check answers "" when everything suffices, or a
@@ -19,6 +20,10 @@ QString checkDocumentLots(const QString& number, const QString& warehouse, const
 // method in force: the open FIFO layers under FIFO, the stock rows otherwise.  The entry every
 // check and save of a document that takes goods out asks.
 QString checkDocumentShortage(const QString& number, const QString& warehouse, const QString& kind);
+// Every goods checkDocumentShortage finds short, by code, for the kinds whose lines are tested
+// per goods (CT, XS, DB, BS, LY, ST and under the moving average CJ, XT, LT, SC too); empty for
+// the others.  A screen tells by it whether the operator already accepted every shortage.
+QStringList documentShortGoods(const QString& number, const QString& warehouse, const QString& kind);
 // The stock test of a cancel and of a change to a pending document's header: none under FIFO
 // (there the layers answer for the stock: a cancel asks whether its layers are drawn on, and a
 // pending document's lines take their layers at its check), checkDocumentStock otherwise.

@@ -1,4 +1,5 @@
 #pragma once
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <utility>
@@ -76,6 +77,12 @@ class DraftLines {
   // A number of the date that neither the kind's header nor its line table holds.
   static QString freeNumber(const docs::DocumentKind& kind, const QString& date);
 
+  // The goods whose going short the operator already accepted while entering this document (a
+  // line editor's or the goods picker's negative-stock question answered Yes): its save does not
+  // ask that question again when they are all the goods it finds short.
+  void acceptShortage(const QString& goods) { shortageAccepted_.insert(goods); }
+  const QSet<QString>& shortageAccepted() const { return shortageAccepted_; }
+
  private:
   // Moves this operator's lines of `from` to `to`.
   void moveLines(const QString& from, const QString& to) const;
@@ -85,6 +92,7 @@ class DraftLines {
   QString date_;
   QString number_;
   QString renumberedFrom_;
+  QSet<QString> shortageAccepted_;
 };
 
 // True when a saved header or another operator's lines hold the number.  Where the rows carry

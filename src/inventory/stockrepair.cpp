@@ -2,6 +2,7 @@
 
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
+#include "core/errors.h"
 #include "core/goodsledger.h"
 #include "core/lookups.h"
 #include "core/purchaseposting.h"
@@ -300,7 +301,14 @@ void setGoodsAverageCost(const AverageCostEdit& edit) {
 
 // ---- outbound cost sync
 
+QString outboundSyncRefusal() {
+  if (!books::fifoCosting()) return {};
+  return QStringLiteral("当前成本核算方法为先进先出法，出库成本按入库批次计算，") + QStringLiteral("\r\n\r\n") +
+         QStringLiteral("不能进行出库成本价同步！");
+}
+
 OutboundCostResult syncOutboundCost(const OutboundCostSync& sync) {
+  if (const QString refusal = outboundSyncRefusal(); !refusal.isEmpty()) throw CoreError(refusal);
   OutboundCostResult result;
   repairTransaction([&] {
     result = {};

@@ -43,6 +43,10 @@ struct OutboundCostResult {
   int rowsRepriced = 0;  // ledger rows whose price or cost changed
 };
 
+// Under FIFO the pieces that left carry the cost of the batches they came from, and pieces owed
+// or covered theirs: no running average may re-cost them.  The refusal then, "" otherwise.
+QString outboundSyncRefusal();
+
 // Reprices the outbound rows (and the rows returned at cost) of every goods and warehouse
 // from the start date to the cost price just before each row (costPriceBeforeRow): losses,
 // overflows, materials, department issues and returns, loans and gifts in gl_dj and their
@@ -53,7 +57,8 @@ struct OutboundCostResult {
 // their prices), and an arriving row that brought in what its leaving row took (成本均价)
 // follows it, its warehouse walked again from it.  A row already at that price whose running
 // average is 0 gets the average and value filled.  Running quantities and the stock rows are
-// not recomputed here otherwise (recomputeLedger does that).
+// not recomputed here otherwise (recomputeLedger does that).  Under FIFO it is refused
+// (CoreError with outboundSyncRefusal) and changes nothing.
 OutboundCostResult syncOutboundCost(const OutboundCostSync& sync);
 
 // ---- Ledger balance recompute ("重新计算结存数据")

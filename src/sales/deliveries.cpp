@@ -1,5 +1,7 @@
 #include "sales/deliveries.h"
 
+#include <algorithm>
+
 #include "core/balances.h"
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
@@ -46,7 +48,11 @@ DeliverySavePrepared prepareDeliverySave(const documents::DraftLines& draft, con
       p.refusal = shortage;
       return p;
     }
-    p.questions << shortage;
+    const QStringList shortGoods = documentShortGoods(draft.number(), e.warehouseSn, deliveryKind().prefixText());
+    const bool answered = !shortGoods.isEmpty() && std::all_of(shortGoods.begin(), shortGoods.end(), [&](const QString& g) {
+      return draft.shortageAccepted().contains(g);
+    });
+    (answered ? p.answered : p.questions) << shortage;
   }
   if (e.settlement == 1) {
     const QString q = prepaymentQuestion(e.partnerSn, e.due - e.settled);

@@ -31,6 +31,11 @@ bool checkOnSave();
 struct DeliverySavePrepared {
   QString refusal;        // the first refusal, "" when none
   QStringList questions;  // in order: shortage, prepayment, the confirmation
+  // The shortage question when the operator already accepted every goods it finds short while
+  // entering (draft.shortageAccepted()): not asked again, but passed on with the answers.
+  QStringList answered;
+  // What the save runs with: the questions, answered Yes, and those answered before.
+  QStringList accepted() const { return questions + answered; }
 };
 DeliverySavePrepared prepareDeliverySave(const documents::DraftLines& draft, const documents::TradeEntry& entry);
 

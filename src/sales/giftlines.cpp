@@ -22,6 +22,7 @@ SaleLineVerdict checkGiftLine(double qty, double available, bool fifo, bool nega
       v.refusal = kGiftShortRefusal;
     else
       v.questions << kSaleShortQuestion;
+    v.shortage = v.refusal.isEmpty();
   }
   return v;
 }

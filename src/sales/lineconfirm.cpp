@@ -47,6 +47,7 @@ SaleLineVerdict checkSaleLine(const SaleLineCheck& l) {
       return v;
     }
     v.questions << (l.fifo ? kSaleBatchQuestion : kSaleShortQuestion);
+    v.shortage = true;
   }
   const double sold = plainRound(l.price * l.discount, l.moneyDecimals);
   if (sold < plainRound(l.purchasePrice * l.factor, l.moneyDecimals))

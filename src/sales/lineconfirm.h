@@ -23,6 +23,9 @@ struct SaleLineCheck {
 struct SaleLineVerdict {
   QString refusal;
   QStringList questions;  // in the order they are asked
+  // One of the questions asks whether the goods may go short (the stock's or, under FIFO, the
+  // chosen batch's): a Yes to all of them accepts the negative stock for the goods.
+  bool shortage = false;
 };
 
 inline const QString kSaleShortRefusal = QStringLiteral("库存数量小于销售数量，不能出库！");

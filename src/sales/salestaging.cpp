@@ -25,6 +25,7 @@ int stageSalePicks(const SaleStagingContext& c, const QList<SalePick>& picks, do
   QString duplicateAnswer;
   QString stockAnswer;
   QList<LineProposal> staged;
+  QStringList goingShort;
   for (const SalePick& pick : picks) {
     if (duplicateAnswer != QLatin1String("2") && area.isDuplicate(kind, c.number, pick.goods)) {
       if (duplicateAnswer == QLatin1String("1")) continue;
@@ -56,6 +57,7 @@ int stageSalePicks(const SaleStagingContext& c, const QList<SalePick>& picks, do
           }
           stockAnswer = QStringLiteral("2");
         }
+        goingShort << p->goodsSn;
       }
     } else if (!p->lot) {
       if (!negative) {
@@ -63,6 +65,7 @@ int stageSalePicks(const SaleStagingContext& c, const QList<SalePick>& picks, do
         continue;
       }
       if (!ask(kPickBatchQuestion)) continue;
+      goingShort << p->goodsSn;
     }
     staged << *p;
   }
@@ -84,6 +87,8 @@ int stageSalePicks(const SaleStagingContext& c, const QList<SalePick>& picks, do
                  p.lot ? p.lot->number : QString(), p.lot ? p.lot->key : 0});
   }
   tx.commit();
+  if (c.shortageAccepted)
+    for (const QString& goods : goingShort) c.shortageAccepted(goods);
   return static_cast<int>(staged.size());
 }
 

@@ -26,6 +26,9 @@ struct SaleStagingContext {
   // For a sales order (jxc_xssp): no batches, the date's cost price and the moving-average
   // stock test under either costing method.
   bool order = false;
+  // Told each goods staged whose going short the operator accepted (the stock or batch
+  // question answered Yes, or that answer holding for the rest of the pick).
+  std::function<void(const QString& goods)> shortageAccepted = {};
 };
 
 inline const QString kPickShortRefusal = QStringLiteral("库存数量小于销售数量，不能销售！");

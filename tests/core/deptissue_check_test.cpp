@@ -187,8 +187,8 @@ TEST_P(DeptIssueCheck, GuardTestsBaseQuantitiesAndUnstockedGoods) {
   }
 }
 
-// Under FIFO a line takes its own batch, never more than it holds (a line of 6 naming a batch
-// of 4 is refused), and a line naming none the oldest; every piece carries its batch's cost,
+// Under FIFO a line takes its own batch up to what it holds and the rest oldest first (a line of
+// 6 naming a batch of 4: its 4 and 2 of the oldest), and a line naming none the oldest; every piece carries its batch's cost,
 // whatever the line's price, and the row and the department's expense their sum.
 TEST_P(DeptIssueCheck, FifoTakesTheLinesOwnBatchFirstThenTheOldest) {
   costing(1, false);
@@ -196,11 +196,12 @@ TEST_P(DeptIssueCheck, FifoTakesTheLinesOwnBatchFirstThenTheOldest) {
   const QString own = receive("2023-05-03", 4, 9);
   const qlonglong ownKey = text("select id2 from jxc_rklist where gl_djh=?", {own}).toLongLong();
   const QString beyond = storeIssue({{kScrew, 6, 10, 1, own, ownKey}});
-  const docs::ActionResult refused = check(beyond);
-  EXPECT_EQ(refused.status, Status::Refused);
-  const QString tooMany = QStringLiteral("商品“") + kScrew + QStringLiteral("”一行指定的单据【") + own +
-                          QStringLiteral("】的入库批次只剩4，不够本行的6，不能审核！");
-  EXPECT_EQ(refused.message.toStdString(), tooMany.toStdString());
+  ASSERT_EQ(check(beyond).status, Status::Posted);
+  EXPECT_NEAR(num("select sum(gl_sl) from jxc_cklist where gl_djh=? and gl_djh2=?", {beyond, own}), 4, 1e-8);
+  EXPECT_NEAR(num("select sum(gl_sl) from jxc_cklist where gl_djh=? and gl_djh2=?", {beyond, oldest}), 2, 1e-8);
+  EXPECT_NEAR(num("select sum(gl_zcb) from jxc_cklist where gl_djh=?", {beyond}), 4 * 9 + 2 * 8, 1e-8);
+  const docs::Prepared undo = docs::prepareCancel(docs::kind("LY"), beyond);
+  ASSERT_TRUE(docs::runCancel(docs::kind("LY"), beyond, {.accepted = undo.questions}).cancelled());
   dm().execSql("delete from jxc_bmlysp where gl_djh=?", {beyond});
   dm().execSql("delete from jxc_bmlyd where gl_djh=?", {beyond});
   const QString n = storeIssue({{kScrew, 4, 10, 1, own, ownKey}, {kScrew, 2, 10}});

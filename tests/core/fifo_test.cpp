@@ -145,9 +145,9 @@ TEST_P(Fifo, NamedOpeningLayerGoesFirstOnlyWhenNamed) {
   EXPECT_DOUBLE_EQ(left(old), 1);
 }
 
-// A named batch counts only in the caller's warehouse, and only for what it holds: a source
-// layer of another warehouse, or one holding less than the line takes, refuses before
-// anything is taken.
+// A named batch counts only in the caller's warehouse: a source layer of another warehouse
+// refuses before anything is taken; one of the warehouse holding less than the line gives what
+// it holds and the rest comes from the warehouse's oldest layers.
 TEST_P(Fifo, SourceLayerInAnotherWarehouse) {
   const qlonglong here = layer("CJ1", "2023-04-01", 10, 2, 11);
   const qlonglong there = layer("CJ2", "2023-05-01", 20, 2, 12, "100003");
@@ -158,13 +158,19 @@ TEST_P(Fifo, SourceLayerInAnotherWarehouse) {
     EXPECT_EQ(QString::fromUtf8(e.what()).toStdString(),
               "商品“20000001”一行指定的单据【CJ2】的入库批次在仓库“100003”，不在本单据的仓库“100001”中，不能审核！");
   }
-  EXPECT_THROW(consumeSourceLot("CT9", "20000001", "100001", "2023-05-08", "11", "CJ1", "ct", 3), CoreError);
   EXPECT_DOUBLE_EQ(left(there), 2);
   EXPECT_DOUBLE_EQ(left(here), 2);
   EXPECT_EQ(pieces("CT9").size(), 0);
-  consumeSourceLot("CT9", "20000001", "100001", "2023-05-08", "11", "CJ1", "ct", 2);
+  const qlonglong older = layer("CJ0", "2023-03-01", 4, 5, 10);
+  const LotTake t = consumeSourceLot("CT9", "20000001", "100001", "2023-05-08", "11", "CJ1", "ct", 3);
+  EXPECT_DOUBLE_EQ(t.cost, 2 * 10 + 4);
   EXPECT_DOUBLE_EQ(left(here), 0);
-  EXPECT_EQ(pieces("CT9").str(0, 5), "CJ1");
+  EXPECT_DOUBLE_EQ(left(older), 4);
+  EXPECT_DOUBLE_EQ(left(there), 2);
+  const books::Rows p = pieces("CT9");
+  ASSERT_EQ(p.size(), 2);
+  EXPECT_EQ(p.str(0, 5), "CJ1");
+  EXPECT_EQ(p.str(1, 5), "CJ0");
 }
 
 TEST_P(Fifo, SaleCostsFromLayersAndTheReferencePriceForTheRest) {
@@ -426,14 +432,14 @@ TEST_P(Fifo, RunTakesWhatTheCallsTakeOneByOne) {
 }
 
 // A production return's lines taken in one run leave every layer and piece as the same lines
-// one by one: the named production batch in another warehouse, then the warehouse's oldest
+// one by one: the named production batch, then the warehouse's oldest
 // production batches (an older purchase layer waits), then the named opening layer and any
 // layer, a batch a previous line emptied, a zero line, shortfalls at the purchase price.
 TEST_P(Fifo, ProductionReturnRunTakesWhatTheLinesTakeOneByOne) {
   addGoods("20000002", "垫圈", 4.25);
   layer("CJ1", "2023-05-01", 10, 2, 1);
   layer("SC1", "2023-05-02", 6, 1.5, 11, "100001", "sc");
-  layer("SC2", "2023-05-03", 7, 2, 12, "100003", "sc");
+  layer("SC2", "2023-05-03", 7, 2, 12, "100001", "sc");
   layer("SC3", "2023-05-04", 8, 0.3, 13, "100001", "sc");
   const qlonglong opening = layer("", "2023-04-01", 5, 1, 0, "100001", "qc");
   dm().execSql("update jxc_rklist set id2=id where id=?", {opening});

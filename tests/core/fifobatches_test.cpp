@@ -93,11 +93,12 @@ class FifoBatches : public FixedClockTest<BooksTest> {
   }
 };
 
-// A document of the second warehouse whose line names a batch of the main one, and a document
-// of the main warehouse whose line names more than its batch holds: the check is refused with
-// a message that names the goods' line and the batch, and nothing moves.  Every kind whose
-// line may name a batch: sale, purchase return, department issue, loss and transfer.
-TEST_P(FifoBatches, ANamedBatchCountsOnlyInItsOwnWarehouseAndWhatItHolds) {
+// A document of the second warehouse whose line names a batch of the main one: the check is
+// refused with a message that names the goods' line and the batch, and nothing moves.  Every
+// kind whose line may name a batch: sale, purchase return, department issue, loss and
+// transfer.  (A named batch of the document's own warehouse that holds less than the line is
+// taken first and the rest oldest first: namedbatch_test.)
+TEST_P(FifoBatches, ANamedBatchCountsOnlyInItsOwnWarehouse) {
   books(false);
   const QString batch = receive("2023-05-05", 10, 5);
   receive("2023-05-06", 10, 5);
@@ -137,21 +138,16 @@ TEST_P(FifoBatches, ANamedBatchCountsOnlyInItsOwnWarehouseAndWhatItHolds) {
   const QString elsewhere = QStringLiteral("商品“") + kOwed + QStringLiteral("”一行指定的单据【") + batch +
                             QStringLiteral("】的入库批次在仓库“") + kMain + QStringLiteral("”，不在本单据的仓库“") +
                             kSecond + QStringLiteral("”中，不能审核！");
-  const QString tooMany = QStringLiteral("商品“") + kOwed + QStringLiteral("”一行指定的单据【") + batch +
-                          QStringLiteral("】的入库批次只剩10，不够本行的12，不能审核！");
   for (const Case& c : cases) {
-    for (const auto& [warehouse, qty, message] :
-         {std::tuple{kSecond, 4.0, elsewhere}, std::tuple{kMain, 12.0, tooMany}}) {
-      SCOPED_TRACE(std::string(c.name) + " from " + warehouse.toStdString());
-      const docs::DocumentKind& kind = docs::kind(c.kind);
-      const QString n = c.store(warehouse, qty);
-      const QString before = booksSnapshot();
-      const docs::Prepared p = docs::prepareCheck(kind, n);
-      const docs::ActionResult r = docs::runCheck(kind, n, {.accepted = p.questions});
-      EXPECT_EQ(r.status, docs::ActionResult::Status::Refused);
-      EXPECT_EQ(r.message.toStdString(), message.toStdString());
-      EXPECT_TRUE(booksSnapshot() == before) << "the refused check moved something";
-    }
+    SCOPED_TRACE(c.name);
+    const docs::DocumentKind& kind = docs::kind(c.kind);
+    const QString n = c.store(kSecond, 4);
+    const QString before = booksSnapshot();
+    const docs::Prepared p = docs::prepareCheck(kind, n);
+    const docs::ActionResult r = docs::runCheck(kind, n, {.accepted = p.questions});
+    EXPECT_EQ(r.status, docs::ActionResult::Status::Refused);
+    EXPECT_EQ(r.message.toStdString(), elsewhere.toStdString());
+    EXPECT_TRUE(booksSnapshot() == before) << "the refused check moved something";
   }
   EXPECT_NEAR(stock("kc_zsl"), 20, 1e-8);
   EXPECT_NEAR(stock("kc_zsl", kSecond), 10, 1e-8);

@@ -29,7 +29,9 @@ class Quantities : public BooksTest {
     setSetting("cs_cs032", 0);
     setSetting("cs_kc", 0);
     addGoods(kScrew, "螺丝", 4.5);
-    addWarehouse(kEmpty, "二号库");
+    // The account set may hold the second warehouse already: a second row of it would join
+    // every posting there twice.
+    if (count("select count(*) from jxc_ckxx where ck_sn=?", {kEmpty}) == 0) addWarehouse(kEmpty, "二号库");
   }
   void TearDown() override {
     platform::clock::release();
@@ -51,6 +53,7 @@ class Quantities : public BooksTest {
     ASSERT_TRUE(docs::runCancel(docs::kind(prefix), number, {p.questions, true}).cancelled());
   }
   void returnWithinItsSaleLine(bool fifo);
+  void checkFromAWarehouseWithoutTheGoodsIsShort(bool fifo);
 };
 
 // An order row of 1 box (12 pieces) received or delivered as 12 pieces counts 1 and is
@@ -172,8 +175,10 @@ TEST_P(Quantities, ReturnWithinItsSaleLineMovingAverage) { returnWithinItsSaleLi
 TEST_P(Quantities, ReturnWithinItsSaleLineFifo) { returnWithinItsSaleLine(true); }
 
 // A sale (or a purchase return) from a warehouse that never held the goods is short by its
-// whole quantity: refused with negative stock not allowed, asked where it is allowed.
-TEST_P(Quantities, MovingAverageCheckWithoutStockRowIsShort) {
+// whole quantity, under either costing method (no stock row there, or no batch): refused with
+// negative stock not allowed, asked where it is allowed.
+void Quantities::checkFromAWarehouseWithoutTheGoodsIsShort(bool fifo) {
+  setSetting("cs_cs032", fifo ? 1 : 0);
   receive(10, 5);
   struct Case {
     const char* prefix;
@@ -199,10 +204,16 @@ TEST_P(Quantities, MovingAverageCheckWithoutStockRowIsShort) {
     EXPECT_EQ(r.status, Status::Refused);
     EXPECT_EQ(booksSnapshot(), before);
     EXPECT_EQ(count("select count(*) from jxc_kcsp where ck_sn=? and g_sn=?", {kEmpty, kScrew}), 0);
-    if (c.allowed) expectPosted(docs::runCheck(docs::kind(c.prefix), n, {p.questions, true}));
+    if (!c.allowed) continue;
+    expectPosted(docs::runCheck(docs::kind(c.prefix), n, {p.questions, true}));
+    EXPECT_EQ(count("select count(*) from jxc_goodslist where gl_djh=?", {n}), 1);
+    EXPECT_NEAR(num("select kc_zsl from jxc_kcsp where ck_sn=? and g_sn=?", {kEmpty, kScrew}), -4, 1e-8);
   }
   expectBooksHold();
 }
+
+TEST_P(Quantities, MovingAverageCheckWithoutStockRowIsShort) { checkFromAWarehouseWithoutTheGoodsIsShort(false); }
+TEST_P(Quantities, FifoCheckWithoutBatchIsShort) { checkFromAWarehouseWithoutTheGoodsIsShort(true); }
 
 // A stocktake that counts one goods on two lines is refused at its check with the entry's own
 // message, whichever way it is checked, and changes nothing.

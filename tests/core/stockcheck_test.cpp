@@ -74,8 +74,9 @@ TEST_P(StockCheck, NoStockRowIsShortAndTheBalancingGoodsIsNeverReported) {
   EXPECT_EQ(checkDocumentStock("XS1", "100001", "XS"), "");
   saleLine("1001", 6);
   EXPECT_EQ(checkDocumentStock("XS1", "100001", "XS"), "该单据中至少一种商品库存不足，\r\n\r\n“1001”：不能销售！");
+  // Under FIFO a goods that never had a batch in the warehouse holds nothing there either.
   setSetting("cs_cs032", 1);
-  EXPECT_EQ(checkDocumentLots("XS1", "100001", "XS"), "");
+  EXPECT_EQ(checkDocumentLots("XS1", "100001", "XS"), "该单据中至少一种商品库存批次不足，\r\n\r\n“1001”：不能销售！");
 }
 
 TEST_P(StockCheck, KindsChooseTheirLinesQuantityAndWord) {
@@ -204,8 +205,10 @@ TEST_P(StockCheck, MaterialShortageLine) {
 // What the layers of a goods hold is what they have left, spent layers holding nothing and the
 // rare layers below zero (a receipt line of a negative quantity) taking from the rest; the test
 // reads the open layers alone however many are spent, and settles a need that the first few
-// cover without adding up the others.  A goods that never had a layer in the warehouse is not
-// tested by a sale, and is short for a transfer, an order's materials and a material line.
+// cover without adding up the others.  A goods that never had a layer in the warehouse is short
+// for every kind (a sale too, as under the moving average).  What the goods owes in the
+// warehouse (pieces taken beyond its layers, less what later layers covered of them) is taken
+// from its layers first.
 TEST_P(StockCheck, LayersHoldWhatTheyHaveLeftWhateverTheirNumber) {
   setSetting("cs_cs032", 1);
   setSetting("cs_kc", 0);
@@ -214,13 +217,15 @@ TEST_P(StockCheck, LayersHoldWhatTheyHaveLeftWhateverTheirNumber) {
     std::vector<double> left;  // remaining quantities of the goods' layers in the warehouse
     double need;
     bool saleShort, otherShort;
+    double owed = 0;     // a piece of no layer the goods owes in the warehouse
+    double covered = 0;  // what a later layer covered of it
   };
   const std::vector<double> twelve(12, 1.0);
   std::vector<double> twelveAndSpent = twelve, twelveBelow = twelve;
   twelveAndSpent.insert(twelveAndSpent.begin(), 30, 0.0);
   twelveBelow.push_back(-2);
   const std::vector<Case> cases = {
-      {"no layer", {}, 1, false, true},
+      {"no layer", {}, 1, true, true},
       {"spent layers", {0, 0, 0}, 1, true, true},
       {"within the first few", twelveAndSpent, 3, false, false},
       {"beyond the first few", twelveAndSpent, 12, false, false},
@@ -228,12 +233,28 @@ TEST_P(StockCheck, LayersHoldWhatTheyHaveLeftWhateverTheirNumber) {
       {"a layer below zero takes from the rest", twelveBelow, 10, false, false},
       {"beyond the rest", twelveBelow, 10.5, true, true},
       {"below zero within the first few", twelveBelow, 6, false, false},
+      {"what is owed takes from the layers", {5}, 3, true, true, 3},
+      {"what is owed within the layers", {6}, 3, false, false, 3},
+      {"what a cover took is owed no more", {5}, 3, false, false, 3, 2},
   };
   const QString goodsHead = "该单据中至少一种商品库存批次不足，\r\n\r\n“1001";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    for (const char* t : {"jxc_rklist", "jxc_lsxssp", "jxc_dbsp", "jxc_scjgdpl"})
+    for (const char* t : {"jxc_rklist", "jxc_lsxssp", "jxc_dbsp", "jxc_scjgdpl", "jxc_cklist"})
       dm().execSql(QStringLiteral("delete from %1").arg(t));
+    if (c.owed > 0) {
+      dm().execSql("insert into jxc_cklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_cbj,gl_zcb,gl_sysl,ck_sn,rkid,ckid) "
+                   "values ('xs','XS0','2023-05-02','1001',?,1,?,?,'100001',0,0)",
+                   {c.owed, c.owed, c.owed});
+      // Owed elsewhere: counts for nothing here.
+      dm().execSql("insert into jxc_cklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_cbj,gl_zcb,gl_sysl,ck_sn,rkid,ckid) "
+                   "values ('xs','XS0','2023-05-02','1001',40,1,40,40,'100002',0,0)");
+    }
+    if (c.covered > 0)
+      dm().execSql("insert into jxc_cklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_cbj,gl_zcb,gl_sysl,gl_djh2,ck_sn,rkid,"
+                   "ckid,id2) select 'bq','XS0','2023-05-03','1001',?,1,?,0,'CJ0','100001',1,min(id),0 from jxc_cklist "
+                   "where gl_djh='XS0'",
+                   {c.covered, c.covered});
     for (size_t i = 0; i < c.left.size(); ++i)
       layer(QStringLiteral("CJ%1").arg(i), "1001", std::max(c.left[i], 1.0), c.left[i], qlonglong(i) + 1);
     layer("CJ99", "1001", 50, 50, 99, "100002");  // another warehouse's layer counts for nothing

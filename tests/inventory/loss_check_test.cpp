@@ -92,17 +92,19 @@ TEST_P(LossCheck, AllZeroAmountsWriteNoExpenseOrIncome) {
   }
 }
 
-// A line takes its chosen batch, never more than it holds (7 of a batch of 5 is refused); a line
-// without one takes the oldest.
+// A line takes its chosen batch up to what it holds and the rest oldest first (7 of a batch of 5:
+// its 5 and 2 of the oldest); a line without one takes the oldest.
 TEST_P(LossCheck, FifoLossTakesTheChosenBatchFirst) {
   costMethod(1);
   const QString oldest = receive("G1", 4, 6, kMain, "2023-05-01");
   const QString chosen = receive("G1", 5, 9, kMain, "2023-05-03");
   const qlonglong chosenKey = books::scalar("select id2 from jxc_rklist where gl_djh=?", {chosen}).toLongLong();
   const QString beyond = storeLoss({{"G1", 7, 9, chosen, chosenKey}});
-  const QString tooMany = QStringLiteral("商品“G1”一行指定的单据【") + chosen +
-                          QStringLiteral("】的入库批次只剩5，不够本行的7，不能审核！");
-  EXPECT_EQ(checkLoss(beyond).message.toStdString(), tooMany.toStdString());
+  expectPosted(checkLoss(beyond));
+  EXPECT_DOUBLE_EQ(num("select sum(gl_sl) from jxc_cklist where gl_djh=? and gl_djh2=?", {beyond, chosen}), 5);
+  EXPECT_DOUBLE_EQ(num("select sum(gl_sl) from jxc_cklist where gl_djh=? and gl_djh2=?", {beyond, oldest}), 2);
+  const docs::Prepared undo = docs::prepareCancel(docs::kind("BS"), beyond);
+  ASSERT_TRUE(docs::runCancel(docs::kind("BS"), beyond, {.accepted = undo.questions}).cancelled());
   books::exec("delete from jxc_bssp where gl_djh=?", {beyond});
   books::exec("delete from jxc_bsd where gl_djh=?", {beyond});
   const QString n = storeLoss({{"G1", 5, 9, chosen, chosenKey}, {"G1", 2, 9}, {"G1", 1, 6}});

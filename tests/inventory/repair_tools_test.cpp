@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/bookssql.h"
+#include "core/errors.h"
 #include "inventory/stockrepair.h"
 #include "ledgerfixture.h"
 #include "support/failures.h"
@@ -191,6 +192,25 @@ TEST_P(RepairTools, OutboundSyncWithoutDocumentsChangesOnlyTheLedgerAndFailsWhol
   injectTableFailure("jxc_lsxssp");
   EXPECT_THROW(inventory::syncOutboundCost({.startDate = "2023-05-01", .warehouse = "-1", .documents = true}), SqlError);
   removeTableFailure("jxc_lsxssp");
+  EXPECT_EQ(booksSnapshot(), before);
+}
+
+// Under FIFO the sync is refused by the rules themselves, whoever calls them: every row and
+// document keeps its cost (the pieces carry their batches' costs, no running average does).
+TEST_P(RepairTools, OutboundSyncIsRefusedUnderFifo) {
+  repairLateReceipt();
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(inventory::outboundSyncRefusal(), QString());
+  setSetting("cs_cs032", 1);
+  const QString refusal = QStringLiteral("当前成本核算方法为先进先出法，出库成本按入库批次计算，\r\n\r\n不能进行出库成本价同步！");
+  EXPECT_EQ(inventory::outboundSyncRefusal().toStdString(), refusal.toStdString());
+  const QString before = booksSnapshot();
+  try {
+    inventory::syncOutboundCost({.startDate = "2023-05-01", .warehouse = "-1", .documents = true});
+    ADD_FAILURE() << "the sync ran under FIFO";
+  } catch (const CoreError& e) {
+    EXPECT_EQ(e.message().toStdString(), refusal.toStdString());
+  }
   EXPECT_EQ(booksSnapshot(), before);
 }
 

@@ -79,17 +79,19 @@ TEST_P(TransferCheck, MovingAverageAveragesIntoTheReceivingWarehouse) {
   EXPECT_TRUE(booksViolations().isEmpty()) << booksViolations().join("\n").toStdString();
 }
 
-// A line takes its chosen batch (never more than the batch holds: a line of 8 choosing a batch
-// of 5 is refused), a line choosing none the oldest.
+// A line takes its chosen batch up to what it holds and the rest oldest first (a line of 8
+// choosing a batch of 5: its 5 and 3 of the oldest), a line choosing none the oldest.
 TEST_P(TransferCheck, FifoTakesTheChosenBatchFirstThenTheOldest) {
   costMethod(1);
   const QString oldest = receive("G1", 4, 6, kMain, "2023-05-01");
   const QString chosen = receive("G1", 5, 9, kMain, "2023-05-03");
   const qlonglong chosenKey = books::scalar("select id2 from jxc_rklist where gl_djh=?", {chosen}).toLongLong();
   const QString beyond = storeTransfer({{"G1", 8, 9, 1, chosen, chosenKey}});
-  const QString tooMany = QStringLiteral("商品“G1”一行指定的单据【") + chosen +
-                          QStringLiteral("】的入库批次只剩5，不够本行的8，不能审核！");
-  EXPECT_EQ(checkTransfer(beyond).message.toStdString(), tooMany.toStdString());
+  expectPosted(checkTransfer(beyond));
+  EXPECT_DOUBLE_EQ(num("select sum(gl_sl) from jxc_cklist where gl_djh=? and gl_djh2=?", {beyond, chosen}), 5);
+  EXPECT_DOUBLE_EQ(num("select sum(gl_sl) from jxc_cklist where gl_djh=? and gl_djh2=?", {beyond, oldest}), 3);
+  const docs::Prepared undo = docs::prepareCancel(docs::kind("DB"), beyond);
+  ASSERT_TRUE(docs::runCancel(docs::kind("DB"), beyond, {.accepted = undo.questions}).cancelled());
   books::exec("delete from jxc_dbsp where gl_djh=?", {beyond});
   books::exec("delete from jxc_kcdbd where gl_djh=?", {beyond});
   const QString n = storeTransfer({{"G1", 5, 9, 1, chosen, chosenKey}, {"G1", 3, 9}, {"G2", 0, 4}});

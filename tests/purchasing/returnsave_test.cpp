@@ -79,10 +79,13 @@ TEST_P(ReturnSaveTest, AGoodsWithoutStockRowComesBeforeTheStockTest) {
   setSetting(QStringLiteral("cs_kc"), 1);
   p = purchasing::prepareReturnSave(*returnDraft_, entry(14, 14));
   EXPECT_FALSE(p.refused());
-  // The stock test passes over a goods without stock row: only the first question names it.
-  ASSERT_EQ(p.questions.size(), 2);
+  // The goods without a stock row is asked about first; the batch test (FIFO, the account
+  // set's costing) then finds it short too, as the stock test does under the moving average: a
+  // goods that never had a batch in the warehouse holds nothing there.
+  ASSERT_EQ(p.questions.size(), 3);
   EXPECT_EQ(p.questions[0], QStringLiteral("当前仓库中商品‘螺母’不存在，\r\n\r\n退货将会出现负库存，是否继续？"));
-  EXPECT_TRUE(p.questions[1].startsWith(kSaveChecked));
+  EXPECT_EQ(p.questions[1], QStringLiteral("该单据中至少一种商品库存批次不足，\r\n\r\n“G2”：退货将会出现负库存，是否继续？"));
+  EXPECT_TRUE(p.questions[2].startsWith(kSaveChecked));
 }
 
 // Moving average and FIFO: 5 received, 6 returned.

@@ -176,4 +176,56 @@ TEST_P(DeliverySave, SaveIsCheck) {
   EXPECT_TRUE(sales::prepareDeliverySave(*draft_, entry(4, 4)).refusal.endsWith(QStringLiteral("”：不能销售！")));
 }
 
+// A shortage the operator accepted for a goods while entering the delivery (its line editor's
+// stock or batch question answered Yes) is not asked again at the save when every goods the
+// save finds short was accepted so; it still goes with the answers, so the check does not ask
+// it either.  Under both costing methods, goods of each case's own: A (1 in stock) sold 3, B
+// (5 in stock) sold 4 or 6.
+TEST_P(DeliverySave, AShortageAcceptedWhileEnteringIsNotAskedAgain) {
+  setSetting(QStringLiteral("cs_shdj"), 1);
+  struct Case {
+    const char* name;
+    double b;
+    const char* accepted;  // the goods accepted, of "AB"
+    bool asked;
+  };
+  const std::vector<Case> cases = {
+      {"nothing accepted", 4, "", true},
+      {"the short goods accepted", 4, "A", false},
+      {"another goods accepted", 4, "B", true},
+      {"one of two short goods accepted", 6, "A", true},
+      {"both short goods accepted", 6, "AB", false},
+  };
+  int serial = 0;
+  for (int fifo : {0, 1}) {
+    setSetting(QStringLiteral("cs_cs032"), fifo);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (fifo ? " under FIFO" : " under the moving average"));
+      ++serial;
+      const QString a = QStringLiteral("S%1A").arg(serial), b = QStringLiteral("S%1B").arg(serial);
+      testing_support::addGoods(a, QStringLiteral("甲"), 4);
+      testing_support::addGoods(b, QStringLiteral("乙"), 4);
+      receive(a, 1, 4);
+      receive(b, 5, 4);
+      documents::DraftLines draft(sale(), kMe, QStringLiteral("2023-05-06"));
+      draft.store([&](const QString& n) {
+        saleLine(n, kMe, a, 3, 10);
+        saleLine(n, kMe, b, c.b, 10);
+      });
+      for (const char* g = c.accepted; *g; ++g) draft.acceptShortage(*g == 'A' ? a : b);
+      const documents::TradeEntry e = entry(10 * (3 + c.b), 10 * (3 + c.b), 0);
+      const sales::DeliverySavePrepared p = sales::prepareDeliverySave(draft, e);
+      ASSERT_TRUE(p.refusal.isEmpty()) << p.refusal.toStdString();
+      const QString shortage = QStringLiteral("销售将会出现负库存");
+      EXPECT_EQ((c.asked ? p.questions : p.answered).filter(shortage).size(), 1);
+      EXPECT_EQ((c.asked ? p.answered : p.questions).filter(shortage).size(), 0);
+      const documents::SaveResult r = sales::runDeliverySave(draft, e, p.accepted());
+      EXPECT_EQ(r.status, SaveStatus::Checked) << r.message.toStdString();
+      // The books of the case's goods (those of the other costing method's cases have no batches).
+      const QStringList v = testing_support::booksViolations();
+      EXPECT_TRUE(v.filter(a).isEmpty() && v.filter(b).isEmpty()) << v.join(QStringLiteral("\n")).toStdString();
+    }
+  }
+}
+
 }  // namespace

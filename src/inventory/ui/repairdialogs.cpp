@@ -147,6 +147,11 @@ TF_Jxctj_Tb::TF_Jxctj_Tb(QWidget* parent) : AdminDialog(parent) {
 }
 
 void TF_Jxctj_Tb::confirm() {
+  if (const QString refusal = inventory::outboundSyncRefusal(); !refusal.isEmpty()) {
+    platform::info(refusal);
+    reject();
+    return;
+  }
   if (!platform::ask(QString::fromUtf8(inventory::kOutboundSyncQuestion))) {
     reject();
     return;

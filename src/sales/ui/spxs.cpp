@@ -235,7 +235,7 @@ documents::ui::DocumentScreen::SaveOutcome TF_Spxs::saveDocument() {
   const documents::TradeEntry entry = entryValues();
   const sales::DeliverySavePrepared p = sales::prepareDeliverySave(*draft_, entry);
   return saveAsked(p.refusal, p.questions, [&] {
-    const documents::SaveResult r = sales::runDeliverySave(*draft_, entry, p.questions);
+    const documents::SaveResult r = sales::runDeliverySave(*draft_, entry, p.accepted());
     jsn->setText(draft_->number());
     return SavedDocument{r.number, r.message};
   });

@@ -49,12 +49,18 @@ documents::ui::GoodsPickerVariant spxsAddVariant(const documents::ui::GoodsPickR
     c.proposal = {target.partner, target.warehouse, sales::deliveryLineDate(target.number, date)};
     c.number = draft ? draft->number() : target.number;
     c.operatorName = loginState().operatorName;
+    if (draft) c.shortageAccepted = [draft](const QString& goods) { draft->acceptShortage(goods); };
     QList<sales::SalePick> picks;
     for (const auto& [goods, stock] : picked) picks.append({goods, stock});
     sales::stageSalePicks(c, picks, qty, [](const QString& q) { return platform::ask(q); },
                           [](const QString& m) { platform::info(m); });
   };
   v.copyStaged = copyDeliveryStaging;
+  // A staged row's editor serves the delivery being entered: a shortage accepted there is its.
+  v.editLine = [draft](QWidget* parent, documents::ui::LineEditRequest r) {
+    r.draft = draft;
+    return documents::ui::dialogHooks().editLine(parent, r);
+  };
   v.closeQuestion = QStringLiteral("所选商品还未保存，是否保存？");
   return v;
 }

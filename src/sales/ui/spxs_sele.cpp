@@ -51,6 +51,13 @@ SaleLineEditor::SaleLineEditor(const documents::ui::LineEditorVariant& variant,
   showLot(lot_.number, available_);
 }
 
+bool SaleLineEditor::askVerdict(const sales::SaleLineVerdict& v) {
+  for (const QString& q : v.questions)
+    if (!platform::ask(q)) return false;
+  if (v.shortage && request().draft) request().draft->acceptShortage(request().goodsCode);
+  return true;
+}
+
 void SaleLineEditor::takeLot(int row) {
   if (row < 0 || row >= batchLots().size()) return;
   const documents::OpenLot& l = batchLots()[row];
@@ -173,9 +180,7 @@ bool TF_Spxs_Sele::checkLine(const documents::EditedLine& line, double need) {
     platform::info(v.refusal);
     return false;
   }
-  for (const QString& q : v.questions)
-    if (!platform::ask(q)) return false;
-  return true;
+  return askVerdict(v);
 }
 
 bool TF_Spxs_Sele::acceptLine(documents::EditedLine& line, double need) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "documents/ui/lineeditor.h"
+#include "sales/lineconfirm.h"
 #include "sales/lineproposal.h"
 
 class QPushButton;
@@ -19,6 +20,10 @@ class SaleLineEditor : public documents::ui::LineEditorDialog {
 
  protected:
   void lotClicked(int row) override { takeLot(row); }
+  // Asks the verdict's questions in order; false at the first No.  A Yes to its shortage
+  // question is kept by the delivery being entered (acceptShortage), so that its save and check
+  // do not ask the negative-stock question again for the goods.
+  bool askVerdict(const sales::SaleLineVerdict& v);
 
   sales::ProposalContext context_;
   bool fifo_ = false;

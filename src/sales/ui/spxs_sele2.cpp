@@ -34,8 +34,7 @@ bool TF_Spxs_Sele2::acceptLine(documents::EditedLine& line, double need) {
     platform::info(v.refusal);
     return false;
   }
-  for (const QString& q : v.questions)
-    if (!platform::ask(q)) return false;
+  if (!askVerdict(v)) return false;
   // The cost per base unit: the batch's price, or the date's cost price.
   const double cost = round8(fifo_ ? lotCost_ : costPriceAtDate(goods, context_.warehouseSn, context_.date));
   const double totalCost = books::roundLineTotal(cost * qty);
