@@ -47,6 +47,7 @@
 
 #include <QDate>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <deque>
 #include <functional>
@@ -749,17 +750,20 @@ QStringList takenMaterialViolations(const QString& number, const QHash<QPair<QSt
 }
 
 // Under the moving average, after every step, every stored figure follows the walk:
-// - each stock row's average is its value over its quantity: |kc_zsl × kc_cbj − kc_zcb| is at
-//   most half a money unit a piece;
-// - a goods one of whose stock rows' averages the step moved (`seen` holds them as the last
-//   step left them) has its own average g_pjjj over its stock rows, weighted by book quantity,
-//   in the money decimals (where the book quantities total more than nothing);
+// - each stock row the step moved (`seen` holds each row's quantity, average and value as the
+//   last step left them; the first call only notes them, since the opening stock writes its
+//   rows at the typed cost) has its average at its value over its quantity: |kc_zsl × kc_cbj −
+//   kc_zcb| is at most half a money unit a piece;
+// - a goods one of whose stock rows' averages the step moved has its own average g_pjjj over
+//   its stock rows, weighted by book quantity, in the money decimals (where the book
+//   quantities total more than nothing);
 // - a checked transfer whose arriving rows bring in what left (成本均价: every transfer but
 //   those in `atPresetPrice`) brings in, line by line, what its leaving row takes off the
 //   running value, and its line shows it; so the goods' value over the warehouses is what came
 //   in less what left them, back-dated documents, cancels in the middle and transfers back and
 //   forth notwithstanding.
-QStringList storedAverageViolations(QHash<QPair<QString, QString>, double>& seen, const QSet<QString>& atPresetPrice) {
+QStringList storedAverageViolations(QHash<QPair<QString, QString>, std::array<double, 3>>& seen,
+                                    const QSet<QString>& atPresetPrice) {
   QStringList out;
   const int md = books::moneyDecimals();
   const double half = 0.5 * std::pow(10.0, -md);
@@ -768,18 +772,22 @@ QStringList storedAverageViolations(QHash<QPair<QString, QString>, double>& seen
       "order by g_sn,ck_sn"));
   QSet<QString> moved;
   QHash<QString, std::pair<double, double>> weighted;  // goods: Σ kc_zsl × kc_cbj, Σ kc_zsl
-  QHash<QPair<QString, QString>, double> now;
+  QHash<QPair<QString, QString>, std::array<double, 3>> now;
+  const bool first = seen.isEmpty();
   for (int i = 0; i < k.size(); ++i) {
     const QString g = k.str(i, 0), w = k.str(i, 1);
     const double q = k.num(i, 2), p = k.num(i, 3), v = k.num(i, 4);
-    if (std::fabs(q * p - v) > std::fabs(q) * half + 1e-8)
-      out << QStringLiteral("商品%1仓库%2：%3件×均价%4与金额%5不符").arg(g, w).arg(q).arg(p).arg(v);
     const auto key = qMakePair(g, w);
-    now.insert(key, p);
-    const auto was = seen.constFind(key);
-    if (was == seen.constEnd() || std::fabs(*was - p) > 1e-9) moved.insert(g);
+    now.insert(key, {q, p, v});
     weighted[g].first += q * p;
     weighted[g].second += q;
+    if (first) continue;
+    const auto was = seen.constFind(key);
+    const bool changed = was == seen.constEnd() || std::fabs((*was)[0] - q) > 1e-9 || std::fabs((*was)[1] - p) > 1e-9 ||
+                         std::fabs((*was)[2] - v) > 1e-9;
+    if (changed && std::fabs(q * p - v) > std::fabs(q) * half + 1e-8)
+      out << QStringLiteral("商品%1仓库%2：%3件×均价%4与金额%5不符").arg(g, w).arg(q).arg(p).arg(v);
+    if (was == seen.constEnd() || std::fabs((*was)[1] - p) > 1e-9) moved.insert(g);
   }
   seen = now;
   for (const QString& g : moved) {
@@ -920,6 +928,9 @@ class BooksProperty : public BooksTest {
     EXPECT_NE(r.status, Status::NoLines) << prefix << " " << number.toStdString();
     if (r.status != Status::Posted) return false;
     posted.push_back({prefix, number});
+    if (std::string(prefix) == "DB" && books::setting(QStringLiteral("cs_dbdj")) != QLatin1String("0") &&
+        !books::setting(QStringLiteral("cs_dbdj")).isEmpty())
+      transfersAtPresetPrice.insert(number);
     productsCameIn = productsCameIn || std::string(prefix) == "JG" || std::string(prefix) == "WS";
     return true;
   }
@@ -1618,7 +1629,6 @@ class BooksProperty : public BooksTest {
     const QString n = checkfix::storeTransfer(on, from, to, {{g, double(1 + pick(int(std::min(have, 6.0)))), price()}});
     if (!check("DB", n)) return false;
     ++transfersAt[basis];
-    if (basis != 0) transfersAtPresetPrice.insert(n);
     if (basis == 0 && latest) {
       const QString fault = transferValueFault(n, g, before, receivingHeld);
       if (!fault.isEmpty()) transferValueFaults << fault;
@@ -2142,7 +2152,7 @@ class BooksProperty : public BooksTest {
   int returnsAtACost = 0;      // production returns at a typed cost
   QStringList transferValueFaults;  // what the step's transfer under 成本均价 left the goods worth
   QSet<QString> transfersAtPresetPrice;  // transfers checked at 预设售价 or 预设进价
-  QHash<QPair<QString, QString>, double> averagesSeen;  // the stock rows' averages the last step left
+  QHash<QPair<QString, QString>, std::array<double, 3>> averagesSeen;  // the stock rows as the last step left them
   // Checked documents whose cancel the further paths must reach, by number, and how many of
   // each kind were cancelled.
   enum Watched { TwoLines, ReceiptOfSome, ReturnedMaterials, Spread, kWatchedKinds };
