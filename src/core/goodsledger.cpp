@@ -11,7 +11,9 @@
 
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
+#include "core/productionposting.h"
 #include "core/rounding.h"
+#include "core/stockstep.h"
 #include "db/database.h"
 #include "platform/numbers.h"
 
@@ -120,7 +122,12 @@ namespace {
 struct RowRule {
   const MovementRule* rule;
   bool byCost;  // an issue whose value falls by its cost under FIFO
+  // A leaving row whose cost columns follow the walk under moving average (a transfer's, a
+  // production return): what it takes shows on its document.
+  bool followed = false;
 };
+
+bool followedCode(const QString& flag) { return flag == QLatin1String("db") || flag == QLatin1String("st"); }
 
 // The cost method as the walk tests it: FIFO values issues at cost, the moving average sets
 // the value from the average; any other setting does neither.
@@ -233,7 +240,7 @@ class RowRules {
     for (const auto& [known, rule] : seen_)
       if (known == code) return rule;
     const QString flag = QString::fromUtf8(code);
-    seen_.emplace_back(code.toByteArray(), RowRule{&movementRule(flag), issueByCost(flag)});
+    seen_.emplace_back(code.toByteArray(), RowRule{&movementRule(flag), issueByCost(flag), followedCode(flag)});
     return seen_.back().second;
   }
 
@@ -246,6 +253,32 @@ struct WalkRow {
   const RowRule* code;
   double sl, je, dj, zcb;
 };
+
+// One row of a walk: its running columns queued on `writes`; under moving average a row that
+// leaves at the average and shows it (RowRule::followed) whose cost (its signed gl_zcb) is not
+// what the running value fell by is noted in `repriced`.
+void walkRow(WalkState& st, const WalkRow& r, const Method& method, const WalkSettings& ws, WalkWrites& writes,
+             std::vector<qlonglong>& repriced) {
+  const double sqsl = round8(st.q), sqje = round8(st.v);
+  step(st, *r.code, method, r.sl, r.je, r.dj, r.zcb, ws);
+  writes.add(r.id, {sqsl, sqje, round8(st.p), round8(st.q), round8(st.v)});
+  if (method.movingAverage && r.code->followed && r.sl < 0 && !isZero(r.sl) &&
+      std::fabs(r.zcb + round8(sqje - round8(st.v))) > 1e-8)
+    repriced.push_back(r.id);
+}
+
+// Where a walk over `st` ended (WalkEnd): `costCode` whether a row's code refreshes the
+// stock row's average under a method other than the two, `frozen` the setting cs_cs009.
+WalkEnd endOfWalk(const WalkState& st, const WalkSettings& ws, bool costCode, bool frozen) {
+  WalkEnd end{st, false, st.p};
+  if (isMovingAverageMethod(ws.costMethod)) {
+    end.refreshAverage = true;
+    if (!isZero(st.q)) end.average = roundTo(st.v / st.q, ws.moneyDecimals);
+  } else {
+    end.refreshAverage = isFifoMethod(ws.costMethod) || (!frozen && costCode);
+  }
+  return end;
+}
 
 }  // namespace
 
@@ -352,17 +385,14 @@ WalkEnd walkLedger(const QString& goods, const QString& warehouse, const QString
   }
 
   const Method method = methodOf(ws);
-  for (const WalkRow& r : rows) {
-    const double sqsl = round8(st.q), sqje = round8(st.v);
-    step(st, *r.code, method, r.sl, r.je, r.dj, r.zcb, ws);
-    writes.add(r.id, {sqsl, sqje, round8(st.p), round8(st.q), round8(st.v)});
-  }
+  std::vector<qlonglong> repriced;
+  for (const WalkRow& r : rows) walkRow(st, r, method, ws, writes, repriced);
   if (rows.capacity() > (size_t(1) << 20)) rows = {};  // a walk of millions of rows gives its room back
 
   // The stock row: total cost always, average cost when it is refreshed.
-  const bool refreshAverage =
-      isFifoMethod(ws.costMethod) || (!settingOn(QStringLiteral("cs_cs009")) && movementRule(startFlag).costCode);
-  return WalkEnd{st, refreshAverage};
+  WalkEnd end = endOfWalk(st, ws, movementRule(startFlag).costCode, settingOn(QStringLiteral("cs_cs009")));
+  end.repriced = std::move(repriced);
+  return end;
 }
 
 namespace {
@@ -567,12 +597,10 @@ std::vector<WalkEnd> walkLedgers(const std::vector<LedgerWalk>& walks, WalkWrite
   std::vector<WalkEnd> ends;
   for (size_t w = 0; w < walks.size(); ++w) {
     WalkState st = opening[w];
-    for (const WalkRow& r : rows[w]) {
-      const double sqsl = round8(st.q), sqje = round8(st.v);
-      step(st, *r.code, method, r.sl, r.je, r.dj, r.zcb, ws);
-      writes.add(r.id, {sqsl, sqje, round8(st.p), round8(st.q), round8(st.v)});
-    }
-    ends.push_back(WalkEnd{st, isFifoMethod(ws.costMethod) || (!frozen && movementRule(walks[w].startFlag).costCode)});
+    std::vector<qlonglong> repriced;
+    for (const WalkRow& r : rows[w]) walkRow(st, r, method, ws, writes, repriced);
+    ends.push_back(endOfWalk(st, ws, movementRule(walks[w].startFlag).costCode, frozen));
+    ends.back().repriced = std::move(repriced);
   }
   return ends;
 }
@@ -615,7 +643,7 @@ std::optional<std::array<double, 5>> AppendWalk::next(const QString& goods, cons
 std::optional<AppendWalk::End> AppendWalk::end(const QString& goods, const QString& warehouse) const {
   const auto it = ledgers_.constFind(qMakePair(goods, warehouse));
   if (it == ledgers_.constEnd() || !it->walked || it->rows == 0) return std::nullopt;
-  return End{WalkEnd{it->state, isFifoMethod(settings_.costMethod) || (!frozen_ && it->costCode)}, it->rows};
+  return End{endOfWalk(it->state, settings_, it->costCode, frozen_), it->rows};
 }
 
 void WalkWrites::add(qlonglong id, const std::array<double, 5>& values) { rows_.add(id, values); }
@@ -648,12 +676,108 @@ void recalcMovingAverageFrom(const QString& goods, const QString& warehouse, con
   WalkWrites writes;
   const WalkEnd end = walkLedger(goods, warehouse, date, startFlag, excludedId, fromId, writes);
   writes.write(goods, warehouse);
-  if (end.refreshAverage)
-    books::write(QStringLiteral("update jxc_kcsp set kc_cbj=?,kc_zcb=? where ck_sn=? and g_sn=?"),
-                 {round8(end.state.p), round8(end.state.v), warehouse, goods});
-  else
+  writeStockRowEnd(goods, warehouse, end);
+  followRepricedRows(end.repriced);
+}
+
+void writeStockRowEnd(const QString& goods, const QString& warehouse, const WalkEnd& end) {
+  if (!end.refreshAverage) {
     books::write(QStringLiteral("update jxc_kcsp set kc_zcb=? where ck_sn=? and g_sn=?"),
                  {round8(end.state.v), warehouse, goods});
+    return;
+  }
+  // Under moving average the goods' average follows a stock row's average that moved.
+  const bool follow = movingAverageCosting();
+  std::optional<double> before;
+  if (follow)
+    scan(QStringLiteral("select kc_cbj from jxc_kcsp where ck_sn=? and g_sn=?"), {warehouse, goods},
+         [&before](const RowView& r) { before = r.number(0); });
+  books::write(QStringLiteral("update jxc_kcsp set kc_cbj=?,kc_zcb=? where ck_sn=? and g_sn=?"),
+               {round8(end.average), round8(end.state.v), warehouse, goods});
+  if (before && std::fabs(*before - round8(end.average)) > 1e-9) followGoodsAverage(goods);
+}
+
+void followGoodsAverage(const QString& goods) {
+  books::write(QStringLiteral("update jxc_goods set g_pjjj=") +
+                   goodsAverageCostSql(QStringLiteral("?"), QStringLiteral("jxc_goods.g_pjjj")) +
+                   QStringLiteral(" where g_sn=?"),
+               {goods, goods});
+}
+
+namespace {
+
+// The rows of one goods and flag of a document, in entry order: the leaving ones (gl_sl < 0)
+// or the others.
+Rows documentRows(const QString& number, const QString& goods, const QString& flag, bool leaving,
+                  const QString& columns) {
+  return select(QStringLiteral("select ") + columns +
+                    QStringLiteral(" from jxc_goodslist where gl_djh=? and g_sn=? and gl_flag=? and ") +
+                    (leaving ? QStringLiteral("gl_sl<0") : QStringLiteral("gl_sl>0")) + QStringLiteral(" order by id"),
+                {number, goods, flag});
+}
+
+// The place of row `id` among `rows` (its first column), or -1.
+int placeOf(const Rows& rows, qlonglong id) {
+  for (int k = 0; k < rows.size(); ++k)
+    if (rows.integer(k, 0) == id) return k;
+  return -1;
+}
+
+bool sameValue(double a, double b) { return std::fabs(a - b) <= 1e-8; }
+
+// A production return's row `id` of goods `goods` now takes `value` (signed): its line, the
+// line of the goods in the same place in entry order, shows it, and the header its total.
+void followProductionReturn(const QString& number, const QString& goods, qlonglong id, double value) {
+  const int k = placeOf(documentRows(number, goods, QStringLiteral("st"), true, QStringLiteral("id")), id);
+  const Rows lines = select(QStringLiteral("select id,coalesce(sc_sl,0) from jxc_scrksp where gl_djh=? and g_sn=? order by id"),
+                            {number, goods});
+  if (k < 0 || k >= lines.size()) return;
+  stock::LineCosts costs;
+  costs.insert(lines.integer(k, 0), stock::piecesCost(lines.num(k, 1), std::fabs(value)));
+  showProductionReturnAtCost(number, costs);
+}
+
+}  // namespace
+
+void followArrivingRow(qlonglong leaving, double oldValue) {
+  const Rows row = select(QStringLiteral("select gl_djh,g_sn,gl_zcb from jxc_goodslist where id=?"), {leaving});
+  if (row.empty()) return;
+  const QString number = row.str(0, 0), goods = row.str(0, 1);
+  const int k = placeOf(documentRows(number, goods, QStringLiteral("db"), true, QStringLiteral("id")), leaving);
+  const Rows in = documentRows(number, goods, QStringLiteral("db"), false,
+                               QStringLiteral("id,ck_sn,gl_kdrq,gl_zcb,gl_je,gl_sl,idck"));
+  if (k < 0 || k >= in.size()) return;
+  const double brought = in.num(k, 3);
+  if (!sameValue(brought, -oldValue) || !sameValue(brought, in.num(k, 4))) return;
+  const double value = round8(-row.num(0, 2));
+  if (sameValue(value, brought)) return;
+  const stock::PiecesCost cost = stock::piecesCost(in.num(k, 5), value);
+  const qlonglong id = in.integer(k, 0);
+  books::write(QStringLiteral("update jxc_goodslist set gl_cbj=?,gl_dj=?,gl_zcb=?,gl_je=?,gl_zje=? where id=?"),
+               {cost.unit, cost.unit, value, value, value, id});
+  // The transfer's line (named by its arriving row) shows what moved.
+  stock::LineCosts line;
+  line.insert(in.integer(k, 6), stock::piecesCost(in.num(k, 5), value));
+  stock::showLinesAtCost(QStringLiteral("jxc_dbsp"), QStringLiteral("db_dj"), QStringLiteral("db_zje"),
+                         QStringLiteral("db_sl"), line);
+  recalcMovingAverageFrom(goods, in.str(k, 1), in.str(k, 2), QStringLiteral("db"), 0, id);
+}
+
+void followRepricedRows(const std::vector<qlonglong>& rows) {
+  for (const qlonglong id : rows) {
+    // The row as the walks left it: an earlier follow may have walked its ledger again.
+    const Rows r = select(QStringLiteral("select gl_flag,gl_djh,g_sn,gl_sqje,gl_kczje,gl_pjjj,coalesce(gl_zcb,0) from "
+                                         "jxc_goodslist where id=?"),
+                          {id});
+    if (r.empty()) continue;
+    const double value = -round8(r.num(0, 3) - r.num(0, 4)), old = r.num(0, 6);
+    if (sameValue(value, old)) continue;
+    books::write(QStringLiteral("update jxc_goodslist set gl_cbj=?,gl_zcb=? where id=?"), {round8(r.num(0, 5)), value, id});
+    if (r.str(0, 0) == QLatin1String("db"))
+      followArrivingRow(id, old);
+    else
+      followProductionReturn(r.str(0, 1), r.str(0, 2), id, value);
+  }
 }
 
 }  // namespace books

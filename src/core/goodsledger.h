@@ -86,12 +86,46 @@ class WalkWrites {
   ::BoundRows rows_;
 };
 
-// Where a walk ended: the running state after its last row, and whether the stock row's
-// average cost follows it (FIFO, or a cost code while the average is not frozen, cs_cs009).
+// Where a walk ended: the running state after its last row, whether the stock row's average
+// cost follows it and the average it takes.  Under moving average it always follows, as the
+// value over the quantity in the money decimals (the walk's average where nothing is left),
+// so that the stock row's quantity × average is its value to half a money unit a piece
+// (cs_cs009 freezes it no more); under FIFO it is the walk's average; under any other method
+// it follows a cost code while the average is not frozen.  `repriced` lists the rows leaving
+// at the average whose cost a moving-average walk found changed (transfers' leaving rows and
+// production returns): followRepricedRows() carries the walk's figures into them.
 struct WalkEnd {
   WalkState state;
   bool refreshAverage = false;
+  double average = 0;
+  std::vector<qlonglong> repriced = {};
 };
+
+// The stock row's value and, when the walk refreshes it, its average, where the walk `end`
+// ended.  Under moving average an average that moved is followed by the goods' own average
+// g_pjjj over its stock rows (followGoodsAverage).
+void writeStockRowEnd(const QString& goods, const QString& warehouse, const WalkEnd& end);
+
+// The goods' average g_pjjj over its stock rows, weighted by book quantity, in the money
+// decimals, as a receipt sets it; kept when the book quantities total nothing.
+void followGoodsAverage(const QString& goods);
+
+// Under moving average, the rows a walk re-priced (WalkEnd::repriced) take what the walk has
+// them leave with: their cost columns the average and the value the running value fell by.
+// A transfer's leaving row re-priced takes its arriving row with it where that row brought in
+// what the leaving row took (成本均价), and the arriving warehouse is walked again from it;
+// such a transfer's and a production return's lines and header show the new value.  The walks
+// this starts follow in their turn: each starts later (by date, then row) than the row that
+// started it, so transfers back and forth come to an end.
+void followRepricedRows(const std::vector<qlonglong>& rows);
+
+// A transfer's leaving row `leaving`, whose cost columns were `oldValue` (its signed gl_zcb)
+// and now hold the value it takes: its arriving row, when it brought in what the leaving row
+// took (成本均价), takes the new value in its price and cost columns, the transfer's line
+// shows it, and the arriving warehouse is walked again from that row.  An arriving row at a
+// preset price (预设售价, 预设进价) keeps it.  The leaving and arriving rows of a transfer pair
+// up by goods in entry order.
+void followArrivingRow(qlonglong leaving, double oldValue);
 
 // The walk of recalcMovingAverageFrom (below) with its rewritten rows queued on `writes` and
 // the stock row left to the caller.

@@ -70,6 +70,18 @@ void postProductionReceipt(const QString& number) {
   stock::monthStep(date, warehouse);
 }
 
+void showProductionReturnAtCost(const QString& number, const stock::LineCosts& costs) {
+  if (costs.isEmpty()) return;
+  stock::showLinesAtCost(QStringLiteral("jxc_scrksp"), QStringLiteral("sc_dj"), QStringLiteral("sc_zje"),
+                         QStringLiteral("sc_sl"), costs);
+  // The header stores minus the total.
+  books::write(QStringLiteral("update jxc_scrkd set sc_yfje=-1*coalesce((select sum(sc_zje) from jxc_scrksp where "
+                              "jxc_scrksp.gl_djh=jxc_scrkd.gl_djh),0),sc_sfje=-1*coalesce((select sum(sc_zje) from "
+                              "jxc_scrksp where jxc_scrksp.gl_djh=jxc_scrkd.gl_djh),0) where gl_djh=? and "
+                              "sc_status=1"),
+               {number});
+}
+
 void postProductionReturn(const QString& number) {
   StatementScope scope;
   Rows h = productionHeader(number);
@@ -101,16 +113,8 @@ void postProductionReturn(const QString& number) {
   }
   const bool carried = fifo || movingAverageCosting();
   writeProductionLedger(QStringLiteral("st"), number, departmentName, -1, carried ? &costs : nullptr, fifo);
-  if (fifo) {
-    // The lines and the header (which stores minus the total) show what the return moved.
-    stock::showLinesAtCost(QStringLiteral("jxc_scrksp"), QStringLiteral("sc_dj"), QStringLiteral("sc_zje"),
-                           QStringLiteral("sc_sl"), costs);
-    books::write(QStringLiteral("update jxc_scrkd set sc_yfje=-1*coalesce((select sum(sc_zje) from jxc_scrksp where "
-                                "jxc_scrksp.gl_djh=jxc_scrkd.gl_djh),0),sc_sfje=-1*coalesce((select sum(sc_zje) from "
-                                "jxc_scrksp where jxc_scrksp.gl_djh=jxc_scrkd.gl_djh),0) where gl_djh=? and "
-                                "sc_status=1"),
-                 {number});
-  }
+  // The lines and the header show what the return moved.
+  if (carried) showProductionReturnAtCost(number, costs);
   const int moved = postProductionRows(QStringLiteral("st"), number, warehouse);
   writeLog(QStringLiteral("增加生产退库单") + number + QStringLiteral("，共") + QString::number(moved) +
            QStringLiteral("种商品"));

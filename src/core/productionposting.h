@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include "core/stockstep.h"
+
 // The posting of a production receipt (SC), run by its check (docs::runCheck with the kind
 // "SC", core/docactions.h) inside the check's transaction once the header is marked checked
 // and the number's other unchecked headers are gone.  A receipt moves no money and tests no
@@ -31,7 +33,8 @@ void postProductionReceipt(const QString& number);
 //    the quantity itself as gl_sysl, the department as partner; under moving average the row
 //    leaves at the warehouse's running average (its cost columns gl_cbj, gl_zcb, reckoned at
 //    its place in the walk), whatever cost the line names, which its price columns keep;
-//    under FIFO at what its pieces were worth;
+//    under FIFO at what its pieces were worth; either way the lines and the header show after
+//    the check the value the return took (showProductionReturnAtCost);
 //  - each row lowers the warehouse's stock row and the goods' total through the stock step,
 //    which refreshes the goods' average (the row's cost when no warehouse holds a book
 //    quantity any more);
@@ -43,3 +46,9 @@ void postProductionReceipt(const QString& number);
 // A header whose handler, warehouse or department is gone, or a line whose goods is gone,
 // refuses the whole check (CoreError).
 void postProductionReturn(const QString& number);
+
+// The production return's lines show what they took (`costs` by line id: the line's value and
+// its value per base piece; a line without one keeps its figures), and its header minus their
+// total (sc_yfje, sc_sfje).  The check writes them; under moving average a later walk that
+// re-prices a return's row writes them again (books::followRepricedRows).
+void showProductionReturnAtCost(const QString& number, const books::stock::LineCosts& costs);

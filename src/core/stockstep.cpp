@@ -436,6 +436,7 @@ struct LedgerStart {
   QString goods, warehouse, date, flag;
   qlonglong fromId = 0;  // 0: from the date's first row
   int movements = 0;
+  bool refreshesGoods = false;  // a movement refreshes the goods' average anyway
   WalkEnd end = {};
 };
 
@@ -496,7 +497,7 @@ std::vector<size_t> addToStockRows(const std::vector<const Movement*>& moved, co
     const Movement& m = *moved[i];
     const WalkEnd* e = ends[i];
     rows.push_back({m.goods, m.warehouse, round8(m.stockAtHand()), round8(m.quantity), round8(m.sold),
-                    e ? round8(e->state.p) : 0.0, e ? round8(e->state.v) : 0.0,
+                    e ? round8(e->average) : 0.0, e ? round8(e->state.v) : 0.0,
                     e ? (e->refreshAverage ? 1.0 : 0.0) : -1.0});
   }
   using T = RowsColumn::Type;
@@ -546,6 +547,7 @@ void Step::postAll(const std::vector<Movement>& moved) {
     LedgerStart& l = ledgers[found];
     // The stock row's average follows the walk when any of the movements' codes asks for it.
     if (!movementRule(l.flag).costCode && movementRule(m.flag).costCode) l.flag = m.flag;
+    l.refreshesGoods = l.refreshesGoods || m.refreshAverage;
     ++l.movements;
     ledgerOf.push_back(found);
   }
@@ -576,6 +578,17 @@ void Step::postAll(const std::vector<Movement>& moved) {
       if (ledgers[i].goods != kBalancingGoods && !walked[i]) ledgers[i].end = ends[w++];
   }
   writes.write();
+
+  // Under moving average a stock row's average that the walk moves takes the goods' average
+  // with it (followGoodsAverage), where no movement refreshes that anyway: what each held.
+  std::vector<std::optional<double>> averageBefore(ledgers.size());
+  if (movingAverageCosting())
+    for (size_t i = 0; i < ledgers.size(); ++i) {
+      const LedgerStart& l = ledgers[i];
+      if (l.goods == kBalancingGoods || l.refreshesGoods) continue;
+      scan(QStringLiteral("select kc_cbj from jxc_kcsp where ck_sn=? and g_sn=?"), {l.warehouse, l.goods},
+           [&averageBefore, i](const RowView& r) { averageBefore[i] = r.number(0); });
+    }
 
   // 3. The stock rows: those missing made first, then set-based for the goods that move once
   // in their warehouse, movement by movement (then their walk's costs) for the others.  On
@@ -624,7 +637,7 @@ void Step::postAll(const std::vector<Movement>& moved) {
     if (l.movements == 1 || l.goods == kBalancingGoods) continue;
     if (l.end.refreshAverage)
       books::write(QStringLiteral("update jxc_kcsp set kc_cbj=?,kc_zcb=? where ck_sn=? and g_sn=?"),
-                   {round8(l.end.state.p), round8(l.end.state.v), l.warehouse, l.goods});
+                   {round8(l.end.average), round8(l.end.state.v), l.warehouse, l.goods});
     else
       books::write(QStringLiteral("update jxc_kcsp set kc_zcb=? where ck_sn=? and g_sn=?"),
                    {round8(l.end.state.v), l.warehouse, l.goods});
@@ -632,6 +645,18 @@ void Step::postAll(const std::vector<Movement>& moved) {
 
   // 4. The goods' own columns and the month's summary.
   postAllGoods(moved);
+
+  // 5. The goods' averages that follow their stock rows, and the rows the walks re-priced.
+  QSet<QString> followed;
+  for (size_t i = 0; i < ledgers.size(); ++i) {
+    const LedgerStart& l = ledgers[i];
+    if (averageBefore[i] && l.end.refreshAverage && std::fabs(*averageBefore[i] - round8(l.end.average)) > 1e-9 &&
+        !followed.contains(l.goods)) {
+      followed.insert(l.goods);
+      followGoodsAverage(l.goods);
+    }
+  }
+  for (const LedgerStart& l : ledgers) followRepricedRows(l.end.repriced);
 }
 
 bool Step::settledMonth(const QString& month) {

@@ -110,6 +110,11 @@ void postTransfer(const QString& number) {
   if (!fifo && movingAverageCosting()) step.carryCosts(number, costs, false);
   insertTransferRows(step, number, false);
   if (fifo) nameUnchosenLines(number, QStringLiteral("jxc_dbsp"));
+  // Under moving average at 成本均价 the lines show what the transfer moved once its rows are
+  // written (the leaving rows keep the line's price), as under FIFO.
+  if (!fifo && movingAverageCosting() && transferPriceBasis() == TransferPrice::Cost)
+    stock::showLinesAtCost(QStringLiteral("jxc_dbsp"), QStringLiteral("db_dj"), QStringLiteral("db_zje"),
+                           QStringLiteral("db_sl"), costs);
   ensureDiscountGoodsStockRows(date.left(7));
 
   // Stock and running costs, row by row.

@@ -70,9 +70,9 @@ QString stockSecondUnit() {
          QStringLiteral(" else 0 end as fzkc");
 }
 
-}  // namespace
-
-Statement stockStatement(const StockSearch& s) {
+// The page's rows (stockStatement) unordered, with the search dialog's conditions when
+// `withDialog`.
+Statement stockRows(const StockSearch& s, bool withDialog) {
   const bool fifo = books::fifoCosting();
   const int m = books::moneyDecimals();
   const int t = books::ownTotalDecimals() ? books::totalDecimals() : m;
@@ -85,7 +85,7 @@ Statement stockStatement(const StockSearch& s) {
                             "inner join (select g_sn,kc_sl as kcsl,kc_zsl as kczsl,kc_xssl as xssl,") +
              sqlRound(QStringLiteral("kc_cbj"), m) +
              QStringLiteral(" as cbjj,kc_zcb as zcb from jxc_kcsp where ck_sn=?) b on a.g_sn=b.g_sn where a.g_sn<>'00000000'") +
-             stockFilters(s, st.params, true) + QStringLiteral(" order by a.g_sn");
+             stockFilters(s, st.params, withDialog);
     return st;
   }
   const QString binding = stockBindingCondition(st.params);
@@ -99,8 +99,16 @@ Statement stockStatement(const StockSearch& s) {
                           "(select x.g_sn,sum(x.kc_sl) as kcsl,sum(x.kc_zsl) as kczsl,sum(x.kc_xssl) as xssl,") +
            value +
            QStringLiteral(" as zje from jxc_kcsp x inner join jxc_ckxx y on x.ck_sn=y.ck_sn where x.g_sn<>'00000000'") + binding +
-           QStringLiteral(" group by x.g_sn) b on a.g_sn=b.g_sn where a.g_sn<>'00000000'") + stockFilters(s, st.params, true) +
-           QStringLiteral(") d order by d.g_sn");
+           QStringLiteral(" group by x.g_sn) b on a.g_sn=b.g_sn where a.g_sn<>'00000000'") + stockFilters(s, st.params, withDialog) +
+           QStringLiteral(") d");
+  return st;
+}
+
+}  // namespace
+
+Statement stockStatement(const StockSearch& s) {
+  Statement st = stockRows(s, true);
+  st.sql += stockAllWarehouses(s.warehouse) ? QStringLiteral(" order by d.g_sn") : QStringLiteral(" order by a.g_sn");
   return st;
 }
 
@@ -116,7 +124,12 @@ StockTotals stockTotals(const StockSearch& s) {
   }
   sql += stockFilters(s, params, false);
   const books::Rows r = books::select(sql, params);
-  return {.qty = r.num(0, 0), .book = r.num(0, 1), .sold = r.num(0, 2), .stockValue = r.num(0, 3), .saleValue = r.num(0, 4)};
+  // The stock value is the sum of the rows' values as the page shows them, each rounded.
+  const Statement rows = stockRows(s, false);
+  const double value =
+      books::select(QStringLiteral("select coalesce(sum(kczje),0) from (") + rows.sql + QStringLiteral(") z"), rows.params)
+          .num(0, 0);
+  return {.qty = r.num(0, 0), .book = r.num(0, 1), .sold = r.num(0, 2), .stockValue = value, .saleValue = r.num(0, 4)};
 }
 
 Statement historyStatement(const HistorySearch& h) {

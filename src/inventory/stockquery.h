@@ -35,7 +35,10 @@ struct StockTotals {
   double qty = 0, book = 0, sold = 0, stockValue = 0, saleValue = 0;
 };
 // The footer's sums over the stock rows: warehouse, class, text, disabled and zero
-// filters as the page shows them; the search dialog's conditions do not apply.
+// filters as the page shows them; the search dialog's conditions do not apply.  The stock
+// value is the sum of the page's rows' values (kczje) as they show, so the footer adds up.
+// Since every walk leaves a stock row's average at its value over its quantity, a row's
+// quantity × average shows what the row holds.
 StockTotals stockTotals(const StockSearch& search);
 
 // The colour rule: the current quantity lies below the minimum stock.

@@ -161,30 +161,9 @@ void repriceDocumentLine(const OutboundCode& code, const QString& goods, const Q
   if (*code.headerUpdate) exec(QLatin1String(code.headerUpdate), {number});
 }
 
-// A transfer's arriving row that brought in what its leaving row took (成本均价: its cost, in
-// its price columns too) follows the leaving row `leaving` of the goods, re-costed from
-// `oldValue` to `cost` a piece, and its warehouse is walked again from it; an arriving row at
-// a preset price keeps it.  The leaving and arriving rows of a transfer pair up in entry order.
-void followArrivingRow(const QString& number, const QString& goods, qlonglong leaving, double oldValue, double cost) {
-  const Rows out = select(QStringLiteral("select id from jxc_goodslist where gl_djh=? and g_sn=? and gl_flag='db' and "
-                                         "gl_sl<0 order by id"),
-                          {number, goods});
-  const Rows in = select(QStringLiteral("select id,ck_sn,gl_kdrq,gl_zcb,gl_je from jxc_goodslist where gl_djh=? and "
-                                        "g_sn=? and gl_flag='db' and gl_sl>0 order by id"),
-                         {number, goods});
-  for (int k = 0; k < out.size() && k < in.size(); ++k) {
-    if (out.integer(k, 0) != leaving) continue;
-    const double brought = in.num(k, 3);
-    if (!repairSamePrice(brought, -oldValue) || !repairSamePrice(brought, in.num(k, 4))) return;
-    const qlonglong id = in.integer(k, 0);
-    exec(QStringLiteral("update jxc_goodslist set gl_cbj=?,gl_dj=?,gl_zcb=") + sqlRound(QStringLiteral("gl_sl*?"), 8) +
-             QStringLiteral(",gl_je=") + sqlRound(QStringLiteral("gl_sl*?"), 8) + QStringLiteral(",gl_zje=") +
-             sqlRound(QStringLiteral("gl_sl*?"), 8) + QStringLiteral(" where id=?"),
-         {cost, cost, cost, cost, cost, id});
-    books::recalcMovingAverageFrom(goods, in.str(k, 1), in.str(k, 2), QStringLiteral("db"), 0, id);
-    return;
-  }
-}
+// A transfer's leaving row re-costed from `oldValue` takes its arriving row at 成本均价 with it
+// (books::followArrivingRow); an arriving row at a preset price keeps it.
+void followArrivingRow(qlonglong leaving, double oldValue) { books::followArrivingRow(leaving, oldValue); }
 
 // The rows of one goods in one warehouse, oldest first; each takes the cost just before it.
 // The purchase returns whose cost changed are added to `returns`.
@@ -221,7 +200,7 @@ int syncOutboundPair(const QString& goods, const QString& warehouse, const QStri
       ++changed;
       if (code->columns == CostColumns::PurchaseReturn && !returns.contains(number)) returns << number;
       if (code->columns == CostColumns::AtAverage && rows.str(i, 1) == QLatin1String("db"))
-        followArrivingRow(number, goods, id, rows.num(i, 8), c);
+        followArrivingRow(id, rows.num(i, 8));
       if (documents) repriceDocumentLine(*code, goods, number, c);
     } else if (books::isZero(rows.num(i, 6))) {
       exec(QStringLiteral("update jxc_goodslist set gl_pjjj=?,gl_kczje=") + sqlRound(QStringLiteral("gl_kc*?"), 8) +
@@ -277,12 +256,20 @@ QString averageCostRefusal(const AverageCostEdit& edit) {
   return edit.cost < 0 ? QStringLiteral("商品均价不能为负数！") : QString();
 }
 
+namespace {
+// A stock row's value at the average bound next: its book quantity × that average.
+QString repairValueAt() { return sqlRound(QStringLiteral("coalesce(kc_zsl,0)*?"), 8); }
+}  // namespace
+
 void setGoodsAverageCost(const AverageCostEdit& edit) {
   if (!averageCostRefusal(edit).isEmpty()) return;
   const double cost = round8(edit.cost);
   repairTransaction([&] {
     if (!repairAllWarehouses(edit.warehouse)) {
-      exec(QStringLiteral("update jxc_kcsp set kc_cbj=? where g_sn=? and ck_sn=?"), {cost, edit.goods, edit.warehouse});
+      // The stock row's value goes with its average, as the ledger's last running value does.
+      exec(QStringLiteral("update jxc_kcsp set kc_cbj=?,kc_zcb=") + repairValueAt() +
+               QStringLiteral(" where g_sn=? and ck_sn=?"),
+           {cost, cost, edit.goods, edit.warehouse});
       repairPriceLastRow(edit.goods, edit.warehouse, cost);
       const double average =
           scalar(QStringLiteral("select ") + books::goodsAverageCostSql(QStringLiteral("?"), QStringLiteral("0")),
@@ -292,7 +279,8 @@ void setGoodsAverageCost(const AverageCostEdit& edit) {
         exec(QStringLiteral("update jxc_goods set g_pjjj=?,g_cbj=? where g_sn=?"), {round8(average), round8(average), edit.goods});
       return;
     }
-    exec(QStringLiteral("update jxc_kcsp set kc_cbj=? where g_sn=?"), {cost, edit.goods});
+    exec(QStringLiteral("update jxc_kcsp set kc_cbj=?,kc_zcb=") + repairValueAt() + QStringLiteral(" where g_sn=?"),
+         {cost, cost, edit.goods});
     exec(QStringLiteral("update jxc_goods set g_pjjj=?,g_cbj=? where g_sn=?"), {cost, cost, edit.goods});
     const Rows warehouses = select(QStringLiteral("select ck_sn from jxc_ckxx order by ck_sn"));
     for (int i = 0; i < warehouses.size(); ++i) repairPriceLastRow(edit.goods, warehouses.str(i, 0), cost);

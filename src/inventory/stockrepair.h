@@ -21,11 +21,14 @@ struct AverageCostEdit {
 // "商品均价不能为负数！" for a negative cost; "" when the edit may run.
 QString averageCostRefusal(const AverageCostEdit& edit);
 
-// Writes the cost into the stock rows of the warehouse (or of every warehouse), into the
-// last ledger row (latest date, then highest id) of the goods in each of those warehouses
-// (its average, and its value as its running quantity times the cost), and into the goods'
-// average cost: the cost itself for every warehouse, else the book-stock-weighted average
-// over the warehouses when it is not 0.  Earlier ledger rows and documents stay.
+// Writes the cost into the stock rows of the warehouse (or of every warehouse), with their
+// value as their book quantity times the cost, into the last ledger row (latest date, then
+// highest id) of the goods in each of those warehouses (its average, and its value as its
+// running quantity times the cost), so that the stock row and the ledger agree, and into the
+// goods' average cost: the cost itself for every warehouse, else the book-stock-weighted
+// average over the warehouses when it is not 0.  Earlier ledger rows and documents stay; a
+// later walk from an earlier date (a back-dated document, a cancel) reckons the average anew
+// from the rows.
 void setGoodsAverageCost(const AverageCostEdit& edit);
 
 // ---- Outbound cost price sync ("出库成本价同步")

@@ -12,6 +12,10 @@
 #include "core/comm.h"
 #include "core/docactions.h"
 #include "core/documentkinds.h"
+#include "core/goodsledger.h"
+#include "core/lookups.h"
+#include "inventory/stockquery.h"
+#include "inventory/stockrepair.h"
 #include "platform/clock.h"
 #include "support/books.h"
 #include "support/fixedclock.h"
@@ -61,6 +65,22 @@ class AverageLeaving : public FixedClockTest<BooksTest> {
   void expectSoundBooks() {
     const QStringList v = booksViolations();
     EXPECT_TRUE(v.isEmpty()) << v.join("\n").toStdString();
+  }
+  QString sell(const QString& date, double qty) {
+    DocHeader h;
+    h.date = date;
+    h.warehouse = kMain;
+    const QString n = storeSale(h, {{goods_, qty, 9}});
+    expectPosted(checkSale(n));
+    return n;
+  }
+  double goodsAverage() { return num("select g_pjjj from jxc_goods where g_sn=?", {goods_}); }
+  // The current stock query's row of the goods in the warehouse: its average and value.
+  std::pair<double, double> shown(const QString& warehouse) {
+    const Statement st = inventory::stock::stockStatement({.warehouse = warehouse, .text = goods_});
+    const books::Rows r = books::select(st.sql, st.params);
+    EXPECT_EQ(r.size(), 1);
+    return {r.num(0, r.column(QStringLiteral("cbjj"))), r.num(0, r.column(QStringLiteral("kczje")))};
   }
 };
 
@@ -128,8 +148,10 @@ TEST_P(AverageLeaving, TransfersAndProductionReturnsLeaveAtTheAverage) {
 // 10 at 5 on the 5th; 9 leave on the 8th, the line entered at the cost of 5 then.  A receipt
 // of 10 at 8 dated the 6th, checked afterwards, re-walks the leaving row at the new average of
 // its place (20 at 6.50): the 11 that stay are worth 11 × 6.50 = 71.50 (averaging the row's own
-// 45.00 left them at 7.73 a piece, 85.03), while the row's cost columns keep what its check
-// took.  Its cancel then gives the warehouse back 20 at 6.50, 130.00.
+// 45.00 left them at 7.73 a piece, 85.03), and the row's cost columns take what it now takes,
+// 9 × 6.50 = 58.50, which the document shows in its line (and a production return in its
+// header); the transfer's arriving row brings that in under 成本均价.  Its cancel then gives the
+// warehouse back 20 at 6.50, 130.00.
 TEST_P(AverageLeaving, AnEarlierReceiptCheckedLaterReWalksTheLeavingRows) {
   for (const char* kind : {"DB", "ST"}) {
     SCOPED_TRACE(kind);
@@ -144,7 +166,20 @@ TEST_P(AverageLeaving, AnEarlierReceiptCheckedLaterReWalksTheLeavingRows) {
     EXPECT_NEAR(row(n, kMain, "gl_pjjj"), 6.5, 1e-8);
     EXPECT_NEAR(stock(kMain, "kc_zsl"), 11, 1e-8);
     EXPECT_NEAR(stock(kMain, "kc_zcb"), 71.5, 1e-8);
-    EXPECT_NEAR(row(n, kMain, "gl_zcb"), -45, 1e-8);
+    EXPECT_NEAR(stock(kMain, "kc_cbj"), 6.5, 1e-8);
+    EXPECT_NEAR(row(n, kMain, "gl_zcb"), -58.5, 1e-8);
+    EXPECT_NEAR(row(n, kMain, "gl_cbj"), 6.5, 1e-8);
+    if (transfer) {
+      EXPECT_NEAR(row(n, kSecond, "gl_je"), 58.5, 1e-8);
+      EXPECT_NEAR(stock(kSecond, "kc_zcb"), 58.5, 1e-8);
+      EXPECT_NEAR(stock(kSecond, "kc_cbj"), 6.5, 1e-8);
+      EXPECT_NEAR(num("select db_zje from jxc_dbsp where gl_djh=?", {n}), 58.5, 1e-8);
+      EXPECT_NEAR(num("select db_dj from jxc_dbsp where gl_djh=?", {n}), 6.5, 1e-8);
+      EXPECT_NEAR(goodsValue(), 71.5 + 58.5, 1e-8);  // what came in: 50 + 80
+    } else {
+      EXPECT_NEAR(num("select sc_zje from jxc_scrksp where gl_djh=?", {n}), 58.5, 1e-8);
+      EXPECT_NEAR(num("select sc_yfje from jxc_scrkd where gl_djh=?", {n}), -58.5, 1e-8);
+    }
     expectSoundBooks();
     EXPECT_TRUE(cancelConfirmed(docs::kind(kind), n));
     EXPECT_NEAR(stock(kMain, "kc_zsl"), 20, 1e-8);
@@ -158,9 +193,10 @@ TEST_P(AverageLeaving, AnEarlierReceiptCheckedLaterReWalksTheLeavingRows) {
 // first to last and last to first.  10 at 5; 4 leave (20.00); 6 come in at 7 (12 at 6); 6 leave
 // (36.00): the second warehouse holds 10 at 5.60, the goods 92.00 as received.  Each cancel
 // takes its rows out of both walks: cancelling the first transfer first re-walks the second's
-// leaving row at the main warehouse's new average (16 at 5.75, 10 stay worth 57.50) while its
-// arriving row keeps the 36.00 its check brought in; cancelling the second first leaves each
-// warehouse as before it.  With both cancelled the receipts' 92.00 stand in the main warehouse.
+// leaving row at the main warehouse's new average (16 at 5.75, 10 stay worth 57.50) and its
+// arriving row follows with 6 × 5.75 = 34.50, so the goods stay worth the 92.00 received;
+// cancelling the second first leaves each warehouse as before it.  With both cancelled the
+// receipts' 92.00 stand in the main warehouse.
 TEST_P(AverageLeaving, CancelsInAnyOrderTakeTheirRowsOutOfBothWalks) {
   for (const bool firstToLast : {true, false}) {
     SCOPED_TRACE(firstToLast ? "first to last" : "last to first");
@@ -181,7 +217,8 @@ TEST_P(AverageLeaving, CancelsInAnyOrderTakeTheirRowsOutOfBothWalks) {
       EXPECT_NEAR(stock(kMain, "kc_zsl"), 10, 1e-8);
       EXPECT_NEAR(stock(kMain, "kc_zcb"), 57.5, 1e-8);
       EXPECT_NEAR(stock(kSecond, "kc_zsl"), 6, 1e-8);
-      EXPECT_NEAR(stock(kSecond, "kc_zcb"), 36, 1e-8);
+      EXPECT_NEAR(stock(kSecond, "kc_zcb"), 34.5, 1e-8);
+      EXPECT_NEAR(goodsValue(), 92, 1e-8);
     } else {
       EXPECT_NEAR(stock(kMain, "kc_zsl"), 12, 1e-8);
       EXPECT_NEAR(stock(kMain, "kc_zcb"), 72, 1e-8);
@@ -196,6 +233,135 @@ TEST_P(AverageLeaving, CancelsInAnyOrderTakeTheirRowsOutOfBothWalks) {
     EXPECT_NEAR(stock(kMain, "kc_zcb"), 92, 1e-8);
     expectSoundBooks();
   }
+}
+
+// A sale cancelled between two receipts (10 at 5, 2 sold, 10 at 8): the ledger holds 20 worth
+// 130.00 and the walk from the sale leaves the stock row's average and the goods' average at
+// 6.50 (they kept 6.67), so the stock query shows 20 × 6.50 = 130.00 and the next sale leaves
+// at 6.50.  The mirror, a sale of 2 dated back between the receipts: 18 worth 120.06 at 6.67
+// (they kept 6.50).
+TEST_P(AverageLeaving, EveryWalkLeavesTheStockRowAndTheGoodsAtItsAverage) {
+  receive("2023-05-01", 10, 5);
+  const QString sale = sell("2023-05-02", 2);
+  receive("2023-05-03", 10, 8);
+  EXPECT_TRUE(cancelConfirmed(docs::kind("XS"), sale));
+  EXPECT_NEAR(stock(kMain, "kc_zcb"), 130, 1e-8);
+  EXPECT_NEAR(stock(kMain, "kc_cbj"), 6.5, 1e-8);
+  EXPECT_NEAR(goodsAverage(), 6.5, 1e-8);
+  const auto [average, value] = shown(kMain);
+  EXPECT_NEAR(average, 6.5, 1e-8);
+  EXPECT_NEAR(value, 130, 1e-8);
+  EXPECT_NEAR(inventory::stock::stockTotals({.warehouse = kMain, .text = goods_}).stockValue, 130, 1e-8);
+  // The cost a sale's line is proposed at reads the stock row.
+  EXPECT_NEAR(costPrice(goods_, kMain), 6.5, 1e-8);
+  sell("2023-05-06", 1);
+  EXPECT_NEAR(stock(kMain, "kc_zcb"), 123.5, 1e-8);
+  expectSoundBooks();
+
+  useGoods(QStringLiteral("30000014"));
+  receive("2023-05-01", 10, 5);
+  receive("2023-05-03", 10, 8);
+  EXPECT_NEAR(goodsAverage(), 6.5, 1e-8);
+  sell("2023-05-02", 2);
+  EXPECT_NEAR(stock(kMain, "kc_zcb"), 120.06, 1e-8);
+  EXPECT_NEAR(stock(kMain, "kc_cbj"), 6.67, 1e-8);
+  EXPECT_NEAR(goodsAverage(), 6.67, 1e-8);
+  EXPECT_NEAR(shown(kMain).second, 120.06, 1e-8);
+  expectSoundBooks();
+}
+
+// With the average frozen (cs_cs009) the stock row's average still follows the walk: a
+// receipt of 10 at 8 over 10 at 5 leaves it at 6.50, which cost lookups read.
+TEST_P(AverageLeaving, TheFrozenAverageFollowsTheWalkToo) {
+  setSetting("cs_cs009", 1);
+  receive("2023-05-01", 10, 5);
+  receive("2023-05-03", 10, 8);
+  EXPECT_NEAR(stock(kMain, "kc_cbj"), 6.5, 1e-8);
+  EXPECT_NEAR(costPriceAtDate(goods_, kMain, QStringLiteral("2023-05-06")), 6.5, 1e-8);
+  expectSoundBooks();
+}
+
+// At 成本均价, 10 at 5 in the main warehouse transferred whole to the second on the 4th, then
+// 10 at 7 received into the main warehouse dated the 3rd: the transfer leaves at 6.00, its
+// arriving row follows, and each warehouse holds 10 worth 60.00, the goods 120.00 as received;
+// the transfer reads 60.00.  A transfer of 4 back on the 5th, then 10 at 11 received dated the
+// 2nd: each transfer brings in what left, the goods stay what came in (230.00) but for the
+// averages' cents.  At 预设进价 (5.50) the arriving row keeps its price (55.00) while the
+// leaving row takes 60.00 off.
+TEST_P(AverageLeaving, ATransferAtCostBringsInWhatItsLeavingRowTakesAfterEveryWalk) {
+  receive("2023-05-01", 10, 5);
+  const QString out = checkfix::storeTransfer("2023-05-04", kMain, kSecond, {{goods_, 10, 5}});
+  check("DB", out);
+  receive("2023-05-03", 10, 7);
+  for (const QString& w : {kMain, kSecond}) {
+    EXPECT_NEAR(stock(w, "kc_zsl"), 10, 1e-8);
+    EXPECT_NEAR(stock(w, "kc_zcb"), 60, 1e-8);
+    EXPECT_NEAR(stock(w, "kc_cbj"), 6, 1e-8);
+  }
+  EXPECT_NEAR(goodsValue(), 120, 1e-8);
+  EXPECT_NEAR(num("select db_zje from jxc_dbsp where gl_djh=?", {out}), 60, 1e-8);
+  EXPECT_NEAR(row(out, kSecond, "gl_je"), 60, 1e-8);
+  expectSoundBooks();
+
+  const QString back = checkfix::storeTransfer("2023-05-05", kSecond, kMain, {{goods_, 4, 6}});
+  check("DB", back);
+  receive("2023-05-02", 10, 11);
+  for (const QString& n : {out, back}) {
+    SCOPED_TRACE(n.toStdString());
+    const books::Rows r = books::select(
+        "select gl_sqje-gl_kczje,(select a.gl_je from jxc_goodslist a where a.gl_djh=l.gl_djh and a.gl_sl>0) from "
+        "jxc_goodslist l where l.gl_djh=? and l.gl_sl<0",
+        {n});
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_NEAR(r.num(0, 1), r.num(0, 0), 1e-8);
+    EXPECT_NEAR(num("select db_zje from jxc_dbsp where gl_djh=?", {n}), r.num(0, 0), 1e-8);
+  }
+  EXPECT_NEAR(row(out, kSecond, "gl_je"), 76.7, 1e-8);  // 10 at 7.67
+  EXPECT_NEAR(goodsValue(), 230, 0.005 * 30 + 1e-8);
+  expectSoundBooks();
+
+  useGoods(QStringLiteral("30000013"));
+  setSetting("cs_dbdj", 2);
+  receive("2023-05-01", 10, 5);
+  const QString preset = checkfix::storeTransfer("2023-05-04", kMain, kSecond, {{goods_, 10, 5.5}});
+  check("DB", preset);
+  receive("2023-05-03", 10, 7);
+  EXPECT_NEAR(row(preset, kMain, "gl_zcb"), -60, 1e-8);
+  EXPECT_NEAR(stock(kSecond, "kc_zcb"), 55, 1e-8);
+  EXPECT_NEAR(num("select db_zje from jxc_dbsp where gl_djh=?", {preset}), 55, 1e-8);
+  expectSoundBooks();
+}
+
+// The stock query's footer adds up its rows as they show: 1.5 at 3.33 hold 5.00 and 2.5 at
+// 1.11 hold 2.78 (quantity × average rounded), 7.78 in all (the stock rows' unrounded
+// products give 7.77).
+TEST_P(AverageLeaving, TheStockQueryFooterIsTheSumOfItsRows) {
+  receive("2023-05-01", 1.5, 3.33);
+  useGoods(QStringLiteral("30000012"));
+  receive("2023-05-01", 2.5, 1.11);
+  const Statement st = inventory::stock::stockStatement({.warehouse = kMain, .text = QStringLiteral("3000001")});
+  const books::Rows r = books::select(st.sql, st.params);
+  double sum = 0;
+  for (int i = 0; i < r.size(); ++i) sum += r.num(i, r.column(QStringLiteral("kczje")));
+  EXPECT_NEAR(sum, 7.78, 1e-8);
+  EXPECT_NEAR(num("select sum(kc_zcb) from jxc_kcsp where ck_sn=? and g_sn in ('30000019','30000012')", {kMain}), 7.78,
+              1e-8);
+  EXPECT_NEAR(inventory::stock::stockTotals({.warehouse = kMain, .text = QStringLiteral("3000001")}).stockValue, sum, 1e-8);
+}
+
+// The average-cost dialog writes the stock row's value with its average (10 × 6 = 60.00), as
+// it writes the ledger's last running value; a receipt dated before then walks from the rows.
+TEST_P(AverageLeaving, TheAverageCostDialogWritesTheStockValueWithTheAverage) {
+  receive("2023-05-02", 10, 5);
+  inventory::setGoodsAverageCost({.goods = goods_, .warehouse = kMain, .cost = 6});
+  EXPECT_NEAR(stock(kMain, "kc_cbj"), 6, 1e-8);
+  EXPECT_NEAR(stock(kMain, "kc_zcb"), 60, 1e-8);
+  EXPECT_NEAR(num("select gl_kczje from jxc_goodslist where g_sn=? and ck_sn=?", {goods_, kMain}), 60, 1e-8);
+  expectSoundBooks();
+  receive("2023-05-01", 10, 7);
+  EXPECT_NEAR(stock(kMain, "kc_zcb"), 120, 1e-8);
+  EXPECT_NEAR(stock(kMain, "kc_cbj"), 6, 1e-8);
+  expectSoundBooks();
 }
 
 VERINTO_ENGINES(AverageLeaving);

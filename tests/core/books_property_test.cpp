@@ -48,6 +48,7 @@
 #include <QDate>
 #include <QFile>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <deque>
 #include <functional>
@@ -749,6 +750,79 @@ QStringList takenMaterialViolations(const QString& number, const QHash<QPair<QSt
   return out;
 }
 
+// Under the moving average, after every step, every stored figure follows the walk:
+// - each stock row the step moved (`seen` holds each row's quantity, average and value as the
+//   last step left them; the first call only notes them, since the opening stock writes its
+//   rows at the typed cost) has its average at its value over its quantity: |kc_zsl × kc_cbj −
+//   kc_zcb| is at most half a money unit a piece;
+// - a goods one of whose stock rows' averages the step moved has its own average g_pjjj over
+//   its stock rows, weighted by book quantity, in the money decimals (where the book
+//   quantities total more than nothing);
+// - a checked transfer whose arriving rows bring in what left (成本均价: every transfer but
+//   those in `atPresetPrice`) brings in, line by line, what its leaving row takes off the
+//   running value, and its line shows it; so the goods' value over the warehouses is what came
+//   in less what left them, back-dated documents, cancels in the middle and transfers back and
+//   forth notwithstanding.
+QStringList storedAverageViolations(QHash<QPair<QString, QString>, std::array<double, 3>>& seen,
+                                    const QSet<QString>& atPresetPrice) {
+  QStringList out;
+  const int md = books::moneyDecimals();
+  const double half = 0.5 * std::pow(10.0, -md);
+  const books::Rows k = books::select(QStringLiteral(
+      "select g_sn,ck_sn,coalesce(kc_zsl,0),coalesce(kc_cbj,0),coalesce(kc_zcb,0) from jxc_kcsp where g_sn<>'00000000' "
+      "order by g_sn,ck_sn"));
+  QSet<QString> moved;
+  QHash<QString, std::pair<double, double>> weighted;  // goods: Σ kc_zsl × kc_cbj, Σ kc_zsl
+  QHash<QPair<QString, QString>, std::array<double, 3>> now;
+  const bool first = seen.isEmpty();
+  for (int i = 0; i < k.size(); ++i) {
+    const QString g = k.str(i, 0), w = k.str(i, 1);
+    const double q = k.num(i, 2), p = k.num(i, 3), v = k.num(i, 4);
+    const auto key = qMakePair(g, w);
+    now.insert(key, {q, p, v});
+    weighted[g].first += q * p;
+    weighted[g].second += q;
+    if (first) continue;
+    const auto was = seen.constFind(key);
+    const bool changed = was == seen.constEnd() || std::fabs((*was)[0] - q) > 1e-9 || std::fabs((*was)[1] - p) > 1e-9 ||
+                         std::fabs((*was)[2] - v) > 1e-9;
+    if (changed && std::fabs(q * p - v) > std::fabs(q) * half + 1e-8)
+      out << QStringLiteral("商品%1仓库%2：%3件×均价%4与金额%5不符").arg(g, w).arg(q).arg(p).arg(v);
+    if (was == seen.constEnd() || std::fabs((*was)[1] - p) > 1e-9) moved.insert(g);
+  }
+  seen = now;
+  for (const QString& g : moved) {
+    const auto [sum, qty] = weighted.value(g);
+    if (std::fabs(qty) <= 1e-6) continue;
+    const double want = std::fabs(roundTo(sum / qty, md));
+    const double have = num("select g_pjjj from jxc_goods where g_sn=?", {g});
+    if (std::fabs(have - want) > 1e-8) out << QStringLiteral("商品%1的平均价%2，其库存均价为%3").arg(g).arg(have).arg(want);
+  }
+  const books::Rows t = books::select(QStringLiteral(
+      "select l.gl_djh,l.g_sn,l.id,l.gl_sqje-l.gl_kczje,l.gl_zcb from jxc_goodslist l,jxc_kcdbd h where l.gl_djh=h.gl_djh "
+      "and h.db_status=1 and l.gl_flag='db' and l.gl_sl<0 order by l.gl_djh,l.g_sn,l.id"));
+  for (int i = 0; i < t.size(); ++i) {
+    const QString n = t.str(i, 0), g = t.str(i, 1);
+    if (atPresetPrice.contains(n)) continue;
+    const double taken = t.num(i, 3);
+    if (std::fabs(taken + t.num(i, 4)) > 1e-8)
+      out << QStringLiteral("调拨单%1商品%2：出库记%3，实际%4").arg(n, g).arg(-t.num(i, 4)).arg(taken);
+    // The arriving row in the same place among the transfer's rows of the goods.
+    const int place = count("select count(*) from jxc_goodslist where gl_djh=? and g_sn=? and gl_flag='db' and gl_sl<0 "
+                            "and id<?",
+                            {n, g, t.integer(i, 2)});
+    const books::Rows in = books::select(
+        "select gl_je,idck from jxc_goodslist where gl_djh=? and g_sn=? and gl_flag='db' and gl_sl>0 order by id", {n, g});
+    if (place >= in.size()) continue;
+    if (std::fabs(in.num(place, 0) - taken) > 1e-8)
+      out << QStringLiteral("按成本均价调拨%1商品%2：调入%3，调出%4").arg(n, g).arg(in.num(place, 0)).arg(taken);
+    const double shown = num("select db_zje from jxc_dbsp where id=?", {in.integer(place, 1)});
+    if (std::fabs(shown - taken) > 1e-8)
+      out << QStringLiteral("按成本均价调拨%1商品%2：单据金额%3，调出%4").arg(n, g).arg(shown).arg(taken);
+  }
+  return out;
+}
+
 const CostMethod kMovingAverage{"moving average", 0, averageStepViolations, true};
 
 // The order rows: what each received (delivered) is what the checked receipts' (sales') lines
@@ -855,6 +929,9 @@ class BooksProperty : public BooksTest {
     EXPECT_NE(r.status, Status::NoLines) << prefix << " " << number.toStdString();
     if (r.status != Status::Posted) return false;
     posted.push_back({prefix, number});
+    if (std::string(prefix) == "DB" && books::setting(QStringLiteral("cs_dbdj")) != QLatin1String("0") &&
+        !books::setting(QStringLiteral("cs_dbdj")).isEmpty())
+      transfersAtPresetPrice.insert(number);
     productsCameIn = productsCameIn || std::string(prefix) == "JG" || std::string(prefix) == "WS";
     return true;
   }
@@ -1853,6 +1930,7 @@ class BooksProperty : public BooksTest {
     // With transfers at every setting: no positive stock worth less than nothing, and what a
     // transfer under 成本均价 left the goods worth.
     if (paths.transfers) v << negativeValueViolations() << transferValueFaults;
+    if (method.setting == 0) v << storedAverageViolations(averagesSeen, transfersAtPresetPrice);
     transferValueFaults.clear();
     ASSERT_TRUE(v.isEmpty()) << where << ":\n" << v.join("\n").toStdString();
     if (!whole) return;
@@ -2123,6 +2201,8 @@ class BooksProperty : public BooksTest {
   int transfersAt[3] = {};     // transfers checked at each transfer-price setting (cs_dbdj)
   int returnsAtACost = 0;      // production returns at a typed cost
   QStringList transferValueFaults;  // what the step's transfer under 成本均价 left the goods worth
+  QSet<QString> transfersAtPresetPrice;  // transfers checked at 预设售价 or 预设进价
+  QHash<QPair<QString, QString>, std::array<double, 3>> averagesSeen;  // the stock rows as the last step left them
   // Checked documents whose cancel the further paths must reach, by number, and how many of
   // each kind were cancelled.
   enum Watched { TwoLines, ReceiptOfSome, ReturnedMaterials, Spread, kWatchedKinds };

@@ -275,12 +275,14 @@ TEST_P(GoodsLedger, ExclusionLeavesTheRowOut) {
   EXPECT_NEAR(col(ids[2], "gl_kc"), 16, 1e-8);
 }
 
-TEST_P(GoodsLedger, SettingCs009KeepsTheAverageOfTheStockRowUnderMovingAverage) {
+// The setting cs_cs009 no longer freezes the stock row's average under moving average: it
+// follows the walk like its value (a frozen average left the next document leaving at it).
+TEST_P(GoodsLedger, SettingCs009NoLongerFreezesTheAverageOfTheStockRow) {
   setSetting("cs_cs032", 0);
   setSetting("cs_cs009", 1);
   dm().execSql("update jxc_kcsp set kc_cbj=9 where g_sn='20000001'");
   post({{"cj", "2023-05-01", 10, 50, 5}});
-  EXPECT_NEAR(stock("kc_cbj"), 9, 1e-8);
+  EXPECT_NEAR(stock("kc_cbj"), 5, 1e-8);
   EXPECT_NEAR(stock("kc_zcb"), 50, 1e-8);
   setSetting("cs_cs032", 1);
   post({{"cj", "2023-05-02", 10, 70, 7}});

@@ -614,6 +614,8 @@ TEST_P(ProcessingScrap, ScrapAndReversalLeaveTheBooksAsBefore) {
       const qlonglong line = lineOf(n, kFrame);
       const QMap<QString, QString> before = books();
       ASSERT_TRUE(prepareScrap(n, line, q).questions.isEmpty());
+      // The row takes the goods' average as it stands before the scrap.
+      const double average = num("select g_pjjj from jxc_goods where g_sn=?", {kFrame});
       platform::clock::fix(QDateTime(QDate(2023, 6, 3), QTime(16, 45, 12)));
       ASSERT_EQ(scrap(n, line, q).status, Status::Posted);
 
@@ -623,7 +625,7 @@ TEST_P(ProcessingScrap, ScrapAndReversalLeaveTheBooksAsBefore) {
           {n});
       ASSERT_EQ(r.size(), 1);
       EXPECT_EQ(r.str(0, 0), kTime);
-      EXPECT_NEAR(r.num(0, 1), num("select g_pjjj from jxc_goods where g_sn=?", {kFrame}), 1e-8);
+      EXPECT_NEAR(r.num(0, 1), average, 1e-8);
       EXPECT_NEAR(r.num(0, 2), -q, 1e-8);
       EXPECT_NEAR(r.num(0, 3), -5.5 * q, 1e-8);
       EXPECT_NEAR(r.num(0, 4), -5.5 * q, 1e-8);

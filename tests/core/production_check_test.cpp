@@ -323,9 +323,10 @@ TEST_P(ProductionCheck, ReturnLinesLeaveAtTheirOwnCost) {
     EXPECT_NEAR(average(kBolt), c.goodsAverage, 0.006);
     EXPECT_EQ(text("select sc_checker||'/'||sc_chkrq||'/'||sc_status from jxc_scrkd where gl_djh=?", {n}),
               "测试员/2023-05-12/1");
-    // The header keeps minus the total the return posted (under FIFO what its pieces cost).
-    EXPECT_NEAR(num("select sc_yfje from jxc_scrkd where gl_djh=?", {n}), -c.qty * rowPrice, 1e-8);
-    EXPECT_NEAR(num("select sc_sfje from jxc_scrkd where gl_djh=?", {n}), -c.qty * rowPrice, 1e-8);
+    // The header keeps minus the total the return posted: what its pieces cost under FIFO,
+    // the average (every bolt was made at 10) under the moving average.
+    EXPECT_NEAR(num("select sc_yfje from jxc_scrkd where gl_djh=?", {n}), -c.qty * 10, 1e-8);
+    EXPECT_NEAR(num("select sc_sfje from jxc_scrkd where gl_djh=?", {n}), -c.qty * 10, 1e-8);
     EXPECT_EQ(count("select count(*) from jxc_log where log_note=?", {QString("增加生产退库单" + n + "，共1种商品")}), 1);
     EXPECT_NEAR(num("select coalesce(sum(gl_sl),0) from jxc_cklist where gl_djh=?", {n}), c.method == 1 ? c.qty : 0,
                 1e-8);

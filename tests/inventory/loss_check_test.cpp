@@ -59,11 +59,14 @@ TEST_P(LossCheck, ALossOfThreeAtTwoAndAHalf) {
   EXPECT_TRUE(booksViolations().isEmpty()) << booksViolations().join("\n").toStdString();
 }
 
+// The row is made at the overflow's price; an overflow takes no part in the average, so the
+// walk leaves the stock at the goods' average (4): 2 worth 8.00, the row's average 4.
 TEST_P(LossCheck, AnOverflowMakesTheMissingStockRowAtItsPrice) {
   costMethod(0);
   const QString n = storeOverflow({{"G2", 2, 4.5}}, kSecond);
   expectPosted(checkOverflow(n));
-  EXPECT_DOUBLE_EQ(averageCost("G2", kSecond), 4.5);
+  EXPECT_DOUBLE_EQ(averageCost("G2", kSecond), 4);
+  EXPECT_DOUBLE_EQ(num("select kc_zcb from jxc_kcsp where g_sn='G2' and ck_sn=?", {kSecond}), 8);
   EXPECT_DOUBLE_EQ(num("select kc_sl from jxc_kcsp where g_sn='G2' and ck_sn=?", {kSecond}), 2);
   EXPECT_DOUBLE_EQ(num("select kc_xssl from jxc_kcsp where g_sn='G2' and ck_sn=?", {kSecond}), 0);
   EXPECT_DOUBLE_EQ(num("select g_kc from jxc_goods where g_sn='G2'"), 2);

@@ -134,10 +134,10 @@ TEST_P(RepairTools, OutboundSyncTakesTheCostBeforeEachRowIntoLedgerAndDocuments)
 // Under moving average 10 at 5 on the 1st; 4 transferred to the second warehouse on the 5th
 // (成本均价) and 2 returned to production at 9 on the 6th leave at 5, the transfer bringing
 // 20.00 in.  A receipt of 10 at 8 dated the 3rd, checked afterwards, re-walks both rows at
-// 6.50 but leaves their cost columns as their checks wrote them.  The sync re-costs them at
-// 6.50 (26.00 and 13.00, the return keeping its price of 9), the arriving row follows its
-// leaving row and the second warehouse holds 4 worth 26.00: the goods are worth the 130.00
-// received less the 13.00 returned.
+// 6.50, and the walk re-costs them (26.00 and 13.00, the return's row keeping its price of 9,
+// its line showing what it took), the arriving row following its leaving row; the sync finds
+// them so and keeps them: the second warehouse holds 4 worth 26.00 and the goods are worth
+// the 130.00 received less the 13.00 returned.
 TEST_P(RepairTools, OutboundSyncReCostsTransfersAndProductionReturnsAtTheAverage) {
   cancelbooks::makeBaseline(0);
   ASSERT_FALSE(HasFatalFailure());
@@ -156,11 +156,9 @@ TEST_P(RepairTools, OutboundSyncReCostsTransfersAndProductionReturnsAtTheAverage
     return num(QStringLiteral("select %1 from jxc_goodslist where gl_djh=? and ck_sn=?").arg(QLatin1String(column)), {n, w});
   };
   EXPECT_NEAR(num("select kc_zcb from jxc_kcsp where g_sn=? and ck_sn=?", {kA, kMain}), 91, 1e-8);
-  EXPECT_NEAR(row(transfer, kMain, "gl_zcb"), -20, 1e-8);
-  EXPECT_NEAR(row(transfer, kSecond, "gl_zcb"), 20, 1e-8);
-  const inventory::OutboundCostResult result =
-      inventory::syncOutboundCost({.startDate = "2023-05-01", .warehouse = "-1", .documents = true});
-  EXPECT_GE(result.rowsRepriced, 2);  // with rows of the baseline's documents
+  EXPECT_NEAR(row(transfer, kMain, "gl_zcb"), -26, 1e-8);
+  EXPECT_NEAR(row(transfer, kSecond, "gl_zcb"), 26, 1e-8);
+  inventory::syncOutboundCost({.startDate = "2023-05-01", .warehouse = "-1", .documents = true});
   EXPECT_NEAR(row(transfer, kMain, "gl_cbj"), 6.5, 1e-8);
   EXPECT_NEAR(row(transfer, kMain, "gl_zcb"), -26, 1e-8);
   EXPECT_NEAR(row(transfer, kMain, "gl_dj"), 5, 1e-8);
@@ -169,7 +167,7 @@ TEST_P(RepairTools, OutboundSyncReCostsTransfersAndProductionReturnsAtTheAverage
   EXPECT_NEAR(row(returned, kMain, "gl_cbj"), 6.5, 1e-8);
   EXPECT_NEAR(row(returned, kMain, "gl_zcb"), -13, 1e-8);
   EXPECT_NEAR(row(returned, kMain, "gl_dj"), 9, 1e-8);
-  EXPECT_NEAR(num("select sc_dj from jxc_scrksp where gl_djh=?", {returned}), 9, 1e-8);
+  EXPECT_NEAR(num("select sc_dj from jxc_scrksp where gl_djh=?", {returned}), 6.5, 1e-8);
   EXPECT_NEAR(num("select kc_zcb from jxc_kcsp where g_sn=? and ck_sn=?", {kA, kSecond}), 26, 1e-8);
   EXPECT_NEAR(num("select sum(kc_zcb) from jxc_kcsp where g_sn=?", {kA}), 117, 1e-8);
   const QStringList v = booksViolations();
