@@ -10,6 +10,7 @@
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
 #include "core/goodsledger.h"
+#include "core/lookups.h"
 #include "core/rounding.h"
 #include "platform/numbers.h"
 
@@ -172,10 +173,12 @@ std::vector<Candidate> layersNamed(const Call& c, const QString& layerNumber, ql
                                         "coalesce(gl_djh,'')=? and id2=? order by id limit 1"),
                          {c.goods, layerNumber, link});
   if (at.empty()) return {};
-  const QString line = QStringLiteral("商品“") + c.goods + QStringLiteral("”一行指定的") + namedBatchText(layerNumber);
+  const QString line =
+      QStringLiteral("商品“") + goodsInMessage(c.goods) + QStringLiteral("”一行指定的") + namedBatchText(layerNumber);
   if (at.str(0, 0) != c.warehouse)
-    throw CoreError(line + QStringLiteral("在仓库“") + at.str(0, 0) + QStringLiteral("”，不在本单据的仓库“") +
-                    c.warehouse + QStringLiteral("”中，不能审核！"));
+    throw CoreError(line + QStringLiteral("在仓库“") + warehouseInMessage(at.str(0, 0)) +
+                    QStringLiteral("”，不在本单据的仓库“") + warehouseInMessage(c.warehouse) +
+                    QStringLiteral("”中，不能审核！"));
   std::vector<Candidate> named =
       c.run ? runLayers(*c.run, c.goods, &c.warehouse, &layerNumber, link)
             : loadCandidates(kLayerColumns +
