@@ -61,8 +61,11 @@ TEST_P(PurchaseHeaderFigures, ANewNoteLeavesEveryFigure) {
       h.packing = k.isReturn ? 0 : 2.675;
       h.invoice = 7.8915;
       h.settlement = 0;
-      h.paid = 20.2468;  // the whole of the lines: settled, no balancing line
-      const std::vector<testing_support::DocLine> lines = {{QStringLiteral("G1"), 2, 10.1234}};
+      // The whole of the lines is paid: settled, no balancing line.  Totals that keep their own
+      // decimals hold the lines' total and the paid amount in them, as a save stores them.
+      const double price = d.ownTotals ? 10.125 : 10.1234;
+      h.paid = 2 * price;
+      const std::vector<testing_support::DocLine> lines = {{QStringLiteral("G1"), 2, price}};
       const QString n = k.isReturn ? testing_support::storePurchaseReturn(h, lines)
                                    : testing_support::storePurchaseReceipt(h, lines);
       const QString header = QString::fromLatin1(k.header), lineTable = QString::fromLatin1(k.lines);
@@ -87,7 +90,7 @@ TEST_P(PurchaseHeaderFigures, ANewNoteLeavesEveryFigure) {
       ASSERT_TRUE(stored);
       TF_ModiDateJh dialog(*stored);
       EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("tsfje"))->text(),
-                shownFigure(20.2468, d.ownTotals ? d.totals : d.money).text);
+                shownFigure(h.paid, d.ownTotals ? d.totals : d.money).text);
       dialog.findChild<QLineEdit*>(QStringLiteral("tnote"))->setText(QStringLiteral("只改备注"));
       dialog.save();
       EXPECT_TRUE(dialog.saved());

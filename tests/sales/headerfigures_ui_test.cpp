@@ -79,15 +79,18 @@ TEST_P(SalesHeaderFigures, ANewNoteLeavesEveryFigureOfASale) {
     h.packing = 2.675;
     h.invoice = 7.8915;
     h.settlement = 0;
-    h.paid = 20.2468;  // the whole of the lines: settled, no balancing line
-    const QString n = testing_support::storeSale(h, {{QStringLiteral("G1"), 2, 10.1234}});
+    // The whole of the lines is received: settled, no balancing line.  Totals that keep their
+    // own decimals hold the lines' total and the received amount in them, as a save stores them.
+    const double price = d.ownTotals ? 10.125 : 10.1234;
+    h.paid = 2 * price;
+    const QString n = testing_support::storeSale(h, {{QStringLiteral("G1"), 2, price}});
     const std::vector<double> before = figures(QStringLiteral("jxc_lsxsd"), QStringLiteral("jxc_lsxssp"),
                                                QStringLiteral("ls_zje"), columns, n);
-    ASSERT_NEAR(before[3], 20.2468, 1e-8);
+    ASSERT_NEAR(before[3], 2 * price, 1e-8);
     saveNewNote(n, [&](TF_ModiDateXs& x) {
       EXPECT_EQ(x.tyf->text(), shownFigure(12.3456, d.shown).text);
       EXPECT_EQ(x.tbzf->text(), shownFigure(2.675, d.shown).text);
-      EXPECT_EQ(x.tsfje->text(), shownFigure(20.2468, d.shown).text);
+      EXPECT_EQ(x.tsfje->text(), shownFigure(2 * price, d.shown).text);
     });
     const std::vector<double> after = figures(QStringLiteral("jxc_lsxsd"), QStringLiteral("jxc_lsxssp"),
                                               QStringLiteral("ls_zje"), columns, n);

@@ -67,8 +67,9 @@ void NumberEdit::showFigure(double stored) {
 }
 
 double NumberEdit::figure() const {
+  // The text, not value(): a number typed is in the text before the edit interprets it.
   const QString now = lineEdit()->text();
-  if (shown_.text.isEmpty()) return roundTo(value(), decimals());
+  if (shown_.text.isEmpty()) return roundTo(valueFromText(now), decimals());
   return shown_.figure(now, valueFromText(now));
 }
 

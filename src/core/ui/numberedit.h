@@ -24,7 +24,7 @@ class NumberEdit : public QDoubleSpinBox {
   // back exactly while the operator leaves the text as shown (see ShownFigure).
   void showFigure(double stored);
   // The figure to save: the stored one while untouched, else the typed one rounded by the one
-  // rule to the edit's decimals.  Without a figure loaded, the value as the edit holds it.
+  // rule to the edit's decimals (without a figure loaded, the number its text shows).
   double figure() const;
 
   QString textFromValue(double value) const override;
