@@ -712,9 +712,6 @@ TEST_P(ScrkUiTest, ImportAReceiptWorkbook) {
   });
 }
 
-}  // namespace scrk_ui_test
-
-namespace {
 
 // The production screens show their total in the header: the bottom panel's caption of that
 // box goes with it, so no "实付金额：" stands without a box.
@@ -743,4 +740,4 @@ TEST_P(ScrkUiTest, NoCaptionStandsWithoutItsBox) {
   }
 }
 
-}  // namespace
+}  // namespace scrk_ui_test

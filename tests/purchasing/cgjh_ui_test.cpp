@@ -648,9 +648,6 @@ TEST_P(CgjhUiTest, TheHandlerButtonOpensTheStaffPickerAndTheComboShowsTheChoice)
   s.openFromMenu();
 }
 
-}  // namespace
-
-namespace {
 
 // With money decimals 4 (totals following them) the freight box takes 4 decimals: 10.005 is
 // typed as it stands, stored as that figure, and booked as that one figure (the freight's
