@@ -271,10 +271,9 @@ QList<QPair<QString, QString>> cashVoucherValues(qlonglong rowId) {
   if (r.empty()) return {};
   const bool receipt = r.str(0, 0) == cashU8(kCashSides[1].kindText);
   const double amount = receipt ? r.num(0, 1) : -r.num(0, 1);
-  const QString amountText = numberText(amount);
   QList<QPair<QString, QString>> v = {
       {QStringLiteral("bTitle"), QString(loginState().companyShortName + cashU8(kCashSides[receipt ? 1 : 0].titleTail))},
-      {QStringLiteral("sf"), amountInCapitals(amountText)},
+      {QStringLiteral("sf"), amountInWords(amount, kVoucherDecimals)},
       {QStringLiteral("aname"), r.str(0, 2)},
       {QStringLiteral("uname"), r.str(0, 3)},
       {QStringLiteral("fymc"), r.str(0, 0)},
@@ -297,7 +296,7 @@ QList<QPair<QString, QString>> cashEntryVoucherValues(const CashEntrySide& side,
       {QStringLiteral("fkfs"), e.account},
       {QStringLiteral("pnote"), e.note.trimmed()},
       {QStringLiteral("rq"), e.date.left(10)},
-      {QStringLiteral("sf"), amountInCapitals(numberText(e.amount))},
+      {QStringLiteral("sf"), amountInWords(e.amount, kVoucherDecimals)},
       {QStringLiteral("gldjh"), QString()},
   };
   v += voucherAmountCells(e.amount, cashCurrencySymbol());

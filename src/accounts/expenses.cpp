@@ -265,7 +265,7 @@ QList<QPair<QString, QString>> expenseVoucherValues(qlonglong rowId) {
   QList<QPair<QString, QString>> v = {
       {QStringLiteral("bTitle"),
        QString(loginState().companyShortName + fyU8(kExpenseSides[income ? 1 : 0].titleTail))},
-      {QStringLiteral("sf"), amountInCapitals(numberText(amount))},
+      {QStringLiteral("sf"), amountInWords(amount, kVoucherDecimals)},
       {QStringLiteral("aname"), r.str(0, 2)},
       {QStringLiteral("uname"), r.str(0, 3)},
       {QStringLiteral("fymc"), r.str(0, 4)},

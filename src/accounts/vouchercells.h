@@ -11,6 +11,10 @@
 // characters loses what does not fit.  Shared by the cash voucher and the expense voucher.
 namespace accounts {
 
+// The decimals a voucher prints its amount with (the fen box is the last); its amount in words
+// is spelled in the same decimals (amountInWords).
+inline constexpr int kVoucherDecimals = 2;
+
 // The twelve cells in the order above, as (variable name, value).
 QList<QPair<QString, QString>> voucherAmountCells(double amount, const QString& currencySymbol);
 

@@ -10,6 +10,7 @@
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
 #include "core/goodsledger.h"
+#include "core/lookups.h"
 #include "core/rounding.h"
 #include "platform/numbers.h"
 
@@ -169,9 +170,9 @@ bool namedBatchHere(const Call& c, const QString& layerNumber, qlonglong link, c
   const Rows at = select(sql + QStringLiteral(" order by id limit 1"), params);
   if (at.empty()) return false;
   if (at.str(0, 0) != c.warehouse)
-    throw CoreError(QStringLiteral("商品“") + c.goods + QStringLiteral("”一行指定的") + namedBatchText(layerNumber) +
-                    QStringLiteral("在仓库“") + at.str(0, 0) + QStringLiteral("”，不在本单据的仓库“") + c.warehouse +
-                    QStringLiteral("”中，不能审核！"));
+    throw CoreError(QStringLiteral("商品“") + goodsInMessage(c.goods) + QStringLiteral("”一行指定的") +
+                    namedBatchText(layerNumber) + QStringLiteral("在仓库“") + warehouseInMessage(at.str(0, 0)) +
+                    QStringLiteral("”，不在本单据的仓库“") + warehouseInMessage(c.warehouse) + QStringLiteral("”中，不能审核！"));
   return true;
 }
 

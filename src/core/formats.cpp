@@ -1,7 +1,9 @@
 #include "core/formats.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "core/bookslinks.h"
 #include "core/loginstate.h"
 #include "core/rounding.h"
 
@@ -165,6 +167,27 @@ void setMoneyEditFormat(NumberEditFormat& edit) {
   if (inRange(s.moneyDecimals)) edit.displayFormat = moneyDisplayFormat(s.moneyDecimals, s.currencySymbol);
 }
 
+void setAmountEditFormat(NumberEditFormat& edit) {
+  const LoginState& s = loginState();
+  const int n = amountDecimals();
+  edit.decimals = n;
+  edit.maxLength = n + 13;
+  if (inRange(n)) edit.displayFormat = moneyDisplayFormat(n, s.currencySymbol);
+}
+
+int amountDecimals() { return books::ownTotalDecimals() ? books::totalDecimals() : books::moneyDecimals(); }
+
+ShownFigure shownFigure(double stored, int decimals) {
+  const int n = std::clamp(decimals, 0, 8);
+  const QString pattern = n == 0 ? QStringLiteral("0") : QStringLiteral("0.") + zeros(n);
+  return {.stored = stored, .decimals = n, .text = formatFloat(pattern + QStringLiteral(";-") + pattern, stored)};
+}
+
+double ShownFigure::figure(const QString& textNow, double typedValue) const {
+  if (!text.isEmpty() && textNow == text) return stored;
+  return roundTo(typedValue, decimals);
+}
+
 void setMoneyColumnFormat(GridColumnFormat& column) {
   const LoginState& s = loginState();
   column.editor = GridColumnFormat::Editor::Currency;
@@ -299,3 +322,10 @@ QString amountInCapitals(const QString& amountText) {
   if (out.isEmpty() || out == QStringLiteral("整")) return QStringLiteral("零元整");
   return negative ? QStringLiteral("负") + out : out;
 }
+
+QString amountInWords(double amount, int printedDecimals) {
+  const int n = std::clamp(printedDecimals, 0, 2);
+  return amountInCapitals(QString::number(roundTo(amount, n), 'f', n));
+}
+
+QString amountInWords(double amount) { return amountInWords(amount, amountDecimals()); }

@@ -214,4 +214,25 @@ QString defaultSupplierName() { return firstOf("ghs_name", "jxc_ghsxx", "ghs_def
 QString defaultCustomerSn() { return firstOf("kh_sn", "jxc_khxx", "kh_default<>0 and kh_forbid=0", "kh_forbid=0"); }
 QString defaultCustomerName() { return firstOf("kh_name", "jxc_khxx", "kh_default<>0 and kh_forbid=0", "kh_forbid=0"); }
 QString defaultWarehouseSn() { return firstOf("ck_sn", "jxc_ckxx", "ck_default<>0", {}); }
+namespace {
+// `table`'s row of `code` by its name, the code beside a name another row also bears.
+QString namedInMessage(const char* table, const char* codeColumn, const char* nameColumn, const QString& code) {
+  const QString t = QString::fromLatin1(table), c = QString::fromLatin1(codeColumn), n = QString::fromLatin1(nameColumn);
+  const books::Rows r = books::select(QStringLiteral("select a.") + n + QStringLiteral(",(select count(*) from ") + t +
+                                          QStringLiteral(" b where b.") + n + QStringLiteral("=a.") + n +
+                                          QStringLiteral(" and b.") + c + QStringLiteral("<>a.") + c +
+                                          QStringLiteral(") from ") + t + QStringLiteral(" a where a.") + c +
+                                          QStringLiteral("=? order by a.id limit 1"),
+                                      {code});
+  if (r.empty() || r.str(0, 0).trimmed().isEmpty()) return code;
+  if (r.integer(0, 1) == 0) return r.str(0, 0);
+  return r.str(0, 0) + QStringLiteral("（") + code + QStringLiteral("）");
+}
+}  // namespace
+
+QString goodsInMessage(const QString& goodsSn) { return namedInMessage("jxc_goods", "g_sn", "g_name", goodsSn); }
+QString warehouseInMessage(const QString& warehouseSn) {
+  return namedInMessage("jxc_ckxx", "ck_sn", "ck_name", warehouseSn);
+}
+
 QString defaultWarehouseName() { return firstOf("ck_name", "jxc_ckxx", "ck_default<>0", {}); }

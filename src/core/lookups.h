@@ -41,6 +41,12 @@ QString goodsOfBarcode(const QString& barcode, const QString& warehouse);
 void refreshGoodsSecondUnit(const QString& goodsSn);
 
 // Default choices: a code or a name, "" when the table is empty.
+// A goods or warehouse as a message of this program names it: its name, with its code beside
+// it ("名称（编码）") where another goods or warehouse bears the same name; the code alone when
+// the code names none.
+QString goodsInMessage(const QString& goodsSn);
+QString warehouseInMessage(const QString& warehouseSn);
+
 QString defaultUserSn();
 QString defaultUserName();
 QString defaultSupplierSn();

@@ -1,5 +1,6 @@
 #include "core/posticket.h"
 
+#include "core/corehelpers.h"
 #include "core/formats.h"
 #include "core/printcommon.h"
 #include "core/numbering.h"
@@ -29,8 +30,8 @@ bool setPosPrintVariables(platform::report::Report& report, const QString& docNu
   if (!report.load(QStringLiteral("posxsd"))) return false;
 
   const RecordText h = RecordText::read(QStringLiteral("select * from jxc_posxsd where gl_djh=? order by id"), {docNumber});
-  const QString payable = amountInCapitals(h["pos_yfje"]);
-  const QString paid = amountInCapitals(h["pos_sfje"]);
+  const QString payable = amountInWords(core_detail::toNumber(h["pos_yfje"]));
+  const QString paid = amountInWords(core_detail::toNumber(h["pos_sfje"]));
   const QString memberSn = h["hy_sn"];
 
   // No company variable is set: the ticket's heading is the template's own (a shop's

@@ -138,20 +138,11 @@ struct Context {
   const RecordText& sums;
 };
 
-// A number written with two decimals and no digit before the point below one (".50",
-// "12.35", "-.50").
-QString twoDecimalsNoLeadingZero(double value) {
-  const double v = roundTo(value, 2);
-  QString s = QString::number(qAbs(v), 'f', 2);
-  if (s.startsWith(QStringLiteral("0."))) s.remove(0, 1);
-  return v < 0 ? QStringLiteral("-") + s : s;
-}
-
-// A sales delivery's yf2: the total of its lines, in capitals of its two-decimal form.
+// A sales delivery's yf2: the total of its lines, in words.
 QString salesLineTotalInCapitals(const Context& c) {
   QString total = dm().queryScalar("select sum(ls_je) as je from " + c.kind.lines() + " where gl_djh=?", {c.number});
   if (total.isEmpty()) total = "0";
-  return amountInCapitals(twoDecimalsNoLeadingZero(core_detail::toNumber(total)));
+  return amountInWords(core_detail::toNumber(total));
 }
 
 // Loans and their returns share a table and a print kind; the number tells them apart.
@@ -343,14 +334,13 @@ class Printer {
     switch (v.source) {
       case Source::Column: return set(name, h[arg]);
       case Source::NumberColumn: return set(name, plainNumberText(h[arg]));
-      case Source::Capitals: return set(name, amountInCapitals(h[arg]));
-      case Source::NegatedCapitals:
-        return set(name, amountInCapitals(computedNumberText(-1 * core_detail::toNumber(h[arg]))));
+      case Source::Capitals: return set(name, amountInWords(core_detail::toNumber(h[arg])));
+      case Source::NegatedCapitals: return set(name, amountInWords(-core_detail::toNumber(h[arg])));
       case Source::Date: return set(name, h[c_.kind.date()]);
       case Source::Checker: return set(name, h[c_.kind.checker()]);
       case Source::CheckDate: return set(name, h[c_.kind.checkDate()]);
       case Source::LineSum: return set(name, sum(index));
-      case Source::LineSumCapitals: return set(name, amountInCapitals(sum(index)));
+      case Source::LineSumCapitals: return set(name, amountInWords(core_detail::toNumber(sum(index))));
       case Source::DocumentNumber: return set(name, c_.number);
       case Source::Literal: return set(name, arg);
       case Source::Hook: return set(name, v.hook(c_));

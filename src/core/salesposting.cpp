@@ -247,7 +247,7 @@ SaleLineHeld saleLineHeld(const QString& sale, const QString& goods, qlonglong l
 
 QString returnBeyondSaleMessage(const SaleLineHeld& held, double left, const QString& tail) {
   const QString unit = scalar(QStringLiteral("select dw_name from jxc_goods where g_sn=?"), {held.goods});
-  return QStringLiteral("退货商品【") + held.goods + QStringLiteral("】超过销售单【") + held.sale +
+  return QStringLiteral("退货商品【") + goodsInMessage(held.goods) + QStringLiteral("】超过销售单【") + held.sale +
          QStringLiteral("】该商品行的可退数量，该行还可退 ") + amountText(round8(std::max(0.0, left))) + unit +
          QStringLiteral("，") + tail;
 }

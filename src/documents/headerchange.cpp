@@ -56,7 +56,7 @@ std::optional<StoredHeader> readStoredHeader(const docs::DocumentKind& k, const 
                            column(k.head.note, "''"), column(k.head.account, "''"), column(k.head.invoiceNo, "''"),
                            column(k.head.contract, "''"), column(k.head.freightPayer, "''"),
                            column(k.head.settlement, "0"), signedColumn(k.head.payable), signedColumn(k.head.paid),
-                           column(k.head.invoice, "0"), column(k.head.freight, "0"), column(k.head.packing, "0")};
+                           signedColumn(k.head.invoice), column(k.head.freight, "0"), column(k.head.packing, "0")};
   const books::Rows r = books::select(
       QStringLiteral("select ") + fields.join(QLatin1Char(',')) + QStringLiteral(" from ") + k.header() +
           QStringLiteral(" h left join jxc_ckxx c on c.ck_sn=") + warehouse + partnerJoin +

@@ -29,8 +29,8 @@ struct KeyedItem {
 int preselectStored(QList<KeyedItem>& items, const QString& storedKey, const QString& storedName);
 
 // A pending document's header as its header-change dialog shows it: the kind's own columns
-// (payable and paid with the kind's sign; "" or 0 where the kind has no such column) and the
-// partner, warehouse and handler with their names.
+// (payable, paid and invoice amount with the kind's sign, as the dialog shows them; "" or 0
+// where the kind has no such column) and the partner, warehouse and handler with their names.
 struct StoredHeader {
   QString number = {}, dateTime = {};
   QString warehouseSn = {}, warehouseName = {}, partnerSn = {}, partnerName = {}, handlerSn = {}, handlerName = {};

@@ -4,6 +4,7 @@
 
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
+#include "core/formats.h"
 #include "core/lookups.h"
 #include "core/rounding.h"
 #include "db/database.h"
@@ -13,8 +14,7 @@ namespace documents {
 using docs::DocumentKind;
 
 Decimals currentDecimals() {
-  const int money = books::moneyDecimals();
-  return {money, books::ownTotalDecimals() ? books::totalDecimals() : money};
+  return {books::moneyDecimals(), amountDecimals()};
 }
 
 std::optional<LineCell> lineCellOfCode(const QString& code) {

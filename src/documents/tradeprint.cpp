@@ -10,12 +10,6 @@
 
 namespace documents {
 
-namespace {
-
-QString capitals(double amount) { return amountInCapitals(QString::number(amount, 'f', 2)); }
-
-}  // namespace
-
 QHash<QString, QString> companyPrintVariables() {
   const LoginState& s = loginState();
   return {{QStringLiteral("comName"), s.companyName},   {QStringLiteral("comTele"), s.companyPhone},
@@ -52,8 +46,8 @@ QHash<QString, QString> tradeEntryPrintVariables(const QString& number, const Tr
   v.insert(QStringLiteral("xxyh"), QString());
   v.insert(QStringLiteral("xxyf"), numberText(e.due));
   v.insert(QStringLiteral("xxsf"), numberText(e.settled));
-  v.insert(QStringLiteral("yf"), capitals(e.due));
-  v.insert(QStringLiteral("sf"), capitals(e.settled));
+  v.insert(QStringLiteral("yf"), amountInWords(e.due));
+  v.insert(QStringLiteral("sf"), amountInWords(e.settled));
   v.insert(QStringLiteral("djh"), number);
   return v;
 }

@@ -63,7 +63,7 @@ QString changeReturnHeader(const QString& number, const documents::TradeEntry& h
   }
   books::exec(QStringLiteral("update jxc_thd set gl_djh=?,ghs_sn=?,ck_sn=?,u_sn=?,th_thrq=?,th_fpno=?,th_fpje=?,"
                              "th_note=?,th_yfje=?,th_sfje=?,th_jsfs=?,th_kmmc=? where id=?"),
-              {target, h.partnerSn, h.warehouseSn, h.handlerSn, savedAt, h.invoiceNo.trimmed(), round8(h.invoice),
+              {target, h.partnerSn, h.warehouseSn, h.handlerSn, savedAt, h.invoiceNo.trimmed(), round8(-h.invoice),
                sanitizeName(h.note.trimmed()).left(200), round8(-h.due), round8(-h.settled), h.settlement, h.account,
                head.integer(0, 0)});
   if (target != number) books::exec(QStringLiteral("update jxc_thsp set gl_djh=? where gl_djh=?"), {target, number});

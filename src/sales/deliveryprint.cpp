@@ -23,12 +23,6 @@ QString deliveryTemplate() {
   return printTemplateBaseName(chosen.isEmpty() ? QString::fromLatin1(deliveryKind().templates.document) : chosen);
 }
 
-namespace {
-
-QString deliveryCapitals(double amount) { return amountInCapitals(QString::number(amount, 'f', 2)); }
-
-}  // namespace
-
 QHash<QString, QString> entryPrintVariables(const QString& number, const documents::TradeEntry& e) {
   QHash<QString, QString> v = documents::tradeEntryPrintVariables(number, e);
   books::Rows customer = books::select(
@@ -43,7 +37,7 @@ QHash<QString, QString> entryPrintVariables(const QString& number, const documen
   v.insert(QStringLiteral("khAddress"), field(2));
   v.insert(QStringLiteral("khNote"), field(3));
   v.insert(QStringLiteral("khqk"), numberText(balance));
-  v.insert(QStringLiteral("yf2"), deliveryCapitals(net));
+  v.insert(QStringLiteral("yf2"), amountInWords(net));
   v.insert(QStringLiteral("ljqkje"), numberText(balance + e.due - e.settled));
   return v;
 }

@@ -4,6 +4,7 @@
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
 #include "core/errors.h"
+#include "core/lookups.h"
 #include "core/numbering.h"
 #include "core/oplog.h"
 #include "core/rounding.h"
@@ -56,11 +57,11 @@ QString clearBatchesElsewhere(const QString& number, const QString& warehouse) {
     books::exec(QStringLiteral("update jxc_lsxssp set gl_djh3='',idck=0 where id=?"), {lines.integer(i, 0)});
     const QString batch = lines.str(i, 2).isEmpty() ? QStringLiteral("期初库存")
                                                      : QStringLiteral("单据【") + lines.str(i, 2) + QStringLiteral("】");
-    cleared += QStringLiteral("第") + QString::number(i + 1) + QStringLiteral("行商品“") + lines.str(i, 1) +
+    cleared += QStringLiteral("第") + QString::number(i + 1) + QStringLiteral("行商品“") + goodsInMessage(lines.str(i, 1)) +
                QStringLiteral("”：") + batch + QStringLiteral("的入库批次\r\n");
   }
   if (cleared.isEmpty()) return {};
-  return QStringLiteral("以下商品指定的入库批次不在仓库“") + warehouse +
+  return QStringLiteral("以下商品指定的入库批次不在仓库“") + warehouseInMessage(warehouse) +
          QStringLiteral("”中，已清除，审核时将重新按先进先出选取：\r\n\r\n") + cleared;
 }
 

@@ -242,7 +242,6 @@ QHash<QString, QString> returnEntryPrintVariables(const documents::TradeEntry& e
       QStringLiteral("select kh_lxr,kh_tele,kh_address from jxc_khxx where kh_sn=? order by id limit 1"), {e.partnerSn});
   const auto field = [&](int c) { return customer.empty() ? QString() : customer.str(0, c); };
   const double balance = core_detail::toNumber(partnerLatestBalance(e.partnerSn, QStringLiteral("kh")));
-  const auto capitals = [](double amount) { return amountInCapitals(QString::number(amount, 'f', 2)); };
   v.insert(QStringLiteral("khName"), e.partnerText.trimmed());
   v.insert(QStringLiteral("khLxr"), field(0));
   v.insert(QStringLiteral("khTele"), field(1));
@@ -254,8 +253,8 @@ QHash<QString, QString> returnEntryPrintVariables(const documents::TradeEntry& e
   v.insert(QStringLiteral("Kmmc"), e.account);
   v.insert(QStringLiteral("checker"), QString());
   v.insert(QStringLiteral("chkrq"), QString());
-  v.insert(QStringLiteral("yf"), capitals(e.due));
-  v.insert(QStringLiteral("sf"), capitals(e.settled));
+  v.insert(QStringLiteral("yf"), amountInWords(e.due));
+  v.insert(QStringLiteral("sf"), amountInWords(e.settled));
   v.insert(QStringLiteral("khqk"), core_detail::numberText(balance));
   v.insert(QStringLiteral("ljqkje"), core_detail::numberText(balance - e.due + e.settled));
   return v;

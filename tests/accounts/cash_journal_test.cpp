@@ -269,3 +269,31 @@ TEST_P(CashJournal, Recalculation) {
 VERINTO_ENGINES(CashJournal);
 
 }  // namespace
+
+// A voucher's amount in words names the figure its boxes print: 10.005 kept with money
+// decimals 4 prints ￥10.01 and reads 壹拾元零壹分; 9.9999 prints 10.00 and reads 壹拾元整.
+TEST_P(CashJournal, VoucherWordsNameThePrintedFigure) {
+  setSetting("cs_xsws", 4);
+  const struct {
+    double amount;
+    const char* shi;
+    const char* yuan;
+    const char* jiao;
+    const char* fen;
+    QString words;
+  } cases[] = {{10.005, "1", "0", "0", "1", QStringLiteral("壹拾元零壹分")},
+               {9.9999, "1", "0", "0", "0", QStringLiteral("壹拾元整")},
+               {12.345, "1", "2", "3", "5", QStringLiteral("壹拾贰元叁角伍分")}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.amount);
+    const QString n = enter(CashEntryKind::Payment, "甲行", c.amount, "2024-05-02");
+    const qlonglong id = books::scalar("select id from jxc_xjyh where gl_djh=?", {n}).toLongLong();
+    QMap<QString, QString> m;
+    for (const auto& [k, value] : cashVoucherValues(id)) m.insert(k, value);
+    EXPECT_EQ(m.value("shi"), QString::fromLatin1(c.shi));
+    EXPECT_EQ(m.value("yuan"), QString::fromLatin1(c.yuan));
+    EXPECT_EQ(m.value("jiao"), QString::fromLatin1(c.jiao));
+    EXPECT_EQ(m.value("fen"), QString::fromLatin1(c.fen));
+    EXPECT_EQ(m.value("sf"), c.words);
+  }
+}

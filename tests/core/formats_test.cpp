@@ -168,3 +168,79 @@ TEST(DisplayFormats, RoutinesFollowTheSettings) {
   EXPECT_TRUE(money.displayFormat.isEmpty());
   resetLoginState();
 }
+
+// The words beside a printed figure name the amount the figure shows: the stored amount
+// rounded by the one rule to the decimals it is printed with (at most two), then spelled.
+TEST(AmountInWords, WordsNameThePrintedFigure) {
+  const struct {
+    double amount;
+    int printed;
+    QString figure;  // as a voucher prints it
+    QString words;
+  } cases[] = {
+      {12.345, 2, u"12.35"_s, u"壹拾贰元叁角伍分"_s},
+      {10.005, 2, u"10.01"_s, u"壹拾元零壹分"_s},
+      {9.9999, 2, u"10.00"_s, u"壹拾元整"_s},
+      {2.675, 2, u"2.68"_s, u"贰元陆角捌分"_s},
+      {-0.005, 2, u"-0.01"_s, u"负零壹分"_s},
+      {-10.005, 2, u"-10.01"_s, u"负壹拾元零壹分"_s},
+      {1234.56, 4, u"1234.5600"_s, u"壹仟贰佰叁拾肆元伍角陆分"_s},
+      {12.5, 0, u"13"_s, u"壹拾叁元整"_s},
+      {0.004, 2, u"0.00"_s, u"零元整"_s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.amount);
+    const QString pattern = c.printed == 0 ? u"0"_s : u"0."_s + QString(c.printed, u'0');
+    EXPECT_EQ(formatFloat(pattern, c.amount), c.figure);
+    EXPECT_EQ(amountInWords(c.amount, c.printed), c.words);
+  }
+}
+
+// A stored figure in an edit: shown in the edit's decimals by the one rule, given back exactly
+// while the text is the one shown, else the typed number rounded by the same rule.
+TEST(ShownFigures, StoredUntilTyped) {
+  const struct {
+    double stored;
+    int decimals;
+    QString shown;
+  } cases[] = {
+      {12.3456, 2, u"12.35"_s}, {12.3456, 4, u"12.3456"_s}, {2.675, 2, u"2.68"_s},
+      {1.005, 2, u"1.01"_s},    {-5, 2, u"-5.00"_s},        {-10.005, 2, u"-10.01"_s},
+      {0.0001, 2, u"0.00"_s},   {7, 0, u"7"_s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    const ShownFigure f = shownFigure(c.stored, c.decimals);
+    EXPECT_EQ(f.text, c.shown);
+    EXPECT_DOUBLE_EQ(f.figure(c.shown, c.shown.toDouble()), c.stored);
+  }
+  const ShownFigure f = shownFigure(12.3456, 2);
+  EXPECT_DOUBLE_EQ(f.figure(u"12.36"_s, 12.36), 12.36);
+  EXPECT_DOUBLE_EQ(f.figure(u"10.005"_s, 10.005), 10.01);
+  EXPECT_DOUBLE_EQ(f.figure(u""_s, 0), 0);
+}
+
+// An amount box takes the totals' own decimals when totals keep them, else the money decimals.
+TEST(DisplayFormats, AmountBoxesTakeTheAmountDecimals) {
+  resetLoginState();
+  LoginState& s = loginState();
+  s.currencySymbol = u"￥"_s;
+  const struct {
+    int money;
+    const char* ownTotals;
+    QString totals;
+    int decimals;
+  } cases[] = {{4, "False", u"4"_s, 4}, {4, "True", u"2"_s, 2}, {2, "True", u"3"_s, 3}, {2, "False", u"2"_s, 2}};
+  for (const auto& c : cases) {
+    s.moneyDecimals = c.money;
+    s.systemSettings.insert(u"cs_zjews"_s, QString::fromLatin1(c.ownTotals));
+    s.totalDecimals = c.totals;
+    NumberEditFormat amount;
+    setAmountEditFormat(amount);
+    EXPECT_EQ(amountDecimals(), c.decimals);
+    EXPECT_EQ(amount.decimals, c.decimals);
+    EXPECT_EQ(amount.maxLength, c.decimals + 13);
+    EXPECT_EQ(amount.displayFormat, moneyDisplayFormat(c.decimals, u"￥"_s));
+  }
+  resetLoginState();
+}

@@ -38,7 +38,7 @@ const std::vector<KindCase>& kindCases() {
         {"yunfei", "20"}, {"baozfei", "5"}, {"fpno", "FP001"}, {"checker", "admin"}, {"chkrq", "2023-05-07"},
         {"xxyh", "0.5"}, {"xxyf", "1250.125"}, {"xxsf", "1000"}, {"aName", "张三"}, {"ghsName", "东方五金"},
         {"ghsLxr", "赵六"}, {"ghsTele", "0574-12345678"}, {"ghsAddress", "宁波市江北区"},
-        {"yf", "壹仟贰佰伍拾元壹角贰分"}, {"sf", "壹仟元整"}}},
+        {"yf", "壹仟贰佰伍拾元壹角叁分"}, {"sf", "壹仟元整"}}},  // 1250.125 prints 1250.13
       {"cgth", "CT23050610001",
        {{"ckName", "一号仓"}, {"jhDate", "2023-05-06"}, {"uName", "李四"}, {"Kmmc", "银行"}, {"Note", "质量问题"},
         {"checker", "admin"}, {"chkrq", "2023-05-07"}, {"ghsName", "东方五金"}, {"yf", "捌拾元整"},

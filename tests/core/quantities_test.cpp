@@ -142,7 +142,7 @@ void Quantities::returnWithinItsSaleLine(bool fifo) {
   const docs::ActionResult refused = checkSalesReturn(six);
   EXPECT_EQ(refused.status, Status::Refused);
   EXPECT_EQ(refused.message.toStdString(),
-            QString("退货商品【" + kScrew + "】超过销售单【" + sale + "】该商品行的可退数量，该行还可退 4个，不能审核！")
+            QString("退货商品【螺丝】超过销售单【" + sale + "】该商品行的可退数量，该行还可退 4个，不能审核！")
                 .toStdString());
   EXPECT_EQ(booksSnapshot(), before);
   drop(six);
@@ -159,7 +159,7 @@ void Quantities::returnWithinItsSaleLine(bool fifo) {
   const SaleLineHeld fresh = saleLineHeld(sale, kScrew, link, "XT23050600099", true);
   EXPECT_NEAR(fresh.left(), 0, 1e-8);
   EXPECT_EQ(returnBeyondSaleMessage(fresh, fresh.left(), "不能退货！").toStdString(),
-            QString("退货商品【" + kScrew + "】超过销售单【" + sale + "】该商品行的可退数量，该行还可退 0个，不能退货！")
+            QString("退货商品【螺丝】超过销售单【" + sale + "】该商品行的可退数量，该行还可退 0个，不能退货！")
                 .toStdString());
   const qlonglong own = qlonglong(num("select id from jxc_xsthsp where gl_djh=?", {pending}));
   EXPECT_NEAR(saleLineHeld(sale, kScrew, link, pending, true, own).left(), 1, 1e-8);

@@ -4,6 +4,7 @@
 // host.
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 
 #include "core/loginstate.h"
+#include "core/ui/numberedit.h"
 #include "documents/ui/printsink.h"
 #include "platform/paths.h"
 #include "platform/report/report.h"
@@ -209,7 +211,7 @@ TEST_P(KcdbUiTest, TheEditorTakesABoxAndABatch) {
   const qlonglong id = inventory::addTransferLine(draft(), inventory::proposeTransferLine("G1", {}, source(), 1));
   TF_Kcdb_Sele editor({TransferEditRequest::Mode::EntryLine, "G1", id, source()});
   editor.comDw->setCurrentIndex(editor.comDw->findText("箱"));
-  EXPECT_EQ(editor.tgpjjj->text(), "96");
+  EXPECT_EQ(editor.tgpjjj->text(), "96.00");  // in the money decimals
   editor.tsl->setText("1");
   EXPECT_TRUE(editor.confirm());
   EXPECT_EQ(count("select count(*) from jxc_dbsp where id=? and db_sl=1 and db_zsl=12 and db_dj=96 and dw_name='箱'", {id}),
@@ -221,6 +223,29 @@ TEST_P(KcdbUiTest, TheEditorTakesABoxAndABatch) {
   msgs.expectInfo("调拨数量不能大于库存数量，重新输入！");
   EXPECT_FALSE(again.confirm());
   EXPECT_TRUE(msgs.allConsumed());
+}
+
+// Every caption of the editor stands beside its field: under moving average, without auxiliary
+// units and with the transfer at cost, no caption of the batch number, the available quantity,
+// the unit list or the sale price stands alone; the unit caption shows the line's unit.
+TEST_P(KcdbUiTest, EveryCaptionStandsBesideItsField) {
+  loginState().canSeeCostPrice = true;
+  const qlonglong id = inventory::addTransferLine(draft(), inventory::proposeTransferLine("G1", {}, source(), 1));
+  TF_Kcdb_Sele editor({TransferEditRequest::Mode::EntryLine, "G1", id, source()});
+  auto* form = editor.findChild<QFormLayout*>();
+  ASSERT_NE(form, nullptr);
+  QStringList alone;
+  for (int r = 0; r < form->rowCount(); ++r) {
+    QLayoutItem* label = form->itemAt(r, QFormLayout::LabelRole);
+    QLayoutItem* field = form->itemAt(r, QFormLayout::FieldRole);
+    if (!label || !field || !label->widget() || !field->widget()) continue;
+    if (label->widget()->isVisibleTo(&editor) != field->widget()->isVisibleTo(&editor))
+      alone << qobject_cast<QLabel*>(label->widget())->text();
+  }
+  EXPECT_EQ(alone, QStringList());
+  EXPECT_FALSE(editor.tsysl->isVisibleTo(&editor));
+  EXPECT_TRUE(editor.tgpjjj->isVisibleTo(&editor));
+  EXPECT_FALSE(editor.dwname->text().isEmpty());
 }
 
 TEST_P(KcdbUiTest, UnderFifoTheEditorListsBatchesAndFallsBackToTheOldest) {

@@ -712,4 +712,32 @@ TEST_P(ScrkUiTest, ImportAReceiptWorkbook) {
   });
 }
 
+
+// The production screens show their total in the header: the bottom panel's caption of that
+// box goes with it, so no "实付金额：" stands without a box.
+TEST_P(ScrkUiTest, NoCaptionStandsWithoutItsBox) {
+  loginState().canSeeCostPrice = true;
+  const auto captions = [](QWidget& screen) {
+    QStringList shown;
+    for (const QLabel* l : screen.findChildren<QLabel*>())
+      if (l->isVisibleTo(&screen) && l->text().contains(QStringLiteral("实付金额"))) shown << l->text();
+    return shown;
+  };
+  {
+    TF_Scrk s;
+    showFromMenu(s, [&] {
+      EXPECT_EQ(captions(s), QStringList());
+      EXPECT_TRUE(s.tsfje->isVisibleTo(&s));
+    });
+  }
+  {
+    TF_Sctk s;
+    showFromMenu(s, [&] { EXPECT_EQ(captions(s), QStringList()); });
+  }
+  {
+    TF_Bmly s;
+    showFromMenu(s, [&] { EXPECT_EQ(captions(s), QStringList()); });
+  }
+}
+
 }  // namespace scrk_ui_test

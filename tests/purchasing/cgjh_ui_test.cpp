@@ -648,4 +648,36 @@ TEST_P(CgjhUiTest, TheHandlerButtonOpensTheStaffPickerAndTheComboShowsTheChoice)
   s.openFromMenu();
 }
 
+
+// With money decimals 4 (totals following them) the freight box takes 4 decimals: 10.005 is
+// typed as it stands, stored as that figure, and booked as that one figure (the freight's
+// cash row at the check).
+TEST_P(CgjhUiTest, FreightTakesTheAmountDecimals) {
+  testing_support::setSetting(QStringLiteral("cs_xsws"), 4);
+  testing_support::setSetting(QStringLiteral("cs_kddy"), 1);
+  testing_support::setSetting(QStringLiteral("cs_shdj"), 1);
+  TF_Cgjh s;
+  QString number;
+  open(s, [&] {
+    number = s.jsn->text();
+    scan(s, QStringLiteral("6901"));
+    EXPECT_EQ(s.tyf->decimals(), 4);
+    EXPECT_EQ(s.tsfje->decimals(), 4);
+    QLineEdit* typed = s.tyf->findChild<QLineEdit*>();
+    ASSERT_NE(typed, nullptr);
+    typed->clear();
+    QTest::keyClicks(typed, QStringLiteral("10.005"));
+    EXPECT_EQ(typed->text(), QStringLiteral("10.005"));
+    EXPECT_DOUBLE_EQ(s.tyf->figure(), 10.005);
+    ScriptedMessages msgs;
+    msgs.expectQuestion(kSaveAndCheck, true);
+    QTest::keyClick(&s, Qt::Key_F5);
+    EXPECT_TRUE(msgs.allConsumed());
+  });
+  EXPECT_NEAR(testing_support::num(QStringLiteral("select j_yf from jxc_jhd where gl_djh=?"), {number}), 10.005, 1e-9);
+  EXPECT_NEAR(testing_support::num(QStringLiteral("select sum(xj_je) from jxc_xjyh where gl_djh=? and xj_dlx='费用付款'"),
+                                   {number}),
+              -10.005, 1e-9);
+}
+
 }  // namespace

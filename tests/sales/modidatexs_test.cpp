@@ -201,8 +201,9 @@ TEST_P(SalesHeaderChange, FifoWarehouseChangeClearsTheLinesBatchesElsewhere) {
   EXPECT_TRUE(sales::prepareSalesHeaderChange(n, c).refusal.isEmpty());
   const sales::SalesHeaderChanged changed = sales::changeSalesHeader(n, c);
   EXPECT_EQ(changed.number, n);
-  const QString said = QStringLiteral("以下商品指定的入库批次不在仓库“100002”中，已清除，审核时将重新按先进先出选取：\r\n\r\n"
-                                      "第1行商品“G1”：单据【") +
+  // Goods and warehouse by name (G1 螺丝, 100002 配料仓库).
+  const QString said = QStringLiteral("以下商品指定的入库批次不在仓库“配料仓库”中，已清除，审核时将重新按先进先出选取：\r\n\r\n"
+                                      "第1行商品“螺丝”：单据【") +
                        batch + QStringLiteral("】的入库批次\r\n");
   EXPECT_EQ(changed.clearedBatches.toStdString(), said.toStdString());
   EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh=? and (coalesce(gl_djh3,'')<>'' or "

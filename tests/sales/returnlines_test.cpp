@@ -369,7 +369,7 @@ TEST_P(ReturnLines, FifoLinkedReturnBeyondItsSaleLineIsRefused) {
     const double before = num(QStringLiteral("select sum(gl_sysl*gl_dj) from jxc_rklist where g_sn='G1'"));
     const docs::ActionResult r = saveAndCheckReturn();
     EXPECT_FALSE(r.posted());
-    EXPECT_EQ(r.message, QStringLiteral("退货商品【G1】超过销售单【") + sale +
+    EXPECT_EQ(r.message, QStringLiteral("退货商品【螺丝】超过销售单【") + sale +
                              QStringLiteral("】该商品行的可退数量，该行还可退 2个，不能审核！"));
     EXPECT_EQ(num(QStringLiteral("select th_status from jxc_xsthd where gl_djh=?"), {n}), 0);
     EXPECT_NEAR(num(QStringLiteral("select kc_sl from jxc_kcsp where g_sn='G1' and ck_sn='100001'")), stock, 1e-8);

@@ -171,7 +171,7 @@ TEST_P(ReturnLinesUi, FifoSaleLineBoundsTheQuantity) {
   ASSERT_EQ(editor.saleNumber(), sale);
   {
     ScriptedMessages messages;
-    messages.expectInfo(QStringLiteral("退货商品【G1】超过销售单【") + sale + QStringLiteral("】该商品行的可退数量，该行还可退 4") +
+    messages.expectInfo(QStringLiteral("退货商品【螺丝】超过销售单【") + sale + QStringLiteral("】该商品行的可退数量，该行还可退 4") +
                         unit + QStringLiteral("，不能退货！"));
     type(&editor, "tsl", QStringLiteral("6"));
     QTest::keyClick(&editor, Qt::Key_F5);

@@ -101,7 +101,7 @@ FyjsrEntryDialog::FyjsrEntryDialog(ExpenseKind kind, qlonglong rowId, QWidget* p
     comYhzh->setCurrentIndex(comYhzh->findText(stored.entry.account));
     comLx->setCurrentIndex(comLx->findText(stored.entry.type));
     tnote->setText(stored.entry.note);
-    tje->setValue(stored.entry.amount);
+    tje->showFigure(stored.entry.amount);
     dateEdit->setDate(QDate::fromString(stored.entry.date, platform::kDateFormat));
   }
   connect(comDept, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -127,7 +127,7 @@ bool FyjsrEntryDialog::confirm() {
   const MoneySaveResult r = saveExpense(
       side_, ExpenseEntry{.rowId = rowId_,
                           .type = comLx->currentIndex() < 0 ? QString() : comLx->currentText(),
-                          .amount = tje->value(),
+                          .amount = tje->figure(),
                           .handler = keyOf(comUser),
                           .department = dept == QLatin1String("-1") ? QString() : dept,
                           .account = comYhzh->currentText(),

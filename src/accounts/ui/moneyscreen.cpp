@@ -195,16 +195,15 @@ MoneyEntryDialog::MoneyEntryDialog(const MoneyScreenDescriptor& desc, const QStr
   }
   tje = new NumberEdit(this);
   tje->setObjectName(QStringLiteral("tje"));
-  setMoneyEditFormat(tje);
+  setAmountEditFormat(tje);
   tje->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+  // The edit's format names the currency: no "元" after it.
   addRow(desc.amountLabel, tje);
-  grid->addWidget(new QLabel(QStringLiteral("元"), this), row - 1, 2);
   if (side.money()) {
     tmlje = new NumberEdit(this);
     tmlje->setObjectName(QStringLiteral("tmlje"));
-    setMoneyEditFormat(tmlje);
+    setAmountEditFormat(tmlje);
     addRow(QStringLiteral("抹零金额："), tmlje);
-    grid->addWidget(new QLabel(QStringLiteral("元"), this), row - 1, 2);
   }
   tnote = adminui::lineEdit(QStringLiteral("tnote"), 64, this);
   platform::installKeyCharFilter(tnote);
@@ -239,8 +238,8 @@ MoneyEntryDialog::MoneyEntryDialog(const MoneyScreenDescriptor& desc, const QStr
     for (int i = 0; i < comUser->count(); ++i)
       if (comboKey(comUser, i) == stored.entry.handler) comUser->setCurrentIndex(i);
     if (comYhzh) comYhzh->setCurrentIndex(comYhzh->findText(stored.entry.account));
-    tje->setValue(stored.entry.amount);
-    if (tmlje) tmlje->setValue(stored.entry.writeOff);
+    tje->showFigure(stored.entry.amount);
+    if (tmlje) tmlje->showFigure(stored.entry.writeOff);
     tnote->setText(stored.entry.note);
   }
   tje->setFocus();
@@ -258,8 +257,8 @@ void MoneyEntryDialog::confirm() {
                      .partner = partner_,
                      .handler = comUser->currentIndex() < 0 ? QString() : comboKey(comUser, comUser->currentIndex()),
                      .account = comYhzh && comYhzh->currentIndex() >= 0 ? comYhzh->currentText() : QString(),
-                     .amount = tje->value(),
-                     .writeOff = tmlje ? tmlje->value() : 0,
+                     .amount = tje->figure(),
+                     .writeOff = tmlje ? tmlje->figure() : 0,
                      .note = tnote->text()};
   const MoneySaveResult r = saveMoneyDocument(desc_.side(), e);
   if (!r.saved()) {
@@ -470,7 +469,7 @@ void MoneyScreen::prinDj(const QString& number) {
   report.setVariable(QStringLiteral("ysyfje"), previewBalance(desc_.side(), number));
   const int amountColumn = report.lines().columns.indexOf(QString::fromLatin1(desc_.side().amountColumn));
   const double amount = amountColumn < 0 ? 0 : report.lines().rows.first().value(amountColumn).toDouble();
-  report.setVariable(QStringLiteral("yf"), amountInCapitals(QString::number(amount, 'f', 2)));
+  report.setVariable(QStringLiteral("yf"), amountInWords(amount));
   documents::ui::sendReport(report, documents::ui::PrintWay::Preview, this);
 }
 

@@ -115,7 +115,7 @@ CashEntryDialog::CashEntryDialog(CashEntryKind kind, qlonglong rowId, QWidget* p
     comYhzh->setCurrentIndex(comYhzh->findText(stored.account));
     comUser->setCurrentIndex(comUser->findText(stored.handler));
     tnote->setText(stored.note);
-    tje->setValue(side_.sign * stored.amount);
+    tje->showFigure(side_.sign * stored.amount);
     dateEdit->setDate(QDate::fromString(stored.date.left(10), platform::kDateFormat));
   }
   adminui::applyFontSize(this);
@@ -133,7 +133,7 @@ bool CashEntryDialog::onKey(int key) {
 CashEntry CashEntryDialog::entry() const {
   return CashEntry{.rowId = rowId_,
                    .account = comYhzh->currentIndex() < 0 ? QString() : comYhzh->currentText(),
-                   .amount = tje->value(),
+                   .amount = tje->figure(),
                    .handler = comUser->currentIndex() < 0 ? QString() : comUser->currentText(),
                    .note = tnote->text(),
                    .date = dateEdit->date().toString(platform::kDateFormat)};
@@ -177,7 +177,7 @@ TF_Xjyh_Zz::TF_Xjyh_Zz(QWidget* parent) : AdminDialog(parent) {
 void TF_Xjyh_Zz::confirm() {
   const CashSaveResult r = saveCashTransfer(CashTransfer{.from = comOut->currentText(),
                                                          .to = comIn->currentText(),
-                                                         .amount = tje->value(),
+                                                         .amount = tje->figure(),
                                                          .handler = comUser->currentText(),
                                                          .note = tnote->text(),
                                                          .date = dateEdit->date().toString(platform::kDateFormat)});

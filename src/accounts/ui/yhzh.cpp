@@ -145,7 +145,7 @@ YhzhEditDialog::YhzhEditDialog(qlonglong id, QWidget* parent) : AdminDialog(pare
     tType->setText(a.type);
     tName->setText(a.name);
     tnote->setText(a.note);
-    tje->setValue(a.amount);
+    tje->showFigure(a.amount);
     tje->setVisible(!a.business);
     amountLabel->setVisible(!a.business);
   }
@@ -160,7 +160,7 @@ void YhzhEditDialog::confirm() {
   const CashAccountEntry e{.type = tType->text(),
                            .name = tName->text(),
                            .note = tnote->text(),
-                           .amount = tje->value(),
+                           .amount = tje->figure(),
                            .date = dateEdit ? dateEdit->date().toString(platform::kDateFormat) : QString()};
   const QString refusal = id_ == 0 ? addCashAccount(e) : modifyCashAccount(id_, e);
   if (!refusal.isEmpty()) {
@@ -188,7 +188,7 @@ TF_Yhzh_Qcjz::TF_Yhzh_Qcjz(qlonglong id, QWidget* parent) : AdminDialog(parent),
   grid->addWidget(tje, 1, 1);
   const StoredCashAccount a = storedCashAccount(id);
   lblName->setText(a.name);
-  tje->setValue(a.amount);
+  tje->showFigure(a.amount);
   grid->addLayout(adminui::confirmButtons(this, QStringLiteral("确定(F5)"), QStringLiteral("退出(Esc)"),
                                           [this] { confirm(); }),
                   2, 0, 1, 2);
@@ -197,7 +197,7 @@ TF_Yhzh_Qcjz::TF_Yhzh_Qcjz(qlonglong id, QWidget* parent) : AdminDialog(parent),
 }
 
 void TF_Yhzh_Qcjz::confirm() {
-  const QString refusal = setCashOpeningAmount(id_, tje->value());
+  const QString refusal = setCashOpeningAmount(id_, tje->figure());
   if (!refusal.isEmpty()) {
     platform::info(refusal);
     return;

@@ -1,7 +1,10 @@
 #include "core/ui/numberedit.h"
 
+#include <QDoubleValidator>
 #include <QKeyEvent>
 #include <QLineEdit>
+
+#include "core/rounding.h"
 
 namespace {
 // The characters of the number itself: digits, sign and point.
@@ -57,6 +60,36 @@ void NumberEdit::applyFormat(const NumberEditFormat& format) {
   if (!format.displayFormat.isEmpty()) setDisplayFormat(format.displayFormat);
 }
 
+void NumberEdit::showFigure(double stored) {
+  setValue(roundTo(stored, decimals()));
+  shown_ = shownFigure(stored, decimals());
+  shown_.text = lineEdit()->text();
+}
+
+double NumberEdit::figure() const {
+  // The text, not value(): a number typed is in the text before the edit interprets it.
+  const QString now = lineEdit()->text();
+  if (shown_.text.isEmpty()) return roundTo(valueFromText(now), decimals());
+  return shown_.figure(now, valueFromText(now));
+}
+
+FigureEdit::FigureEdit(QWidget* parent) : QLineEdit(parent) {}
+
+void FigureEdit::showFigure(double stored, int decimals) {
+  shown_ = shownFigure(stored, decimals);
+  setText(shown_.text);
+  auto* v = new QDoubleValidator(-1e13, 1e13, shown_.decimals, this);
+  v->setNotation(QDoubleValidator::StandardNotation);
+  v->setLocale(QLocale::c());
+  setValidator(v);
+}
+
+double FigureEdit::figure() const {
+  bool ok = false;
+  const double typed = text().trimmed().toDouble(&ok);
+  return shown_.figure(text(), ok ? typed : 0.0);
+}
+
 QString NumberEdit::textFromValue(double value) const {
   if (displayFormat_.isEmpty()) return QDoubleSpinBox::textFromValue(value);
   return formatFloat(displayFormat_, value);
@@ -90,6 +123,12 @@ QValidator::State NumberEdit::validate(QString& input, int& pos) const {
 void setMoneyEditFormat(NumberEdit* edit) {
   NumberEditFormat f;
   setMoneyEditFormat(f);
+  edit->applyFormat(f);
+}
+
+void setAmountEditFormat(NumberEdit* edit) {
+  NumberEditFormat f;
+  setAmountEditFormat(f);
   edit->applyFormat(f);
 }
 

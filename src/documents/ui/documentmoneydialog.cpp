@@ -94,7 +94,7 @@ const MoneyDialogTexts& moneyDialogTexts(const QString& moneyPrefix) {
 NumberEdit* moneyDialogAmount(const char* name, bool readOnly, QWidget* parent) {
   auto* e = new NumberEdit(parent);
   e->setObjectName(QString::fromLatin1(name));
-  setMoneyEditFormat(e);
+  setAmountEditFormat(e);
   e->setRange(-1e12, 1e12);
   e->setButtonSymbols(QAbstractSpinBox::NoButtons);
   e->setReadOnly(readOnly);
@@ -184,11 +184,11 @@ MoneyAgainstDocumentDialog::MoneyAgainstDocumentDialog(const QString& moneyPrefi
   comUser->setCurrentIndex(handler >= 0 ? handler : (comUser->count() > 0 ? 0 : -1));
   // The document's account, none when it is not in the list.
   comYhzh->setCurrentIndex(comYhzh->findText(proposal_.account));
-  tyfje->setValue(proposal_.due);
-  tsfje->setValue(proposal_.paidAtEntry);
-  thkje->setValue(proposal_.paidLater);
-  tje->setValue(proposal_.amount);
-  kh_ye->setValue(proposal_.partnerBalance);
+  tyfje->showFigure(proposal_.due);
+  tsfje->showFigure(proposal_.paidAtEntry);
+  thkje->showFigure(proposal_.paidLater);
+  tje->showFigure(proposal_.amount);
+  kh_ye->showFigure(proposal_.partnerBalance);
   tje->setFocus();
 }
 
@@ -197,7 +197,7 @@ MoneyAgainstDocumentDialog::~MoneyAgainstDocumentDialog() = default;
 void MoneyAgainstDocumentDialog::save() {
   const docs::DocumentMoney m{.documentNumber = gldjh->text(),
                               .date = dateCg->date().toString(platform::kDateFormat),
-                              .amount = tje->value(),
+                              .amount = tje->figure(),
                               .handlerSn = comboKey(comUser, comUser->currentIndex()),
                               .account = comYhzh->currentIndex() >= 0 ? comYhzh->currentText() : QString(),
                               .note = tnote->text()};

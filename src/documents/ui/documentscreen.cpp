@@ -61,6 +61,7 @@ class CaptionFollower : public QObject {
     if (field->isHidden() && field->testAttribute(Qt::WA_WState_ExplicitShowHide)) caption->hide();
     field->installEventFilter(this);
   }
+  QLabel* caption() const { return caption_; }
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() == QEvent::ShowToParent) caption_->setVisible(true);
     if (event->type() == QEvent::HideToParent) caption_->setVisible(false);
@@ -87,10 +88,13 @@ QLineEdit* textEdit(const QString& name, int maxLength, QWidget* parent) {
   return e;
 }
 
-NumberEdit* moneyEdit(const char* name, QWidget* parent) {
+// An amount box of the bottom panel (payable, paid, invoice amount, freight, packing): the
+// amount decimals, so 10.005 can be typed where totals keep 3 decimals or more.
+NumberEdit* amountEdit(const char* name, QWidget* parent) {
   auto* e = new NumberEdit(parent);
   e->setObjectName(QString::fromLatin1(name));
   e->setRange(-1e12, 1e12);
+  setAmountEditFormat(e);
   return e;
 }
 
@@ -224,6 +228,14 @@ void DocumentScreen::setMenuItems(QMenu* menu, const QList<QPair<DocAction, QStr
 
 void DocumentScreen::dropBarcodeToggle() { lineMenu->removeAction(barcodePanel->toggleAction()); }
 
+void DocumentScreen::dropBottomCaption(QWidget* field) {
+  for (QObject* child : field->children())
+    if (auto* follower = dynamic_cast<CaptionFollower*>(child)) {
+      delete follower->caption();
+      delete follower;
+    }
+}
+
 void DocumentScreen::dropLineMenus() {
   for (QMenu* menu : {lineMenu, pendingLineMenu})
     for (QAction* a : menu->actions()) menu->removeAction(a);
@@ -317,10 +329,10 @@ void DocumentScreen::buildEntryTab() {
 
   // Bottom panel.
   auto* bottom = new QGridLayout;
-  tyfje = moneyEdit("tyfje", cxTab1);
+  tyfje = amountEdit("tyfje", cxTab1);
   tyfje->setReadOnly(true);
   tyfje->setButtonSymbols(QAbstractSpinBox::NoButtons);
-  tsfje = moneyEdit("tsfje", cxTab1);
+  tsfje = amountEdit("tsfje", cxTab1);
   comJsfs = new QComboBox(cxTab1);
   comJsfs->setObjectName(QStringLiteral("comJsfs"));
   comUser = new QComboBox(cxTab1);
@@ -334,9 +346,9 @@ void DocumentScreen::buildEntryTab() {
   btnDjbz->hide();
   connect(btnDjbz, &QToolButton::clicked, this, [this] { trigger(DocAction::PickRemark); });
   tfpno = textEdit(QStringLiteral("tfpno"), 32, cxTab1);
-  tfpje = moneyEdit("tfpje", cxTab1);
-  tyf = moneyEdit("tyf", cxTab1);
-  tbzf = moneyEdit("tbzf", cxTab1);
+  tfpje = amountEdit("tfpje", cxTab1);
+  tyf = amountEdit("tyf", cxTab1);
+  tbzf = amountEdit("tbzf", cxTab1);
   chkYf = new QCheckBox(QStringLiteral("我方付费"), cxTab1);
   chkYf->setObjectName(QStringLiteral("chkYf"));
   chkYf->hide();
@@ -893,9 +905,9 @@ DocumentScreen::HeaderFields DocumentScreen::headerFields() const {
   return {.settlement = comJsfs->currentIndex() == 1 ? 1 : 0,
           .sourceNumber = tsn2->text(),
           .invoiceNo = tfpno->text(),
-          .invoice = tfpje->value(),
-          .freight = tyf->value(),
-          .packing = tbzf->value(),
+          .invoice = tfpje->figure(),
+          .freight = tyf->figure(),
+          .packing = tbzf->figure(),
           .wePayFreight = chkYf->isChecked()};
 }
 

@@ -334,6 +334,9 @@ class DocumentScreen : public QDialog {
   // A screen whose line grids offer no pop-up menu (its lists name none): the entry lines' and
   // the pending lines' menus go; their buttons and keys stay.
   void dropLineMenus();
+  // A field of the bottom panel that a screen shows elsewhere (a production screen's total in
+  // its header): its bottom caption goes, so no caption stands without its box.
+  void dropBottomCaption(QWidget* field);
   // ---- hooks for the client
   // A fresh document on the entry tab (after opening from the menu and after a save).
   virtual void startNewDocument() {}

@@ -75,8 +75,8 @@ void DraftScreen::reloadLines() {
 void DraftScreen::updateBottomJe() { showPayable(documents::payableTotal(*descriptor().kind, jsn->text())); }
 
 void DraftScreen::showPayable(double payable) {
-  tyfje->setValue(payable);
-  tsfje->setValue(documents::followingPaid(*descriptor().kind, payable, tsfje->value()));
+  tyfje->showFigure(payable);
+  tsfje->showFigure(documents::followingPaid(*descriptor().kind, payable, tsfje->figure()));
 }
 
 void DraftScreen::discardDraft() {

@@ -149,7 +149,7 @@ class DraftScreen : public DocumentScreen {
   Entry withReturnFields(Entry entry) const {
     entry.settlement = 1;
     entry.invoiceNo = tfpno->text();
-    entry.invoice = tfpje->value();
+    entry.invoice = tfpje->figure();
     return entry;
   }
   // After a scan on the barcode panel: the shown number follows the draft, the edit keeps

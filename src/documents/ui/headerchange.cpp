@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDoubleValidator>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -14,6 +13,7 @@
 #include "core/bookslinks.h"
 #include "core/loginstate.h"
 #include "core/ui/combos.h"
+#include "core/ui/numberedit.h"
 #include "documents/headerchange.h"
 #include "documents/pendingguard.h"
 #include "platform/clock.h"
@@ -120,18 +120,20 @@ void HeaderChangeDialog::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
-void TradeHeaderDialog::makeTradeEdits(const QString& note, double payable, double paid, int payableMaxLength) {
-  const auto edit = [this](const char* name, const QString& text, int maxLength) {
-    auto* e = new QLineEdit(text, this);
-    e->setObjectName(QLatin1String(name));
-    if (maxLength > 0) e->setMaxLength(maxLength);
-    return e;
-  };
-  tnote = edit("tnote", note, 200);
-  tyfje = edit("tyfje", QString::number(payable, 'f', 2), payableMaxLength);
+FigureEdit* HeaderChangeDialog::amountEdit(const char* name, double stored) {
+  auto* e = new FigureEdit(this);
+  e->setObjectName(QLatin1String(name));
+  e->showFigure(stored, amountDecimals());
+  return e;
+}
+
+void TradeHeaderDialog::makeTradeEdits(const QString& note, double payable, double paid) {
+  tnote = new QLineEdit(note, this);
+  tnote->setObjectName(QStringLiteral("tnote"));
+  tnote->setMaxLength(200);
+  tyfje = amountEdit("tyfje", payable);
   tyfje->setReadOnly(true);
-  tsfje = edit("tsfje", QString::number(paid, 'f', 2), 9);
-  tsfje->setValidator(new QDoubleValidator(tsfje));
+  tsfje = amountEdit("tsfje", paid);
 }
 
 void TradeHeaderDialog::addTradeRows(const QString& accountCaption, const QString& payableCaption,

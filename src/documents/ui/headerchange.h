@@ -9,6 +9,7 @@ class QDateEdit;
 class QFormLayout;
 class QLabel;
 class QLineEdit;
+class FigureEdit;
 
 namespace documents {
 struct StoredHeader;
@@ -43,6 +44,8 @@ class HeaderChangeDialog : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
   // Selects the stored value in a filled keyed combo (appending it when missing).
   static void preselect(QComboBox* combo, const QString& storedKey, const QString& storedName);
+  // An edit of a stored amount (`name` its object name) in the amount decimals.
+  FigureEdit* amountEdit(const char* name, double stored);
   // The handler, settlement and cash-or-bank account combos of a purchase or sales header
   // ("comUser", "comJsfs", "comYhzh"): the kind's partner says whose handlers and which
   // settlement texts; each shows the stored value.
@@ -68,9 +71,9 @@ class TradeHeaderDialog : public HeaderChangeDialog {
   using HeaderChangeDialog::HeaderChangeDialog;
 
  protected:
-  // The remark (200 characters), the payable (read-only; `payableMaxLength` 0 for no limit)
-  // and the paid amount (9 characters, a number), with the stored values.
-  void makeTradeEdits(const QString& note, double payable, double paid, int payableMaxLength);
+  // The remark (200 characters), the payable (read-only) and the paid amount with the stored
+  // values, the amounts in the amount decimals; a save gives back a stored amount left as shown.
+  void makeTradeEdits(const QString& note, double payable, double paid);
   // The rows of handler, remark, settlement, account (`accountCaption`), payable and paid; the
   // account shows by "cs_xjyh", the amounts for who may see cost prices.
   void addTradeRows(const QString& accountCaption, const QString& payableCaption, const QString& paidCaption);
@@ -79,8 +82,8 @@ class TradeHeaderDialog : public HeaderChangeDialog {
   QComboBox* comJsfs = nullptr;
   QComboBox* comYhzh = nullptr;
   QLineEdit* tnote = nullptr;
-  QLineEdit* tyfje = nullptr;
-  QLineEdit* tsfje = nullptr;
+  FigureEdit* tyfje = nullptr;
+  FigureEdit* tsfje = nullptr;
 };
 
 }  // namespace documents::ui

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "core/bookslinks.h"
+#include "core/formats.h"
 #include "core/loginstate.h"
 #include "core/lookups.h"
 #include "core/oplog.h"
@@ -178,7 +179,7 @@ void LineEditorDialog::open(const LineEditRequest& r) {
     findChild<QLabel*>(QStringLiteral("colorname"))->setText(goods->colour);
     findChild<QLabel*>(QStringLiteral("gbz"))->setText(goods->remark);
     findChild<QLabel*>(QStringLiteral("gscjj"))
-        ->setText(login.currencySymbol + shownNumber(goods->lastPrice) + QStringLiteral("元"));
+        ->setText(formatFloat(moneyDisplayFormat(login.moneyDecimals, login.currencySymbol), goods->lastPrice));
   }
   findChild<QLabel*>(QStringLiteral("gkc"))->setText(stockQty(r.target.warehouse, r.goodsCode));
 

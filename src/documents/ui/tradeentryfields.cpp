@@ -18,8 +18,8 @@ documents::TradeEntry shownTradeEntry(const DocumentScreen& s, const QString& pa
           .handlerSn = comboKey(s.comUser, s.comUser->currentIndex()),
           .handlerText = s.comUser->currentText(),
           .date = s.acceptedDate().toString(platform::kDateFormat),
-          .due = s.tyfje->value(),
-          .settled = s.tsfje->value(),
+          .due = s.tyfje->figure(),
+          .settled = s.tsfje->figure(),
           .account = s.comYhzh->currentText(),
           .note = s.tnote->text()};
 }

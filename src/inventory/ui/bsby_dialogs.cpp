@@ -18,6 +18,7 @@
 #include "core/smallroutines.h"
 #include "core/ui/adminui.h"
 #include "core/ui/combos.h"
+#include "core/ui/numberedit.h"
 #include "documents/lineeditor.h"
 #include "documents/openlots.h"
 #include "documents/ui/dialogparts.h"
@@ -80,7 +81,7 @@ TF_Bsby_Sele::TF_Bsby_Sele(bool loss, const QString& warehouse, const inventory:
   tsl = named<QLineEdit>("tsl", this);
   tnote = named<QLineEdit>("tnote", this);
   tnote->setMaxLength(64);
-  tcbj = named<QLineEdit>("tcbj", this);
+  tcbj = named<FigureEdit>("tcbj", this);
   tsysl = named<QLineEdit>("tsysl", this);
   tsysl->setReadOnly(true);
   form->addRow(QStringLiteral("商品编号："), gsn);
@@ -100,7 +101,7 @@ TF_Bsby_Sele::TF_Bsby_Sele(bool loss, const QString& warehouse, const inventory:
   gkc->setText(stockQty(warehouse, line.goods));
   tsl->setText(QString::number(line.qty, 'g', 15));
   tnote->setText(line.note);
-  tcbj->setText(QString::number(line.price, 'g', 15));
+  tcbj->showFigure(line.price, books::moneyDecimals());
   const bool fifo = books::fifoCosting();
   const bool batches = fifo && loss;
   // The price is the batch's (FIFO loss) or the proposal (moving average); only a FIFO overflow enters it.
@@ -147,14 +148,14 @@ void TF_Bsby_Sele::chooseBatch(int row) {
   line_.price = batches_.num(row, QStringLiteral("gl_dj"));
   pcdjh->setText(line_.lotNumber);
   tsysl->setText(batches_.str(row, QStringLiteral("gl_sysl")));
-  tcbj->setText(QString::number(line_.price, 'g', 15));
+  tcbj->showFigure(line_.price, books::moneyDecimals());
 }
 
 bool TF_Bsby_Sele::confirm() {
   inventory::LossLine l = line_;
   l.qty = tsl->text().trimmed().toDouble();
   l.note = tnote->text().trimmed();
-  if (tcbj->isVisibleTo(this)) l.price = tcbj->text().trimmed().toDouble();
+  if (tcbj->isVisibleTo(this)) l.price = tcbj->figure();
   const QString refusal = inventory::lossLineRefusal(l);
   if (!refusal.isEmpty()) {
     platform::info(refusal);

@@ -8,6 +8,7 @@
 #include "inventory/ui/batchlinedialog.h"
 
 class QComboBox;
+class FigureEdit;
 namespace platform::grid {
 class DataGrid;
 }
@@ -41,7 +42,8 @@ class TF_Bsby_Sele : public BatchLineDialog {
   bool confirm() override;
   void chooseBatch(int row) override;
 
-  QLineEdit *tnote = nullptr, *tcbj = nullptr, *tsysl = nullptr;
+  QLineEdit *tnote = nullptr, *tsysl = nullptr;
+  FigureEdit* tcbj = nullptr;
 
  private:
   bool loss_;

@@ -17,6 +17,7 @@
 #include "core/lookups.h"
 #include "core/rounding.h"
 #include "core/ui/combos.h"
+#include "core/ui/numberedit.h"
 #include "documents/lineeditor.h"
 #include "documents/ui/dialogparts.h"
 #include "documents/ui/screenfill.h"
@@ -50,8 +51,8 @@ TF_Kcdb_Sele::TF_Kcdb_Sele(const TransferEditRequest& request, QWidget* parent)
   filling_ = false;
   const bool fifo = books::fifoCosting();
   cxGridXjxcView->setVisible(fifo);
-  pcdjh->setVisible(fifo);
-  tsysl->setVisible(fifo);
+  showRow(pcdjh, fifo);
+  showRow(tsysl, fifo);
   if (fifo) {
     lots_ = inventory::openTransferLots(line_.goods, request.source.warehouse);
     QList<QStringList> rows;
@@ -68,16 +69,18 @@ TF_Kcdb_Sele::TF_Kcdb_Sele(const TransferEditRequest& request, QWidget* parent)
   }
   showLine();
   const bool salePrices = inventory::transferPriceBasis() == inventory::TransferPrice::SalePrice;
-  tgpjjj->setVisible(!salePrices && loginState().canSeeCostPrice);
-  tgsj->setVisible(salePrices);
-  comDw->setVisible(books::settingOn(QStringLiteral("cs_fzdw")));
+  showRow(tgpjjj, !salePrices && loginState().canSeeCostPrice);
+  showRow(tgsj, salePrices);
+  showRow(comDw, books::settingOn(QStringLiteral("cs_fzdw")));
   tsl->setFocus();
   tsl->selectAll();
 }
 
+void TF_Kcdb_Sele::showRow(QWidget* field, bool shown) { form_->setRowVisible(field, shown); }
+
 void TF_Kcdb_Sele::build() {
   auto* page = new QVBoxLayout(this);
-  auto* form = new QFormLayout;
+  auto* form = form_ = new QFormLayout;
   ggname = named<QLabel>("ggname", this);
   dwname = named<QLabel>("dwname", this);
   form->addRow(QStringLiteral("商品编号："), gsn);
@@ -88,8 +91,8 @@ void TF_Kcdb_Sele::build() {
   comDw = new QComboBox(this);
   comDw->setObjectName(QStringLiteral("comDw"));
   form->addRow(QStringLiteral("单位："), comDw);
-  tgpjjj = named<QLineEdit>("tgpjjj", this);
-  tgsj = named<QLineEdit>("tgsj", this);
+  tgpjjj = named<FigureEdit>("tgpjjj", this);
+  tgsj = named<FigureEdit>("tgsj", this);
   tgsj->setEnabled(false);
   tsl = named<QLineEdit>("tsl", this);
   form->addRow(QStringLiteral("单价："), tgpjjj);
@@ -119,11 +122,13 @@ void TF_Kcdb_Sele::build() {
 
 void TF_Kcdb_Sele::showLine() {
   filling_ = true;
-  tgpjjj->setText(QString::number(line_.price));
-  tgsj->setText(QString::number(line_.salePrice));
-  tsl->setText(QString::number(line_.qty));
+  tgpjjj->showFigure(line_.price, books::moneyDecimals());
+  tgsj->showFigure(line_.salePrice, books::moneyDecimals());
+  tsl->setText(platform::shownNumber(line_.qty));
   const int unit = comDw->findText(line_.unit);
   if (unit >= 0) comDw->setCurrentIndex(unit);
+  // The line's unit, the goods' base unit until the line has one.
+  if (!line_.unit.isEmpty()) dwname->setText(line_.unit);
   pcdjh->setText(line_.lotNumber);
   filling_ = false;
 }
@@ -148,11 +153,10 @@ void TF_Kcdb_Sele::chooseBatch(int row) {
 }
 
 bool TF_Kcdb_Sele::confirm() {
-  double qty = 0, price = 0;
+  double qty = 0;
   platform::readNumber(tsl->text(), &qty);
-  platform::readNumber(tgpjjj->text(), &price);
   line_.qty = qty;
-  line_.price = roundTo(price, books::moneyDecimals());
+  line_.price = tgpjjj->figure();
   const inventory::QuantityVerdict v = inventory::transferQuantityVerdict(qty, line_.factor, stock_);
   if (!v.refusal.isEmpty()) {
     platform::info(v.refusal);

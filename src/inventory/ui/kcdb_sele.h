@@ -5,6 +5,8 @@
 #include "inventory/ui/batchlinedialog.h"
 
 class QComboBox;
+class QFormLayout;
+class FigureEdit;
 
 // What the transfer line editor edits: a line of the transfer being entered ("kcdb"), a new
 // or an existing staging row of the picker ("kcdb_add", "kcdb_modi"), or a line of a pending
@@ -31,7 +33,7 @@ class TF_Kcdb_Sele : public BatchLineDialog {
   qlonglong writtenId() const { return writtenId_; }
 
   QLabel *ggname = nullptr, *dwname = nullptr, *tsysl = nullptr;
-  QLineEdit *tgpjjj = nullptr, *tgsj = nullptr;
+  FigureEdit *tgpjjj = nullptr, *tgsj = nullptr;
   QComboBox* comDw = nullptr;
 
  protected:
@@ -41,11 +43,14 @@ class TF_Kcdb_Sele : public BatchLineDialog {
   void build();
   void showLine();
   void unitChanged();
+  // Shows or hides a field with its caption, so no caption stands without its field.
+  void showRow(QWidget* field, bool shown);
 
   TransferEditRequest request_;
   inventory::TransferLine line_;
   QList<inventory::TransferLot> lots_;
   double stock_ = 0;
   bool filling_ = false;
+  QFormLayout* form_ = nullptr;
   qlonglong writtenId_ = 0;
 };

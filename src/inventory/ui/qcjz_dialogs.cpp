@@ -108,7 +108,7 @@ TF_Qcjz_Add::TF_Qcjz_Add(const Input& input, QWidget* parent)
   tCbj = new NumberEdit(this);
   tCbj->setObjectName(QStringLiteral("tCbj"));
   setMoneyEditFormat(tCbj);
-  tCbj->setValue(e.cost);
+  tCbj->showFigure(e.cost);
   form->addRow(QStringLiteral("成本价(元)："), tCbj);
   addReceiptDate(form,
                  e.receiptDate.isEmpty() ? platform::clock::today() : QDate::fromString(e.receiptDate, platform::kDateFormat),
@@ -119,7 +119,7 @@ TF_Qcjz_Add::TF_Qcjz_Add(const Input& input, QWidget* parent)
 void TF_Qcjz_Add::confirm() {
   op::OpeningEntry e = input_.entry;
   e.qty = tSl->value();
-  e.cost = tCbj->value();
+  e.cost = tCbj->figure();
   if (input_.fifo) e.receiptDate = dateRk->date().toString(platform::kDateFormat);
   const bool written = qcjzRun([&] {
     if (input_.fifo && input_.modify) op::modifyBatch(e);

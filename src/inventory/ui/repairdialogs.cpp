@@ -99,7 +99,7 @@ TF_Kccx_Jj::TF_Kccx_Jj(const Input& input, QWidget* parent) : AdminDialog(parent
   txjj = new NumberEdit(this);
   txjj->setObjectName(QStringLiteral("txjj"));
   setMoneyEditFormat(txjj);
-  txjj->setValue(input.currentCost);
+  txjj->showFigure(input.currentCost);
   gbz = repairLabel("gbz", txjj->textFromValue(input.currentCost), this);
   RSN = repairLabel("RSN", input.warehouseKey, this);
   RSN->hide();
@@ -116,7 +116,7 @@ TF_Kccx_Jj::TF_Kccx_Jj(const Input& input, QWidget* parent) : AdminDialog(parent
 }
 
 void TF_Kccx_Jj::confirm() {
-  const inventory::AverageCostEdit edit{.goods = input_.goodsCode, .warehouse = input_.warehouseKey, .cost = txjj->value()};
+  const inventory::AverageCostEdit edit{.goods = input_.goodsCode, .warehouse = input_.warehouseKey, .cost = txjj->figure()};
   const QString refusal = inventory::averageCostRefusal(edit);
   if (!refusal.isEmpty()) {
     platform::info(refusal);

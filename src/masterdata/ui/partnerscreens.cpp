@@ -225,8 +225,7 @@ PartnerEdit::PartnerEdit(Kind kind, const QString& sn, QWidget* parent) : AdminD
   form->addRow(QStringLiteral("联系电话："), ttele_);
   tlwje_ = new NumberEdit(this);
   tlwje_->setObjectName(col(kind, "lwje"));
-  setMoneyEditFormat(tlwje_);
-  tlwje_->setDecimals(2);
+  setAmountEditFormat(tlwje_);
   tlwje_->setRange(-9999999.99, 9999999.99);
   tlwje_->setMaxLength(10);
   form->addRow(s ? QStringLiteral("期初应付：") : QStringLiteral("期初应收："), tlwje_);
@@ -377,7 +376,7 @@ void PartnerEdit::load() {
   taddress_->setText(e.address);
   tnote_->setText(e.note);
   tZone_->setText(e.zone);
-  tlwje_->setValue(row->balance);
+  tlwje_->showFigure(row->balance);
   chkDefault_->setChecked(e.isDefault);
   chkForbid_->setChecked(e.disabled);
   // A type no longer in the list shows no selection; saving then keeps it.
@@ -410,7 +409,7 @@ void PartnerEdit::saveValue() {
   e.address = taddress_->text();
   e.note = tnote_->text();
   e.zone = tZone_->text();
-  e.opening = tlwje_->value();
+  e.opening = tlwje_->figure();
   e.isDefault = chkDefault_->isChecked();
   e.disabled = chkForbid_->isChecked();
   if (comType_->currentIndex() >= 0)

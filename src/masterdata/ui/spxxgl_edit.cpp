@@ -436,11 +436,11 @@ void GoodsEditDialog::loadGoods() {
   selectKept(unit_, e.unit);
   selectKept(shelf_, e.shelf);
   minStock_->setValue(e.minStock);
-  purchase_->setValue(e.prices.purchase);
-  sale_->setValue(e.prices.sale);
-  for (int i = 0; i < 5; ++i) levels_[i]->setValue(e.prices.levels[i]);
-  retail_->setValue(e.prices.retail);
-  labour_->setValue(e.labour);
+  purchase_->showFigure(e.prices.purchase);
+  sale_->showFigure(e.prices.sale);
+  for (int i = 0; i < 5; ++i) levels_[i]->showFigure(e.prices.levels[i]);
+  retail_->showFigure(e.prices.retail);
+  labour_->showFigure(e.labour);
   maker_->setText(e.maker);
   remark_->setText(e.remark);
   gift_->setChecked(e.gift);
@@ -509,8 +509,8 @@ void GoodsEditDialog::pasteFrom(qint64 sourceId) {
   type_->setCurrentIndex(std::max(0, type_->findText(e->type)));
   selectKept(shelf_, e->shelf);
   minStock_->setValue(e->minStock);
-  purchase_->setValue(e->prices.purchase);
-  sale_->setValue(e->prices.sale);
+  purchase_->showFigure(e->prices.purchase);
+  sale_->showFigure(e->prices.sale);
   maker_->setText(e->maker);
   remark_->setText(e->remark);
   if (const std::optional<goodsclasses::ClassRow> c = goodsclasses::classByCode(e->classCode)) tree_->selectKey(c->key);
@@ -633,10 +633,10 @@ QString GoodsEditDialog::mainBarcode() const { return barcode_->text(); }
 
 goods::Prices GoodsEditDialog::prices() const {
   goods::Prices p;
-  p.purchase = purchase_->value();
-  p.sale = sale_->value();
-  for (int i = 0; i < 5; ++i) p.levels[i] = levels_[i]->value();
-  p.retail = retail_->value();
+  p.purchase = purchase_->figure();
+  p.sale = sale_->figure();
+  for (int i = 0; i < 5; ++i) p.levels[i] = levels_[i]->figure();
+  p.retail = retail_->figure();
   return p;
 }
 
@@ -660,7 +660,7 @@ goods::GoodsEntry GoodsEditDialog::entry() const {
   e.gift = gift_->isChecked();
   e.commissionKind = std::max(0, commissionKind_->currentIndex());
   e.commission = commission_->value();
-  e.labour = labour_->value();
+  e.labour = labour_->figure();
   e.maker = maker_->text();
   e.remark = remark_->text();
   if (openingQty_ && openingQty_->isVisibleTo(this)) e.openingQty = openingQty_->value();

@@ -101,10 +101,10 @@ TF_Spxxgl_Dw::TF_Spxxgl_Dw(const Context& context, const masterdata::goodsunits:
     unit_->setCurrentIndex(unit_->findText(row.unit));
     factor_->setValue(row.factor);
     barcode_->setText(row.barcode);
-    purchase_->setValue(row.prices.purchase);
-    sale_->setValue(row.prices.sale);
-    for (int i = 0; i < 5; ++i) levels_[i]->setValue(row.prices.levels[i]);
-    retail_->setValue(row.prices.retail);
+    purchase_->showFigure(row.prices.purchase);
+    sale_->showFigure(row.prices.sale);
+    for (int i = 0; i < 5; ++i) levels_[i]->showFigure(row.prices.levels[i]);
+    retail_->showFigure(row.prices.retail);
   }
   connect(factor_, &QDoubleSpinBox::valueChanged, this, &TF_Spxxgl_Dw::factorChanged);
 }
@@ -112,10 +112,10 @@ TF_Spxxgl_Dw::TF_Spxxgl_Dw(const Context& context, const masterdata::goodsunits:
 void TF_Spxxgl_Dw::factorChanged(double factor) {
   if (!masterdata::goodsunits::isAdding(context_.mode)) return;
   const masterdata::goods::Prices p = goodsPrices_.times(factor);
-  purchase_->setValue(p.purchase);
-  sale_->setValue(p.sale);
-  for (int i = 0; i < 5; ++i) levels_[i]->setValue(p.levels[i]);
-  retail_->setValue(p.retail);
+  purchase_->showFigure(p.purchase);
+  sale_->showFigure(p.sale);
+  for (int i = 0; i < 5; ++i) levels_[i]->showFigure(p.levels[i]);
+  retail_->showFigure(p.retail);
 }
 
 void TF_Spxxgl_Dw::save() {
@@ -124,10 +124,10 @@ void TF_Spxxgl_Dw::save() {
   r.unit = unit_->currentText();
   r.factor = factor_->value();
   r.barcode = barcode_->text();
-  r.prices.purchase = purchase_->value();
-  r.prices.sale = sale_->value();
-  for (int i = 0; i < 5; ++i) r.prices.levels[i] = levels_[i]->value();
-  r.prices.retail = retail_->value();
+  r.prices.purchase = purchase_->figure();
+  r.prices.sale = sale_->figure();
+  for (int i = 0; i < 5; ++i) r.prices.levels[i] = levels_[i]->figure();
+  r.prices.retail = retail_->figure();
   finish(this, masterdata::goodsunits::saveUnit(context_, r));
 }
 

@@ -48,6 +48,7 @@ DeptDocumentScreen::DeptDocumentScreen(documents::ui::DocumentScreenDescriptor d
     header->addWidget(lzje);
     header->addWidget(tsfje);
   }
+  dropBottomCaption(tsfje);
   tsfje->show();
   tsfje->setReadOnly(true);
   lKey3 = new QLabel(cxTab3);

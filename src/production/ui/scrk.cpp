@@ -171,6 +171,7 @@ TF_Scrk::TF_Scrk(bool isReturn, QWidget* parent)
     header->addWidget(lzje);
     header->addWidget(tsfje);
   }
+  dropBottomCaption(tsfje);
   tsfje->show();
   tsfje->setReadOnly(true);
 

@@ -104,12 +104,12 @@ void TF_Cgth::takeWholeReturn(const QString& receipt, bool withInvoice) {
   tnote->setText(w.note);
   if (withInvoice) {
     tfpno->setText(w.invoiceNo);
-    tfpje->setValue(w.invoice);
+    tfpje->showFigure(w.invoice);
   }
   reloadLines();
   // The receipt's amounts stand until the lines change.
-  tyfje->setValue(w.payable);
-  tsfje->setValue(w.paid);
+  tyfje->showFigure(w.payable);
+  tsfje->showFigure(w.paid);
 }
 
 void TF_Cgth::applyDisplayRules() {

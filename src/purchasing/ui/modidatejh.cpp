@@ -1,7 +1,6 @@
 #include "purchasing/ui/modidatejh.h"
 
 #include <QComboBox>
-#include <QDoubleValidator>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +10,7 @@
 #include "core/loginstate.h"
 #include "core/numbering.h"
 #include "core/ui/combos.h"
+#include "core/ui/numberedit.h"
 #include "platform/messages.h"
 
 namespace {
@@ -28,8 +28,6 @@ QLineEdit* edit(const char* name, const QString& text, int maxLength, QWidget* p
   return e;
 }
 
-QString amount(double v) { return QString::number(v, 'f', 2); }
-
 }  // namespace
 
 namespace purchasing::ui {
@@ -45,7 +43,7 @@ PurchaseHeaderDialog::PurchaseHeaderDialog(const docs::DocumentKind& kind, const
   std::tie(comUser, comJsfs, comYhzh) = tradeCombos(h);
   preselect(comCk2, h.warehouseSn, h.warehouseName);
   preselect(comGhs, h.partnerSn, h.partnerName);
-  makeTradeEdits(h.note, h.payable, h.paid, 0);
+  makeTradeEdits(h.note, h.payable, h.paid);
 
   form->addRow(QStringLiteral("进货仓库："), comCk2);
   form->addRow(QStringLiteral("供货商名称："), comGhs);
@@ -57,8 +55,8 @@ documents::TradeEntry PurchaseHeaderDialog::shownValues() const {
           .warehouseSn = comboKey(comCk2, comCk2->currentIndex()),
           .handlerSn = comboKey(comUser, comUser->currentIndex()),
           .date = chosenDate(),
-          .due = tyfje->text().toDouble(),
-          .settled = tsfje->text().toDouble(),
+          .due = tyfje->figure(),
+          .settled = tsfje->figure(),
           .settlement = comJsfs->currentIndex(),
           .account = comYhzh->currentText(),
           .note = tnote->text()};
@@ -70,8 +68,7 @@ TF_ModiDateJh::TF_ModiDateJh(const documents::StoredHeader& h, QWidget* parent)
     : PurchaseHeaderDialog(docs::kind(docnumber::hasPrefix(h.number, "CT") ? "CT" : "CJ"), h, parent) {
   setObjectName(QStringLiteral("TF_ModiDateJh"));
   tfpno = edit("tfpno", h.invoiceNo, 32, this);
-  tfpje = edit("tfpje", amount(h.invoice), 0, this);
-  tfpje->setValidator(new QDoubleValidator(tfpje));
+  tfpje = amountEdit("tfpje", h.invoice);
   form->addRow(QStringLiteral("发票号码："), tfpno);
   form->addRow(QStringLiteral("发票金额："), tfpje);
   form->setRowVisible(comJsfs, !isReturn());
@@ -88,7 +85,7 @@ bool TF_ModiDateJh::saveHeader() {
     if (isReturn()) {
       documents::TradeEntry h = shown;
       h.invoiceNo = tfpno->text();
-      h.invoice = tfpje->text().toDouble();
+      h.invoice = tfpje->figure();
       h.settlement = stored_.settlement;
       const purchasing::ReturnHeaderCheck check = purchasing::prepareReturnHeaderChange(stored_.number, h);
       if (!check.refusal.isEmpty()) {
@@ -104,7 +101,7 @@ bool TF_ModiDateJh::saveHeader() {
     }
     documents::TradeEntry e = shown;
     e.invoiceNo = tfpno->text();
-    e.invoice = tfpje->text().toDouble();
+    e.invoice = tfpje->figure();
     e.freight = stored_.freight;
     e.packing = stored_.packing;
     e.wePayFreight = stored_.freightPayer == QLatin1String("我方付运费");

@@ -39,5 +39,5 @@ class TF_ModiDateJh : public purchasing::ui::PurchaseHeaderDialog {
  private:
   bool isReturn() const;
   QLineEdit* tfpno = nullptr;
-  QLineEdit* tfpje = nullptr;
+  FigureEdit* tfpje = nullptr;
 };

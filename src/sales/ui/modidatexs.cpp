@@ -1,7 +1,6 @@
 #include "sales/ui/modidatexs.h"
 
 #include <QComboBox>
-#include <QDoubleValidator>
 #include <QFormLayout>
 #include <QLineEdit>
 
@@ -10,6 +9,7 @@
 #include "core/loginstate.h"
 #include "core/numbering.h"
 #include "core/ui/combos.h"
+#include "core/ui/numberedit.h"
 #include "documents/ui/screenfill.h"
 #include "platform/messages.h"
 #include "sales/deliveryqueries.h"
@@ -26,13 +26,11 @@ TF_ModiDateXs::TF_ModiDateXs(const documents::StoredHeader& h, QWidget* parent)
     c->setObjectName(QLatin1String(name));
     return c;
   };
-  const auto makeEdit = [this](const char* name, const QString& text, bool number) {
+  const auto makeEdit = [this](const char* name, const QString& text) {
     auto* e = new QLineEdit(text, this);
     e->setObjectName(QLatin1String(name));
-    if (number) e->setValidator(new QDoubleValidator(e));
     return e;
   };
-  const auto amount = [](double v) { return QString::number(v, 'f', 2); };
   comKh = makeCombo("comKh");
   fillKeyedComboWhere(comKh, QStringLiteral("jxc_khxx"), QStringLiteral("kh_name"), {}, QStringLiteral("where kh_forbid=0"),
                       QStringLiteral("kh_sn"), QStringLiteral("kh_sn"));
@@ -41,16 +39,16 @@ TF_ModiDateXs::TF_ModiDateXs(const documents::StoredHeader& h, QWidget* parent)
   std::tie(comUser, comJsfs, comYhzh) = tradeCombos(h);
   preselect(comKh, h.partnerSn, h.partnerName);
   preselect(comCk2, h.warehouseSn, h.warehouseName);
-  tfpno = makeEdit("tfpno", h.invoiceNo, false);
+  tfpno = makeEdit("tfpno", h.invoiceNo);
   tfpno->setMaxLength(32);
-  tfpje = makeEdit("tfpje", amount(h.invoice), true);
-  tyf = makeEdit("tyf", amount(h.freight), true);
-  tbzf = makeEdit("tbzf", amount(h.packing), true);
-  tnote = makeEdit("tnote", h.note, false);
+  tfpje = amountEdit("tfpje", h.invoice);
+  tyf = amountEdit("tyf", h.freight);
+  tbzf = amountEdit("tbzf", h.packing);
+  tnote = makeEdit("tnote", h.note);
   tnote->setMaxLength(200);
-  tyfje = makeEdit("tyfje", amount(h.payable), true);
+  tyfje = amountEdit("tyfje", h.payable);
   tyfje->setReadOnly(true);
-  tsfje = makeEdit("tsfje", amount(h.paid), true);
+  tsfje = amountEdit("tsfje", h.paid);
 
   form->addRow(QStringLiteral("客户名称："), comKh);
   form->addRow(QStringLiteral("仓库名称："), comCk2);
@@ -80,14 +78,14 @@ documents::TradeEntry TF_ModiDateXs::shownValues() const {
           .warehouseSn = comboKey(comCk2, comCk2->currentIndex()),
           .handlerSn = comboKey(comUser, comUser->currentIndex()),
           .date = chosenDate(),
-          .settled = tsfje->text().toDouble(),
+          .settled = tsfje->figure(),
           .settlement = isReturn_ ? stored_.settlement : comJsfs->currentIndex(),
           .account = comYhzh->currentText(),
           .note = tnote->text(),
           .invoiceNo = tfpno->text(),
-          .invoice = tfpje->text().toDouble(),
-          .freight = tyf->text().toDouble(),
-          .packing = tbzf->text().toDouble(),
+          .invoice = tfpje->figure(),
+          .freight = tyf->figure(),
+          .packing = tbzf->figure(),
           .wePayFreight = stored_.freightPayer == QLatin1String("我方付运费")};
 }
 

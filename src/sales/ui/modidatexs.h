@@ -5,6 +5,7 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class FigureEdit;
 
 // "修改开单日期": the header change of a pending sale or sales return (by the number's prefix):
 // date (a new date shows a number of that date; the lines follow on saving), customer,
@@ -25,12 +26,12 @@ class TF_ModiDateXs : public documents::ui::HeaderChangeDialog {
   QComboBox* comJsfs = nullptr;
   QComboBox* comYhzh = nullptr;
   QLineEdit* tfpno = nullptr;
-  QLineEdit* tfpje = nullptr;
-  QLineEdit* tyf = nullptr;
-  QLineEdit* tbzf = nullptr;
+  FigureEdit* tfpje = nullptr;
+  FigureEdit* tyf = nullptr;
+  FigureEdit* tbzf = nullptr;
   QLineEdit* tnote = nullptr;
-  QLineEdit* tyfje = nullptr;
-  QLineEdit* tsfje = nullptr;
+  FigureEdit* tyfje = nullptr;
+  FigureEdit* tsfje = nullptr;
 
  protected:
   bool saveHeader() override;

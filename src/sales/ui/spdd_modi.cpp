@@ -1,7 +1,6 @@
 #include "sales/ui/spdd_modi.h"
 
 #include <QComboBox>
-#include <QDoubleValidator>
 #include <QFormLayout>
 #include <QLineEdit>
 
@@ -9,6 +8,7 @@
 #include "core/errors.h"
 #include "core/loginstate.h"
 #include "core/ui/combos.h"
+#include "core/ui/numberedit.h"
 #include "documents/ui/screenfill.h"
 #include "platform/messages.h"
 #include "sales/deliveryqueries.h"
@@ -43,7 +43,7 @@ TF_Spdd_Modi::TF_Spdd_Modi(const sales::SalesOrderHeader& h, QWidget* parent)
   preselect(comUser, h.handlerSn, h.handlerName);
   comJsfs->setCurrentIndex(h.settlement);
   comYhzh->setCurrentIndex(comYhzh->findText(h.account));
-  makeTradeEdits(h.note, h.receivable, h.received, 10);
+  makeTradeEdits(h.note, h.receivable, h.received);
 
   form->addRow(QStringLiteral("客户名称："), comKh);
   form->addRow(QStringLiteral("出货仓库："), comCk2);
@@ -56,7 +56,7 @@ bool TF_Spdd_Modi::saveHeader() {
                                 .handlerSn = comboKey(comUser, comUser->currentIndex()),
                                 .date = chosenDate(),
                                 .due = stored_.receivable,
-                                .settled = tsfje->text().toDouble(),
+                                .settled = tsfje->figure(),
                                 .settlement = comJsfs->currentIndex() == 1 ? 1 : 0,
                                 .account = comYhzh->currentText(),
                                 .note = tnote->text()};

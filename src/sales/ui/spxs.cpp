@@ -207,8 +207,8 @@ void TF_Spxs::updateBottomJe() {
     tghs->setEnabled(true);
   }
   const double receivable = sales::entryReceivable(*draft_);
-  tyfje->setValue(receivable);
-  tsfje->setValue(sales::followingReceived(receivable, tsfje->value()));
+  tyfje->showFigure(receivable);
+  tsfje->showFigure(sales::followingReceived(receivable, tsfje->figure()));
 }
 
 void TF_Spxs::applyDocumentDiscount() {

@@ -120,8 +120,8 @@ void TF_Xsth::takeWholeReturn(const docs::DocTarget& sale) {
   comUser->setCurrentIndex(comUser->findText(w.handlerName));
   tnote->setText(w.note);
   // The sale's amounts, then the totals of the lines taken over.
-  tyfje->setValue(w.payable);
-  tsfje->setValue(w.paid);
+  tyfje->showFigure(w.payable);
+  tsfje->showFigure(w.paid);
   reloadLines();
 }
 
