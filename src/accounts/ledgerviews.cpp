@@ -321,14 +321,19 @@ Statement ledgerDetail(const LedgerSide& side, const LedgerFilter& f) {
     text.add(QStringLiteral("cast(? as varchar(32))"), {ledgerU8(label)});
     ledgerRowsWhere({l1(docKind)}, text, amount, {});
   };
-  // The period's goods lines of sales and returns (purchases and returns).
+  // The period's goods lines of sales and returns (purchases and returns).  A receipt's or
+  // payment's write-off writes its own receivable (payable) row and, under the same number, a
+  // line of the balancing goods: the ledger row already lists it, so the line is left out and
+  // the rows add up to the closing line.
   const auto goodsRows = [&](const char* flag, const char* label) {
     s.add(goodsHead + partnerColumns(side, QStringLiteral("b")) + QStringLiteral(",2 as dsort from jxc_goodslist a,"),
           {ledgerU8(label)});
     s.add(partnerTable(side, QStringLiteral("b")));
     s.add(partnerJoin(side, QStringLiteral("b"), QStringLiteral("a.ghs_sn")) +
-              QStringLiteral(" and a.gl_flag=? and a.gl_kdrq>=? and a.gl_kdrq<=?"),
-          {l1(flag), f.start, end});
+              QStringLiteral(" and a.gl_flag=? and a.gl_kdrq>=? and a.gl_kdrq<=? and not (a.g_sn=? and exists "
+                             "(select 1 from jxc_ysyfk w where w.gl_djh=a.gl_djh and w.k_ghskh=a.ghs_sn and "
+                             "w.k_type=? and w.k_djlx=?))"),
+          {l1(flag), f.start, end, kBalancingGoods, kind, l1(side.docKind)});
     if (oneStaff) s.add(QStringLiteral(" and a.u_name=?"), {f.staffName});
     s.add(partnerFilter(QStringLiteral("a.ghs_sn"), f.partner));
     s.add(keyFilter(QStringLiteral("a."), f.key, QStringLiteral("gl_bz")));

@@ -75,16 +75,17 @@ struct OutboundCode {
 };
 
 // The header of a department issue or return carries its lines' total; a sale's and a
-// sales return's header carry the profit the posting took from the lines.
+// sales return's header carry the profit the posting took from the lines, rounded as the
+// posting rounds it (a document whose cost did not change keeps the figure it had).
 constexpr const char* kIssueTotal =
     "update jxc_bmlyd set ly_zje=coalesce((select sum(ly_zje) from jxc_bmlysp where "
     "jxc_bmlysp.gl_djh=jxc_bmlyd.gl_djh),0) where gl_djh=?";
 constexpr const char* kSaleProfit =
-    "update jxc_lsxsd set ls_lr=coalesce((select sum(coalesce(ls_je,0)-coalesce(ls_zcb,0)) from jxc_lsxssp where "
-    "jxc_lsxssp.gl_djh=jxc_lsxsd.gl_djh),0) where gl_djh=?";
+    "update jxc_lsxsd set ls_lr=roundto(coalesce((select sum(coalesce(ls_je,0)-coalesce(ls_zcb,0)) from jxc_lsxssp "
+    "where jxc_lsxssp.gl_djh=jxc_lsxsd.gl_djh),0),8) where gl_djh=?";
 constexpr const char* kReturnProfit =
-    "update jxc_xsthd set th_lr=coalesce((select sum(coalesce(th_zcb,0)-coalesce(th_je,0)) from jxc_xsthsp where "
-    "jxc_xsthsp.gl_djh=jxc_xsthd.gl_djh),0) where gl_djh=?";
+    "update jxc_xsthd set th_lr=roundto(coalesce((select sum(coalesce(th_zcb,0)-coalesce(th_je,0)) from jxc_xsthsp "
+    "where jxc_xsthsp.gl_djh=jxc_xsthd.gl_djh),0),8) where gl_djh=?";
 
 const std::vector<OutboundCode>& outboundCodes() {
   static const std::vector<OutboundCode> codes = {
@@ -201,12 +202,14 @@ int syncOutboundPair(const QString& goods, const QString& warehouse, const QStri
       if (code->columns == CostColumns::PurchaseReturn && !returns.contains(number)) returns << number;
       if (code->columns == CostColumns::AtAverage && rows.str(i, 1) == QLatin1String("db"))
         followArrivingRow(id, rows.num(i, 8));
-      if (documents) repriceDocumentLine(*code, goods, number, c);
     } else if (books::isZero(rows.num(i, 6))) {
       exec(QStringLiteral("update jxc_goodslist set gl_pjjj=?,gl_kczje=") + sqlRound(QStringLiteral("gl_kc*?"), 8) +
                QStringLiteral(" where id=?"),
            {c, c, id});
     }
+    // Every row walked, not only those repriced: an earlier run without the documents left
+    // the ledger at the cost while the lines (and a sale's profit) kept the old one.
+    if (documents) repriceDocumentLine(*code, goods, number, c);
   }
   return changed;
 }

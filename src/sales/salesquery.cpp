@@ -233,10 +233,12 @@ Statement chartGoodsList() {
 }
 
 Statement goodsChartRows(const QString& goodsSn, const documents::DateRange& range) {
-  // Checked deliveries only, one row per day: a sale time stamp is no day of its own.
+  // Checked deliveries only, one row per day: a sale time stamp is no day of its own.  Quantities
+  // in base pieces (a box of 10 is 10), as every ledger report counts them, and the goods'
+  // purchase price is a piece's.
   return {QStringLiteral(
-              "select sum(a.ls_sl) as xssl,sum(a.ls_zje) as xsje,substr(b.ls_xsrq,1,10) as ls_xsrq,max(c.g_sn) as gsn,"
-              "sum(a.ls_zje-a.ls_sl*coalesce(c.g_jj,0)) as xslr from jxc_lsxssp a join jxc_lsxsd b on a.gl_djh=b.gl_djh "
+              "select sum(a.ls_zsl) as xssl,sum(a.ls_zje) as xsje,substr(b.ls_xsrq,1,10) as ls_xsrq,max(c.g_sn) as gsn,"
+              "sum(a.ls_zje-a.ls_zsl*coalesce(c.g_jj,0)) as xslr from jxc_lsxssp a join jxc_lsxsd b on a.gl_djh=b.gl_djh "
               "join jxc_goods c on a.g_sn=c.g_sn where b.ls_status=1 and b.ls_xsrq>=? and b.ls_xsrq<=? and a.g_sn=? "
               "group by substr(b.ls_xsrq,1,10) order by substr(b.ls_xsrq,1,10)"),
           {range.fromText(), range.toText(), goodsSn}};

@@ -55,7 +55,8 @@ Statement salesDocGoodsRows(const QString& goodsSn, const SalesDocQuery& query);
 // color_name, g_bz, g_jm, by goods id (the balancing goods left out).
 Statement chartGoodsList();
 // The chart of one goods: its checked deliveries of the range, one row per sale day
-// (ls_xsrq) with xssl, xsje, xslr (against the goods' purchase price g_jj), gsn.
+// (ls_xsrq) with xssl (base pieces), xsje, xslr (against the goods' purchase price g_jj a
+// piece), gsn.
 Statement goodsChartRows(const QString& goodsSn, const documents::DateRange& range);
 
 // Whether a listed document still takes a receipt: a sale while received, discount and

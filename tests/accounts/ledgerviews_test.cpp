@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 
 #include "core/bookssql.h"
+#include "core/doccheck.h"
+#include "core/moneyposting.h"
 #include "db/datamodule.h"
 #include "support/books.h"
 
@@ -217,6 +220,64 @@ TEST_P(LedgerViews, PayablesTwinReadsSupplierRows) {
   seen.clear();
   for (const QVariantList& r : rowsOf(ledgerDocuments(payablesLedger(), f), {"k_djtxt"})) seen << r[0].toString();
   EXPECT_EQ(seen, QStringList({"期初应付", "付款"}));
+}
+
+// A receipt's (payment's) write-off writes its own receivable (payable) row and, under the
+// same number, a line of the balancing goods.  The detail counts it once, so its rows add up
+// to its closing line: a sale (purchase) of 36 with 35 received (paid) and 1 written off
+// closes at 0, customer and supplier alike.
+TEST_P(LedgerViews, DetailCountsAWriteOffOnceSoItsRowsAddUpToTheClosing) {
+  addGoods("G9000001", "核对螺丝", 20);
+  addCustomer("300001", "核对客户");
+  addSupplier("300001", "核对供货商");
+  DocHeader h;
+  h.partner = "300001";
+  h.date = "2023-05-02";
+  const QString purchase = storePurchaseReceipt(h, {{"G9000001", 1, 36}});
+  ASSERT_TRUE(checkPurchaseReceipt(purchase).posted());
+  h.date = "2023-05-03";
+  const QString sale = storeSale(h, {{"G9000001", 1, 36}});
+  ASSERT_TRUE(checkSale(sale, true).posted());
+  struct Case {
+    const char* what;
+    const LedgerSide& side;
+    const char* moneyKind;
+    QString document;
+    docs::ActionResult (*check)(const QString&);
+    QStringList rows;
+  };
+  const Case cases[] = {
+      {"customer", receivablesLedger(), "SK", sale, checkCustomerReceipt,
+       {"商品销售:36", "收款:-35", "应收款:-1", "期末应收:0"}},
+      {"supplier", payablesLedger(), "FK", purchase, checkSupplierPayment,
+       {"采购进货:36", "付款:-35", "应付款:-1", "期末应付:0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MoneyDoc m;
+    m.kind = c.moneyKind;
+    m.partner = "300001";
+    m.date = "2023-05-04";
+    m.paid = 35;
+    m.writeOff = 1;
+    m.related = c.document;
+    ASSERT_TRUE(c.check(storeMoneyDocument(m)).posted());
+    const LedgerFilter f{.start = "2023-05-01", .end = "2023-05-31", .partner = "300001"};
+    QStringList seen;
+    double rows = 0;
+    std::optional<double> closing;
+    for (const QVariantList& r : rowsOf(ledgerDetail(c.side, f), {"djlx", "gl_zje", "dsort"})) {
+      seen << r[0].toString() + ":" + QString::number(r[1].toDouble());
+      if (r[2].toInt() == 3)
+        closing = r[1].toDouble();
+      else
+        rows += r[1].toDouble();
+    }
+    ASSERT_TRUE(closing) << seen.join(" ").toStdString();
+    EXPECT_NEAR(*closing, 0, 1e-8) << seen.join(" ").toStdString();
+    EXPECT_NEAR(rows, *closing, 1e-8) << seen.join(" ").toStdString();
+    EXPECT_EQ(seen.join(" ").toStdString(), c.rows.join(" ").toStdString());
+  }
 }
 
 TEST_P(LedgerViews, ReceiptAgainstOneDocumentOnlyWhileItOwes) {

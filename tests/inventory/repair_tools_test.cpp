@@ -193,6 +193,44 @@ TEST_P(RepairTools, OutboundSyncWithoutDocumentsChangesOnlyTheLedgerAndFailsWhol
   EXPECT_EQ(booksSnapshot(), before);
 }
 
+// A sync without the documents, then one with them: the second finds the ledger already at
+// the cost and still rewrites every line it walks, so the documents agree with the ledger.
+// 2 at 20 on the 1st; a sale of 1 at 36 on the 5th (cost 20, profit 16) and an issue of 1 on
+// the 6th (20); 2 at 32 received back-dated to the 3rd: the cost before both is 26.
+TEST_P(RepairTools, OutboundSyncWithDocumentsAfterOneWithoutRewritesEveryLineItWalks) {
+  addGoods(kA, "螺丝", 20);
+  DocHeader h;
+  h.date = "2023-05-01";
+  expectPosted(checkPurchaseReceipt(storePurchaseReceipt(h, {{kA, 2, 20}})));
+  DocHeader s;
+  s.date = "2023-05-05";
+  DocLine l{kA, 1, 36};
+  l.cost = 20;
+  const QString sale = storeSale(s, {l});
+  expectPosted(checkSale(sale));
+  const QString issue = checkfix::storeDeptIssue("2023-05-06", kMain, {{kA, 1, 20}});
+  expectPosted(docs::runCheck(docs::kind("LY"), issue));
+  h.date = "2023-05-03";
+  expectPosted(checkPurchaseReceipt(storePurchaseReceipt(h, {{kA, 2, 32}})));
+  ASSERT_NEAR(num("select ls_lr from jxc_lsxsd where gl_djh=?", {sale}), 16, 1e-8);
+
+  EXPECT_EQ(inventory::syncOutboundCost({.startDate = "2023-05-01", .warehouse = "-1", .documents = false}).rowsRepriced, 2);
+  EXPECT_NEAR(num("select gl_cbj from jxc_goodslist where gl_djh=?", {sale}), 26, 1e-8);
+  EXPECT_NEAR(num("select gl_lr from jxc_goodslist where gl_djh=?", {sale}), 10, 1e-8);
+  EXPECT_NEAR(num("select ls_cbj from jxc_lsxssp where gl_djh=?", {sale}), 20, 1e-8) << "the lines wait for the box";
+
+  EXPECT_EQ(inventory::syncOutboundCost({.startDate = "2023-05-01", .warehouse = "-1", .documents = true}).rowsRepriced, 0);
+  const std::pair<const char*, double> figures[] = {
+      {"select ls_cbj from jxc_lsxssp where gl_djh=?", 26}, {"select ls_zcb from jxc_lsxssp where gl_djh=?", 26},
+      {"select ls_lr from jxc_lsxsd where gl_djh=?", 10},   {"select ly_dj from jxc_bmlysp where gl_djh=?", 26},
+      {"select ly_zje from jxc_bmlysp where gl_djh=?", 26}, {"select ly_zje from jxc_bmlyd where gl_djh=?", 26},
+  };
+  for (const auto& [sql, want] : figures) {
+    const QString number = QString::fromLatin1(sql).contains("jxc_bmly") ? issue : sale;
+    EXPECT_NEAR(num(QString::fromLatin1(sql), {number}), want, 1e-8) << sql;
+  }
+}
+
 // Under FIFO the sync is refused by the rules themselves, whoever calls them: every row and
 // document keeps its cost (the pieces carry their batches' costs, no running average does).
 TEST_P(RepairTools, OutboundSyncIsRefusedUnderFifo) {

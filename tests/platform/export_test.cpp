@@ -99,6 +99,53 @@ TEST(GridExport, CsvIsUtf8WithQuotedFields) {
   EXPECT_EQ(fixtures::readFile(path), expected);
 }
 
+// A text a spreadsheet would run as a formula gets a leading apostrophe; numbers of a numeric
+// column (negative ones too) and numbers in any column are written as numbers.
+TEST(GridExport, CsvCellsNeverRunAsFormulas) {
+  struct Case {
+    QVariant value;
+    bool numericColumn;
+    QByteArray cell;
+  };
+  const Case cases[] = {
+      {"=1+2", false, "'=1+2"},
+      {"=HYPERLINK(\"http://x\",\"点此\")", false, "\"'=HYPERLINK(\"\"http://x\"\",\"\"点此\"\")\""},
+      {"+86 123", false, "'+86 123"},
+      {"-5", false, "'-5"},
+      {"@SUM(A1)", false, "'@SUM(A1)"},
+      {"\t=1+2", false, "'\t=1+2"},
+      {"\r=1+2", false, "\"'\r=1+2\""},
+      {"a=1+2", false, "a=1+2"},
+      {"螺丝 -M3", false, "螺丝 -M3"},
+      {"", false, ""},
+      {-2.5, false, "-2.5"},  // a number is a number whatever its column
+      {-1.25, true, "-1.25"},
+      {"-3", true, "-3"},     // a number stored as text in a numeric column
+      {"+7", true, "7"},
+      {"-", true, "'-"},      // no number: a text like any other
+  };
+  QTemporaryDir dir;
+  struct Rows : platform::excel::ExportRows {
+    QList<QVariantList> data;
+    int rowCount() const override { return int(data.size()); }
+    QVariant value(int r, int c) const override { return data.at(r).value(c); }
+  } source;
+  for (const Case& c : cases) source.data << (c.numericColumn ? QVariantList{QVariant(), c.value} : QVariantList{c.value});
+  QList<platform::excel::ExportColumn> columns(2);
+  columns[0].caption = "名称";
+  columns[1].caption = "金额";
+  columns[1].numeric = true;
+  const QString path = dir.filePath("cells.csv");
+  ASSERT_TRUE(platform::excel::exportCsv(path, columns, source));
+  const QList<QByteArray> lines = fixtures::readFile(path).mid(3).split('\n');
+  ASSERT_EQ(lines.size(), int(std::size(cases)) + 2);  // captions, the rows, and nothing after the last CRLF
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    const QByteArray want = c.numericColumn ? QByteArray("," + c.cell + "\r") : QByteArray(c.cell + ",\r");
+    EXPECT_EQ(lines.at(int(i) + 1).toStdString(), want.toStdString()) << c.value.toString().toStdString();
+  }
+}
+
 TEST(GridExport, FailureAndCancelLeaveEarlierFileAlone) {
   QTemporaryDir dir;
   DataGrid grid;

@@ -243,4 +243,62 @@ TEST_P(ReturnCostSync, AFailureWritingTheIncomeLeavesTheReturnAsItWas) {
 
 VERINTO_ENGINES(ReturnCostSync);
 
+// The summary at cost waits for the outbound cost sync under the moving average, and closes
+// after it.  7101: 10 received at 5 on the 1st, 2 sold on the 5th (cost 5, 10), then 10 at 8
+// dated the 3rd checked: the walk takes the sale at 6.50 (13), its cost columns say 10, 差额 3.
+// 7102: 10 at 5 on the 1st, 2 sold on the 2nd (cost 5), 12 at 8 on the 3rd (136 for 20, 6.80
+// a piece), 1 returned on the 4th at its sale's cost of 5 while the walk takes it in at 6.80.
+class CostModeWaitsForTheSync : public BooksTest {};
+
+TEST_P(CostModeWaitsForTheSync, ASaleBehindABackDatedReceiptAndAReturnAfterTheAverageMoved) {
+  setSetting("cs_cs032", 0);
+  dm().execSql("insert into jxc_goodsclass (gc_sn,gc_name,gc_key,gc_pid,gc_cid) values ('91','五金',90,1,1)");
+  const auto receive = [](const QString& goods, const char* date, double qty, double price) {
+    DocHeader h;
+    h.date = QString::fromLatin1(date);
+    ASSERT_TRUE(checkPurchaseReceipt(storePurchaseReceipt(h, {{goods, qty, price}})).posted());
+  };
+  const auto sell = [](const QString& goods, const char* date) {
+    DocHeader h;
+    h.date = QString::fromLatin1(date);
+    DocLine l{goods, 2, 9};
+    l.cost = 5;
+    const QString sale = storeSale(h, {l});
+    EXPECT_TRUE(checkSale(sale).posted());
+    return sale;
+  };
+  for (const char* goods : {"7101", "7102"}) {
+    addGoods(QString::fromLatin1(goods), QStringLiteral("垫圈"), 5);
+    dm().execSql("update jxc_goods set gc_sn='91' where g_sn=?", {QString::fromLatin1(goods)});
+  }
+  receive("7101", "2023-05-01", 10, 5);
+  sell("7101", "2023-05-05");
+  receive("7101", "2023-05-03", 10, 8);
+  receive("7102", "2023-05-01", 10, 5);
+  const QString sale = sell("7102", "2023-05-02");
+  receive("7102", "2023-05-03", 12, 8);
+  DocHeader h;
+  h.date = "2023-05-04";
+  DocLine back{"7102", 1, 9};
+  back.cost = 5;
+  back.layerDoc = sale;
+  back.link = qlonglong(num("select idck from jxc_lsxssp where gl_djh=?", {sale}));
+  ASSERT_TRUE(checkSalesReturn(storeSalesReturn(h, {back})).posted());
+  ASSERT_FALSE(HasFatalFailure());
+
+  auto rows = maySummary(true);
+  EXPECT_NEAR(rows.at("7101").diffValue, 3, 1e-8);
+  EXPECT_NEAR(rows.at("7102").diffValue, 5 - 6.8, 1e-8);
+  inventory::syncOutboundCost({.startDate = "2023-05-01", .warehouse = "-1", .documents = true});
+  rows = maySummary(true);
+  for (const char* goods : {"7101", "7102"}) {
+    SCOPED_TRACE(goods);
+    EXPECT_NEAR(rows.at(goods).diffValue, 0, 1e-8);
+    EXPECT_NEAR(rows.at(goods).diffQty, 0, 1e-8);
+  }
+  EXPECT_TRUE(booksViolations().isEmpty()) << booksViolations().join('\n').toStdString();
+}
+
+VERINTO_ENGINES(CostModeWaitsForTheSync);
+
 }  // namespace return_price_tests

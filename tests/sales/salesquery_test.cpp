@@ -287,6 +287,28 @@ TEST_P(SalesQueryTest, TheGoodsChartTakesCheckedDeliveriesOnlyOneBarPerDay) {
   EXPECT_EQ(rows(sales::chartGoodsList()).size(), 2);
 }
 
+// The goods chart counts base pieces and prices the profit per piece: a box of 10 at 50 with
+// a purchase price of 3 a piece is 10 pieces and 20 of profit; a day with a box line and a
+// piece line adds pieces.
+TEST_P(SalesQueryTest, TheGoodsChartCountsBasePiecesAndTheirProfit) {
+  books::exec(QStringLiteral("update jxc_goods set g_jj=3 where g_sn='G1'"));
+  testing_support::DocLine box{"G1", 1, 50};
+  box.factor = 10;
+  checkedSale({.date = QStringLiteral("2023-05-02")}, {box});
+  checkedSale({.date = QStringLiteral("2023-05-03")}, {box, {"G1", 2, 6}});
+  const books::Rows r = rows(sales::goodsChartRows(QStringLiteral("G1"), {QDate(2023, 5, 1), QDate(2023, 5, 6)}));
+  ASSERT_EQ(r.size(), 2);
+  const struct {
+    double quantity, amount, profit;
+  } days[] = {{10, 50, 50 - 10 * 3}, {12, 62, 62 - 12 * 3}};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(r.str(i, QStringLiteral("ls_xsrq")).toStdString());
+    EXPECT_NEAR(r.num(i, QStringLiteral("xssl")), days[i].quantity, 1e-8);
+    EXPECT_NEAR(r.num(i, QStringLiteral("xsje")), days[i].amount, 1e-8);
+    EXPECT_NEAR(r.num(i, QStringLiteral("xslr")), days[i].profit, 1e-8);
+  }
+}
+
 TEST(SalesQueryReceipt, ADocumentTakesAReceiptWhileItIsOpen) {
   struct Case {
     const char* number;

@@ -39,6 +39,15 @@ QString plainNumber(double d) {
   return platform::grid::generalNumberText(d);
 }
 
+// A spreadsheet opening a .csv runs a cell that begins with one of these as a formula
+// ("=HYPERLINK(…)", "+1", "@SUM", a tab or a carriage return before "=").  A leading apostrophe
+// makes it open as the text it is; a number of a numeric column is written as a number.
+QString csvText(const QString& text) {
+  static const QString formulaStarts = QStringLiteral("=+-@\t\r");
+  if (!text.isEmpty() && formulaStarts.contains(text.front())) return QLatin1Char('\'') + text;
+  return text;
+}
+
 void writeFailed(const QString& path) {
   throw ExportError(QStringLiteral("导出文件不能写入：") + QDir::toNativeSeparators(path) +
                     QStringLiteral("\r\n\r\n请确认文件没有被其他程序打开，并且有写入的权限！"));
@@ -191,7 +200,7 @@ bool exportCsv(const QString& path, const QList<ExportColumn>& columns, const Ex
       else if (numericValue(v, columns.at(c).numeric, &d))
         line << plainNumber(d);
       else
-        line << field(v.toString());
+        line << field(csvText(v.toString()));
     }
     out += line.join(QLatin1Char(',')).toUtf8() + "\r\n";
     if (out.size() > (1 << 20)) {

@@ -53,7 +53,10 @@ ExportFormat exportFormatFor(const QString& path);
 bool exportXlsx(const QString& path, const QList<ExportColumn>& columns, const ExportRows& rows,
                 const ExportProgress& progress = {}, const QString& sheetName = QStringLiteral("Sheet1"));
 // UTF-8 with a byte-order mark (so spreadsheet programs read Chinese right), comma
-// separated, CRLF line ends; numbers with "." and no grouping.
+// separated, CRLF line ends; numbers with "." and no grouping.  A text beginning with "=",
+// "+", "-", "@", a tab or a carriage return gets a leading apostrophe, so that a spreadsheet
+// opens it as text and never runs it as a formula; numbers (a numeric column's, negative
+// ones too) are written as they are.
 bool exportCsv(const QString& path, const QList<ExportColumn>& columns, const ExportRows& rows,
                const ExportProgress& progress = {});
 
