@@ -7,20 +7,55 @@
 
 namespace documents::ui {
 
+namespace {
+
+bool printsField(const platform::grid::DataGrid* grid, const QString& field) {
+  const platform::grid::GridColumn* c = grid->column(field);
+  return !c || c->carried || grid->isColumnVisible(field);
+}
+
+}  // namespace
+
+platform::report::ReportDataset printedRows(const platform::grid::DataGrid* grid) {
+  platform::report::ReportDataset lines;
+  if (!grid) return lines;
+  for (const QString& f : grid->fieldNames())
+    if (printsField(grid, f)) lines.columns << f;
+  for (int r = 0; r < grid->rowCount(); ++r) {
+    QStringList row;
+    row.reserve(lines.columns.size());
+    for (const QString& f : lines.columns) row << grid->str(r, f);
+    lines.addRow(row);
+  }
+  return lines;
+}
+
+platform::report::ReportDataset withoutHiddenColumns(const platform::report::ReportDataset& lines,
+                                                     const platform::grid::DataGrid* grid) {
+  if (!grid) return lines;
+  QList<int> kept;
+  platform::report::ReportDataset out;
+  for (int i = 0; i < lines.columns.size(); ++i)
+    if (printsField(grid, lines.columns[i])) {
+      kept << i;
+      out.columns << lines.columns[i];
+    }
+  for (const QStringList& row : lines.rows) {
+    QStringList values;
+    values.reserve(kept.size());
+    for (int i : kept) values << row.value(i);
+    out.addRow(values);
+  }
+  return out;
+}
+
 void printGridList(const QString& templ, const platform::grid::DataGrid* grid, const QHash<QString, QString>& variables,
                    QWidget* parent) {
   if (!grid || grid->rowCount() == 0) return;
   platform::report::Report report;
   if (!report.load(templ)) return;
   for (auto it = variables.begin(); it != variables.end(); ++it) report.setVariable(it.key(), it.value());
-  platform::report::ReportDataset lines;
-  lines.columns = grid->fieldNames();
-  for (int r = 0; r < grid->rowCount(); ++r) {
-    QStringList row;
-    for (const QString& f : lines.columns) row << grid->str(r, f);
-    lines.addRow(row);
-  }
-  report.setLines(lines);
+  report.setLines(printedRows(grid));
   sendReport(report, PrintWay::Preview, parent);
 }
 
