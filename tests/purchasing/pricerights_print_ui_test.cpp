@@ -16,6 +16,7 @@
 #include "purchasing/ui/cgth.h"
 #include "shell/screenhelpers.h"
 #include "support/testsupport.h"
+#include "printrecorder.h"
 
 using documents::ui::DocAction;
 using documents::ui::DocTab;
@@ -107,12 +108,7 @@ class PriceRightsPrintTest : public DocumentsTest {
   void printQueries(Screen& s, bool viewReceipt) {
     showFromMenu(s, [&] {
       s.showTab(DocTab::Query);
-      for (QueryView v : {QueryView::Documents, QueryView::Summary, QueryView::Detail}) {
-        s.setQueryView(v);
-        s.trigger(DocAction::SearchQuery);
-        ASSERT_EQ(s.queryGrid(v)->rowCount(), 1) << int(v);
-        s.trigger(DocAction::PrintQueryList);
-      }
+      printEachQueryView(s);
       if (!viewReceipt) return;
       s.setQueryView(QueryView::Documents);
       s.trigger(DocAction::SearchQuery);
