@@ -16,20 +16,6 @@ bool printsField(const platform::grid::DataGrid* grid, const QString& field) {
 
 }  // namespace
 
-platform::report::ReportDataset printedRows(const platform::grid::DataGrid* grid) {
-  platform::report::ReportDataset lines;
-  if (!grid) return lines;
-  for (const QString& f : grid->fieldNames())
-    if (printsField(grid, f)) lines.columns << f;
-  for (int r = 0; r < grid->rowCount(); ++r) {
-    QStringList row;
-    row.reserve(lines.columns.size());
-    for (const QString& f : lines.columns) row << grid->str(r, f);
-    lines.addRow(row);
-  }
-  return lines;
-}
-
 platform::report::ReportDataset withoutHiddenColumns(const platform::report::ReportDataset& lines,
                                                      const platform::grid::DataGrid* grid) {
   if (!grid) return lines;
@@ -47,6 +33,19 @@ platform::report::ReportDataset withoutHiddenColumns(const platform::report::Rep
     out.addRow(values);
   }
   return out;
+}
+
+platform::report::ReportDataset printedRows(const platform::grid::DataGrid* grid) {
+  platform::report::ReportDataset rows;
+  if (!grid) return rows;
+  rows.columns = grid->fieldNames();
+  for (int r = 0; r < grid->rowCount(); ++r) {
+    QStringList row;
+    row.reserve(rows.columns.size());
+    for (const QString& f : rows.columns) row << grid->str(r, f);
+    rows.addRow(row);
+  }
+  return withoutHiddenColumns(rows, grid);
 }
 
 void printGridList(const QString& templ, const platform::grid::DataGrid* grid, const QHash<QString, QString>& variables,
