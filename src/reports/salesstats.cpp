@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "core/bookssql.h"
+#include "core/rights.h"
 #include "documents/listfilters.h"
 
 namespace reports {
@@ -127,7 +128,13 @@ Statement soldLines(const SalesStatsSearch& search) {
 namespace reports {
 
 Statement salesStatsCustomers() {
-  return {QStringLiteral("select kh_sn,kh_name,kh_jm from jxc_khxx where kh_forbid=0 order by kh_sn"), {}};
+  Statement s{QStringLiteral("select kh_sn,kh_name,kh_jm from jxc_khxx where kh_forbid=0 "), {}};
+  if (warehouseBindingApplies()) {
+    s.sql += QStringLiteral("and ") + warehouseBoundCondition(QStringLiteral("ck_sn")) + QStringLiteral(" ");
+    s.params << operatorWarehousePattern();
+  }
+  s.sql += QStringLiteral("order by kh_sn");
+  return s;
 }
 
 }  // namespace reports

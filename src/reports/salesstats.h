@@ -54,7 +54,8 @@ Statement soldLines(const SalesStatsSearch& search);
 
 namespace reports {
 
-// The active customers of the query dialog's list: kh_sn, kh_name, kh_jm, by code.
+// The active customers of the query dialog's list: kh_sn, kh_name, kh_jm, by code; with the
+// partners bound to warehouses, only those of the operator's warehouses (and of all of them).
 Statement salesStatsCustomers();
 
 }  // namespace reports

@@ -38,6 +38,8 @@ TEST(DatePresets, EachPresetGivesItsRange) {
 TEST(PrintChooser, AClickChangesOnlyTheTemplateNameOfItsKind) {
   resetLoginState();
   LoginState& s = loginState();
+  s.canSeeCostPrice = true;  // both price rights: every template may be chosen
+  s.canSeeSalePrice = true;
   s.printTemplateNames.sales = QStringLiteral("spxs.fr3");
   EXPECT_EQ(documents::checkedChoice(QStringLiteral("cgjh")), 0);  // an empty name starts as the first
   EXPECT_EQ(s.printTemplateNames.purchaseReceipt, QStringLiteral("cgjh.fr3"));

@@ -16,6 +16,9 @@ class PrintChoiceTest : public ::testing::Test {
     resetLoginState();
     PrintTemplateNames& n = loginState().printTemplateNames;
     n = {"spxs.fr3", "xsth.fr3", "kcdbd.fr3", "cgjh.fr3", "cgth.fr3"};
+    // An operator who may see both prices; the chooser under fewer rights is tested below.
+    loginState().canSeeCostPrice = true;
+    loginState().canSeeSalePrice = true;
     // Hand-over texts the chooser must leave alone.
     loginState().dialogMode = "modi";
     loginState().currentCustomerSn = "000007";
@@ -88,6 +91,56 @@ TEST_F(PrintChoiceTest, TheChooserShowsTheKindsButtonsAndTheNameInForce) {
                    Qt::Key_F5),
             "own.fr3");
   EXPECT_EQ(loginState().printTemplateNames.purchaseReceipt, "cgjh2.fr3");
+}
+
+// Under each set of price rights the chooser enables only the templates the operator may
+// print; a click on another changes nothing, so the template the sign-in gave him stays.
+TEST_F(PrintChoiceTest, TheChooserOffersOnlyWhatThePriceRightsAllow) {
+  const struct {
+    bool cost, sale;
+    const char* kind;
+    const char* signedIn;  // the template the sign-in sets for these rights
+    std::vector<bool> enabled;
+  } cases[] = {{true, true, "cgjh", "cgjh.fr3", {true, true}},
+               {false, true, "cgjh", "cgjh2.fr3", {false, true}},
+               {true, false, "cgjh", "cgjh.fr3", {true, true}},
+               {false, false, "cgjh", "cgjh2.fr3", {false, true}},
+               {true, true, "spxs", "spxs.fr3", {true, true, true}},
+               {false, true, "spxs", "spxs.fr3", {true, true, true}},
+               {true, false, "spxs", "spxs4.fr3", {false, true, false}},
+               {false, false, "spxs", "spxs4.fr3", {false, true, false}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kind << " cost " << c.cost << " sale " << c.sale);
+    SetUp();
+    loginState().canSeeCostPrice = c.cost;
+    loginState().canSeeSalePrice = c.sale;
+    const bool receipt = QString(c.kind) == "cgjh";
+    QString& name = receipt ? loginState().printTemplateNames.purchaseReceipt : loginState().printTemplateNames.sales;
+    name = c.signedIn;
+    const QString chosen = choose(c.kind,
+                                  [&](TF_PrinSele* s) {
+                                    const QList<QRadioButton*> radios{s->rPrin1, s->rPrin2, s->rPrin3};
+                                    for (size_t i = 0; i < c.enabled.size(); ++i)
+                                      EXPECT_EQ(radios[int(i)]->isEnabled(), c.enabled[i]) << i;
+                                    // Every choice clicked in turn: the last one allowed stays.
+                                    for (size_t i = 0; i < c.enabled.size(); ++i) radios[int(i)]->click();
+                                  },
+                                  Qt::Key_F5);
+    QString expected = c.signedIn;
+    for (size_t i = 0; i < c.enabled.size(); ++i)
+      if (c.enabled[i]) expected = documents::templateChoices(c.kind).at(int(i)).file;
+    EXPECT_EQ(chosen.toStdString(), expected.toStdString());
+    // The rules refuse a choice the rights do not allow, whoever asks.
+    for (size_t i = 0; i < c.enabled.size(); ++i) {
+      name = c.signedIn;
+      documents::chooseTemplate(c.kind, int(i));
+      EXPECT_EQ(name.toStdString(), (c.enabled[i] ? documents::templateChoices(c.kind).at(int(i)).file : QString(c.signedIn)).toStdString()) << i;
+    }
+    // An empty name starts at the first template the operator may print.
+    name.clear();
+    EXPECT_EQ(documents::checkedChoice(c.kind), c.enabled[0] ? 0 : 1);
+    EXPECT_EQ(name.toStdString(), documents::templateChoices(c.kind).at(c.enabled[0] ? 0 : 1).file.toStdString());
+  }
 }
 
 }  // namespace

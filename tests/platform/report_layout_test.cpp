@@ -307,6 +307,32 @@ TEST(ReportLayout, FieldsOutsideTheDataBandReadTheFirstRowOfTheirScope) {
       << "blankZero leaves the zero amount empty";
 }
 
+// A list printed without a column (the operator may not see it): the texts marked with that
+// column are left out, caption and total included, and a total of it prints nothing, not 0.
+TEST(ReportLayout, TextsOfAColumnTheLinesDoNotHoldAreLeftOut) {
+  TempDataRoot root;
+  Report r;
+  ASSERT_TRUE(r.loadText(QStringLiteral(
+      "<report><page size=\"A4\"/>"
+      "<columnHeader height=\"10\"><text x=\"0\" y=\"0\" w=\"40\" h=\"10\">商品</text>"
+      "<text column=\"je\" x=\"40\" y=\"0\" w=\"40\" h=\"10\">金额</text></columnHeader>"
+      "<data height=\"10\"><text x=\"0\" y=\"0\" w=\"40\" h=\"10\">[lines.g_name]</text>"
+      "<text column=\"JE\" x=\"40\" y=\"0\" w=\"40\" h=\"10\">[lines.je|0.00]</text></data>"
+      "<summary height=\"10\"><text x=\"0\" y=\"0\" w=\"40\" h=\"10\">合计[SUM(lines.je)|0.00]</text>"
+      "<text column=\"je\" x=\"40\" y=\"0\" w=\"40\" h=\"10\">[SUM(lines.je)|0.00]</text></summary></report>")));
+  r.setLines(fixtureLines(2));
+  EXPECT_EQ(r.render().texts(0),
+            (QStringList{"商品", "金额", "商品1", "1.25", "商品2", "2.25", "合计3.50", "3.50"}));
+  ReportDataset names = fixtureLines(2);
+  names.columns.removeLast();
+  for (QStringList& row : names.rows) row.removeLast();
+  r.setLines(names);
+  EXPECT_EQ(r.render().texts(0), (QStringList{"商品", "商品1", "商品2", "合计"}));
+  // The template editor checks the marked column against what the kind provides.
+  EXPECT_TRUE(checkTemplate(r.templ(), {}, {QStringLiteral("g_name")}).join('\n').contains(QStringLiteral("属性 column")));
+  EXPECT_TRUE(checkTemplate(r.templ(), {}, {QStringLiteral("g_name"), QStringLiteral("je")}).isEmpty());
+}
+
 struct BarcodeCase {
   const char* type;
   const char* data;

@@ -541,12 +541,7 @@ TEST_P(CgjhUiTest, ListPrintsUseTheirTemplates) {
     s.trigger(DocAction::SearchPending);
     s.trigger(DocAction::PrintPendingList);
     s.showTab(DocTab::Query);
-    for (QueryView v : {QueryView::Documents, QueryView::Summary, QueryView::Detail}) {
-      s.setQueryView(v);
-      s.trigger(DocAction::SearchQuery);
-      ASSERT_EQ(s.queryGrid(v)->rowCount(), 1) << int(v);
-      s.trigger(DocAction::PrintQueryList);
-    }
+    printEachQueryView(s);
   });
   QStringList files;
   for (const Printed& p : printed_) files << QFileInfo(p.templateFile).baseName();

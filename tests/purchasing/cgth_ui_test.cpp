@@ -29,6 +29,7 @@
 #include <QTableView>
 #include "shell/screenhelpers.h"
 #include "support/testsupport.h"
+#include "printrecorder.h"
 
 using documents::ui::DocAction;
 using documents::ui::DocTab;
@@ -267,13 +268,7 @@ TEST_P(CgthUiTest, ListsAndStoredReturnsPrint) {
     s.trigger(DocAction::PrintPendingList);
     s.trigger(DocAction::ViewPending);
     s.showTab(DocTab::Query);
-    for (documents::ui::QueryView v :
-         {documents::ui::QueryView::Documents, documents::ui::QueryView::Summary, documents::ui::QueryView::Detail}) {
-      s.setQueryView(v);
-      s.trigger(DocAction::SearchQuery);
-      ASSERT_EQ(s.queryGrid(v)->rowCount(), 1) << int(v);
-      s.trigger(DocAction::PrintQueryList);
-    }
+    printEachQueryView(s);
     // The ledger rows of a return are shown as stored: negative.
     EXPECT_DOUBLE_EQ(s.queryGrid(documents::ui::QueryView::Detail)->num(0, QStringLiteral("gl_sl")), -2);
     s.setQueryView(documents::ui::QueryView::Documents);

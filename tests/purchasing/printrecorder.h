@@ -3,9 +3,11 @@
 // instead of printed: template, way and document number of each.
 #include <vector>
 
+#include "documents/ui/documentscreen.h"
 #include "documents/ui/printsink.h"
 #include "platform/paths.h"
 #include "platform/report/report.h"
+#include "platform/ui/grid/datagrid.h"
 #include "support/testsupport.h"
 
 struct Printed {
@@ -27,3 +29,16 @@ class PrintRecorder {
   ~PrintRecorder() { documents::ui::resetPrintSink(); }
   std::vector<Printed> printed;
 };
+
+// On a screen's query tab: each of the three views searched (one row each) and its list printed.
+template <class Screen>
+void printEachQueryView(Screen& s) {
+  using documents::ui::DocAction;
+  using documents::ui::QueryView;
+  for (QueryView v : {QueryView::Documents, QueryView::Summary, QueryView::Detail}) {
+    s.setQueryView(v);
+    s.trigger(DocAction::SearchQuery);
+    ASSERT_EQ(s.queryGrid(v)->rowCount(), 1) << int(v);
+    s.trigger(DocAction::PrintQueryList);
+  }
+}

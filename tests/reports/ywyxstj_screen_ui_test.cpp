@@ -212,6 +212,40 @@ TEST_P(YwyxstjScreen, QueryDialogHandsBackTheChosenFilters) {
   EXPECT_TRUE(f.warehouseName.isEmpty()) << dialog.comCk->currentText().toStdString();
 }
 
+// With partners bound to warehouses, the query dialog lists the customers of the operator's
+// warehouses and of all of them, read again each time "查询" opens it.
+TEST_P(YwyxstjScreen, QueryDialogListsTheOperatorsCustomersEachTimeItOpens) {
+  addWarehouse("850002", "二号仓");
+  addCustomer("850002", "戊商行");
+  addCustomer("850003", "己公司");
+  dm().execSql("update jxc_ckxx set ck_asn='100001,' where ck_sn='850001'");
+  dm().execSql("update jxc_ckxx set ck_asn='100009,' where ck_sn='850002'");
+  dm().execSql("update jxc_khxx set ck_sn='850001' where kh_sn='850001'");
+  dm().execSql("update jxc_khxx set ck_sn='850002' where kh_sn='850002'");
+  dm().execSql("update jxc_khxx set ck_sn='-1' where kh_sn='850003'");
+  dm().execSql("insert into jxc_role (r_sn,r_name,cggl,xsgl,kcgl,tjgl,qtcz,scjg,scjh,wlzk,rcgl) select '100002','业务',"
+               "cggl,xsgl,kcgl,tjgl,qtcz,scjg,scjh,wlzk,rcgl from jxc_role where r_sn='100001'");
+  loginState().roleSn = "100002";
+  testing_support::setSetting("cs_cgyh", 1);
+  testing_support::setSetting("cs_shtc", 1);
+  auto s = shown();
+  QStringList listed;
+  platform::setModalHook([&listed](QDialog* d) {
+    auto* cx = qobject_cast<TF_Ywyxstj_Cx*>(d);
+    if (!cx) return int(QDialog::Rejected);
+    listed.clear();
+    for (int r = 0; r < cx->cxGridKhView->rowCount(); ++r)
+      if (cx->cxGridKhView->str(r, "kh_sn").startsWith("85")) listed << cx->cxGridKhView->str(r, "kh_sn");  // not the seed's
+    return int(QDialog::Rejected);
+  });
+  s->btnQuery->click();
+  EXPECT_EQ(listed.join(' ').toStdString(), "850001 850003");
+  // The other warehouse takes the operator in: the next opening lists its customer too.
+  dm().execSql("update jxc_ckxx set ck_asn='100009,100001,' where ck_sn='850002'");
+  s->btnQuery->click();
+  EXPECT_EQ(listed.join(' ').toStdString(), "850001 850002 850003");
+}
+
 // 导出 writes the commission summary shown, as .xlsx.
 TEST_P(YwyxstjScreen, ExportsTheCommissionSummary) {
   QTemporaryDir dir;

@@ -32,6 +32,7 @@ TF_PrinSele::TF_PrinSele(const QString& chooserKind, QWidget* parent) : QDialog(
       continue;
     }
     r->setText(choices.at(i).caption);
+    r->setEnabled(choices.at(i).allowed);
     r->setChecked(i == checked);
     connect(r, &QRadioButton::clicked, this, [chooserKind, i] { documents::chooseTemplate(chooserKind, i); });
   }

@@ -6,7 +6,8 @@ class QPushButton;
 
 // "选择打印单据样式": the operator picks the template of a kind ("cgjh", "spxs") that the next
 // prints use.  A click on a radio button chooses at once (documents/printchooser.h); 确定, F5,
-// 退出 and Esc all just close.
+// 退出 and Esc all just close.  A template with prices the operator's rights withhold is shown
+// disabled.
 class TF_PrinSele : public QDialog {
   Q_OBJECT
  public:

@@ -14,6 +14,7 @@
 #include "core/printvars.h"
 #include "core/ui/combos.h"
 #include "db/database.h"
+#include "documents/ui/gridprint.h"
 #include "masterdata/masterlist.h"
 #include "masterdata/staff.h"
 #include "platform/messages.h"
@@ -162,16 +163,8 @@ void MasterListDialog::applyFilter(const platform::grid::GridFilter& filter) {
 platform::report::ReportDataset MasterListDialog::shownRows() const { return gridRows(grid_); }
 
 platform::report::ReportDataset gridRows(platform::grid::DataGrid* grid) {
-  platform::report::ReportDataset d;
   grid->fetchAll();
-  d.columns = grid->fieldNames();
-  for (int r = 0, n = grid->rowCount(); r < n; ++r) {
-    QStringList row;
-    row.reserve(d.columns.size());
-    for (const QString& f : d.columns) row << grid->str(r, f);
-    d.addRow(row);
-  }
-  return d;
+  return documents::ui::printedRows(grid);
 }
 
 bool MasterListDialog::printList() {
@@ -257,6 +250,7 @@ QStringList checkedChildren(const QTreeWidgetItem* root) {
 platform::grid::GridColumn hiddenColumn(const QString& field) {
   platform::grid::GridColumn c(field, field, 40);
   c.visible = false;
+  c.carried = true;
   return c;
 }
 

@@ -65,7 +65,7 @@ class MasterListDialog : public adminui::AdminDialog {
   // Shows what a search dialog found (every row for an empty filter) with the key box
   // cleared; `newestFirst` lists it by id descending until the next key search.
   void showSearchResult(const platform::grid::GridFilter& filter, bool newestFirst = false);
-  // The rows the filter shows, every field of the rows, as a print dataset.
+  // The rows the filter shows, as a print dataset of what the grid shows of them.
   platform::report::ReportDataset shownRows() const;
   // Previews the shown rows through the list's template with the company variables;
   // false when nothing was shown (no rows, or no template).
@@ -124,7 +124,8 @@ QTreeWidget* checkTree(QWidget* parent);  // "chkTree", no header
 bool setChildChecked(QTreeWidgetItem* root, const QString& name, bool checked);
 QStringList checkedChildren(const QTreeWidgetItem* root);
 
-// Every field of the rows a grid shows (filter and sort as shown), as a print dataset.
+// The rows a grid shows (filter and sort as shown) as a print dataset, with what the grid
+// shows of them (documents::ui::printedRows).
 platform::report::ReportDataset gridRows(platform::grid::DataGrid* grid);
 
 // A hidden column of a list grid (codes and keys the screen reads but does not show).

@@ -201,6 +201,9 @@ class Layouter {
       case Field::Sum: {
         if (f.dataset != dataset_) break;
         const int col = lines_.columnIndex(f.name);
+        // The total of a column that lines with columns do not hold (a list printed without
+        // a column its operator may not see) is no figure at all, not a 0.
+        if (col < 0 && !lines_.columns.isEmpty()) break;
         double sum = 0;
         for (int r = first; r <= last && col >= 0; ++r) sum += numberValue(lines_.value(r, col));
         value = numberText(sum);
@@ -246,6 +249,7 @@ class Layouter {
   void resolve(const Instance& inst, RenderedPage* page) const {
     const QPointF offset(t_.margins.left(), inst.y);
     for (const ReportObject& o : inst.band->objects) {
+      if (!o.column.isEmpty() && lines_.columnIndex(o.column) < 0) continue;
       PlacedItem item;
       item.object = o;
       item.band = inst.band->kind;

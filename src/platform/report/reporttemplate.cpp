@@ -346,7 +346,7 @@ class Parser {
     o->kind = ObjectKind::Text;
     if (!checkAttributes({"x", "y", "w", "h", "font", "size", "bold", "italic", "underline", "align", "valign",
                           "wrap", "shrink", "color", "fill", "border", "lineWidth", "padding", "format",
-                          "blankZero"}))
+                          "blankZero", "column"}))
       return false;
     if (!readRect(o)) return false;
     TextStyle& s = o->style;
@@ -374,6 +374,7 @@ class Parser {
     if (!number("lineWidth", &o->lineWidth, 0.2)) return false;
     if (!number("padding", &o->padding, 0.6)) return false;
     o->format = attr("format").trimmed();
+    o->column = attr("column").trimmed();
     o->content = xml_.readElementText();
     return !xml_.hasError();
   }
@@ -542,6 +543,8 @@ QStringList checkTemplate(const Template& tmpl, const QStringList& variables, co
     for (const ReportObject& o : band.objects) {
       if (o.kind == ObjectKind::Text || o.kind == ObjectKind::Barcode || o.kind == ObjectKind::Image)
         checkFields(o, o.content);
+      if (!o.column.isEmpty() && !cols.contains(o.column.toLower()))
+        report(o.sourceLine, QStringLiteral("属性 column 的 %1 不是本类报表明细提供的列").arg(o.column));
       if (o.kind == ObjectKind::Text && !isKnownFormat(o.format))
         report(o.sourceLine, QStringLiteral("格式 %1 无法识别").arg(o.format));
       if (o.kind == ObjectKind::Image && !o.content.contains(QLatin1Char('['))) {

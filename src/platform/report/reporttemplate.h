@@ -68,6 +68,10 @@ struct ReportObject {
   bool barcodeText = true;    // human-readable text under a linear barcode
   bool keepAspect = true;     // image
   bool blankZero = false;     // a text whose every field is a zero number prints empty
+  // Text: the line column it belongs to (a column's caption, cells and total).  It prints only
+  // while the line dataset holds that column, so a list printed without the columns its
+  // operator may not see leaves their captions and totals out too.
+  QString column;
   int sourceLine = 0;         // line of the template text, for messages
 };
 

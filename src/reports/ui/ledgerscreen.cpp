@@ -387,7 +387,7 @@ void LedgerLineScreen::printList() {
   const platform::report::ReportDataset lines = platform::report::ReportDataset::fromQuery(q);
   q.close();
   if (lines.rowCount() == 0 && !v.printsEmpty) return;
-  report.setLines(lines);
+  report.setLines(documents::ui::withoutHiddenColumns(lines, grids[lastView_]));
   documents::ui::sendReport(report, documents::ui::PrintWay::Preview, this);
 }
 

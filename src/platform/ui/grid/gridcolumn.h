@@ -24,6 +24,9 @@ struct GridColumn {
   ColumnKind kind = ColumnKind::Text;
   QString displayFormat;    // a display pattern; overrides the one the kind takes from the settings
   bool visible = true;
+  // A field the screen carries without ever showing it (a key, a code its print template
+  // reads): a list print still takes it, where it leaves out every other hidden column.
+  bool carried = false;
   QString band;             // caption of the band above the column, for banded grids ("" none)
   SummaryKind summary = SummaryKind::None;
   // The footer pattern; a caption may lead it ("记录数：0", "合计：#,0.00").  Empty: "0" for
