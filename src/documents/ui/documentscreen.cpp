@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/closedbooks.h"
 #include "core/loginstate.h"
 #include "core/rights.h"
 #include "core/ui/combos.h"
@@ -672,7 +673,8 @@ void DocumentScreen::startEntry() {
   const DateRange month = monthToDate(today);
   tdate1->setDate(month.from);
   tdate2->setDate(month.to);
-  setDocumentDate(today);
+  // A new document is never proposed inside the settled period.
+  setDocumentDate(books::closing::entryDay());
   applyRights();
   beginNewDocument();
   if (offersBarcodePanel())
@@ -724,7 +726,7 @@ void DocumentScreen::beginNewDocument() {
   // batches and cost on that day.  Only the screens whose date follows the setting keep the
   // previous document's date, and only when the setting says so.
   if (!desc_.newDateBySetting || loginState().setting(QStringLiteral("cs_djrq")) == QLatin1String("0"))
-    setDocumentDate(platform::clock::today());
+    setDocumentDate(books::closing::entryDay());
   startNewDocument();
   updateLineButtons();
 }

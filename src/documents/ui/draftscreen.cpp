@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "core/bookslinks.h"
+#include "core/closedbooks.h"
 #include "core/loginstate.h"
 #include "core/ui/asking.h"
 #include "core/ui/numberedit.h"
@@ -391,8 +392,10 @@ void DraftScreen::printStored(const QString& number, bool preview) {
 
 DocumentScreen::SaveOutcome DraftScreen::saveAsked(const QString& refusal, const QStringList& questions,
                                                    const std::function<SavedDocument()>& run) {
-  if (!refusal.isEmpty()) {
-    platform::info(refusal);
+  const QString closed =
+      draft_ ? books::closing::closedRefusal(draft_->date(), books::closing::Action::Save) : QString();
+  if (!refusal.isEmpty() || !closed.isEmpty()) {
+    platform::info(refusal.isEmpty() ? closed : refusal);
     return SaveOutcome::Refused;
   }
   for (const QString& q : questions)
