@@ -61,7 +61,7 @@ TEST_P(DboTest, CreatingAllTablesAgainLeavesExactlyTheSeedRows) {
 
 TEST_P(DboTest, CreatingAllTablesFillsInMissingTables) {
   for (const char* t : {"jxc_goods", "jxc_xtcs", "jxc_wxd"}) dm().execSql(QString("drop table ") + t);
-  EXPECT_EQ(dm().ADOConn.tables().size(), 205);
+  EXPECT_EQ(dm().ADOConn.tables().size(), 206);
   DBO::createAllTables();
   EXPECT_EQ(dm().ADOConn.tables().size(), 209);
   EXPECT_EQ(rowCounts(), seedCounts_);

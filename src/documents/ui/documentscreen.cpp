@@ -22,7 +22,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/closedbooks.h"
 #include "core/loginstate.h"
 #include "core/rights.h"
 #include "core/ui/combos.h"
@@ -673,8 +672,7 @@ void DocumentScreen::startEntry() {
   const DateRange month = monthToDate(today);
   tdate1->setDate(month.from);
   tdate2->setDate(month.to);
-  // A new document is never proposed inside the settled period.
-  setDocumentDate(books::closing::entryDay());
+  setDocumentDate(newDocumentDate());
   applyRights();
   beginNewDocument();
   if (offersBarcodePanel())
@@ -721,12 +719,14 @@ void DocumentScreen::runSave() {
   if (outcome == SaveOutcome::Saved) beginNewDocument();
 }
 
+QDate DocumentScreen::newDocumentDate() const { return platform::clock::today(); }
+
 void DocumentScreen::beginNewDocument() {
   // One back-dated document must not silently back-date the next: it would post its stock,
   // batches and cost on that day.  Only the screens whose date follows the setting keep the
   // previous document's date, and only when the setting says so.
   if (!desc_.newDateBySetting || loginState().setting(QStringLiteral("cs_djrq")) == QLatin1String("0"))
-    setDocumentDate(books::closing::entryDay());
+    setDocumentDate(newDocumentDate());
   startNewDocument();
   updateLineButtons();
 }

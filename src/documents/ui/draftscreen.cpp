@@ -85,6 +85,8 @@ void DraftScreen::discardDraft() {
   cxGridView->clear();
 }
 
+QDate DraftScreen::newDocumentDate() const { return books::closing::entryDay(); }
+
 void DraftScreen::documentDateChanged(const QDate& date) {
   // A failure keeps the document as it was (number, date and lines) and is shown.
   try {
