@@ -7,6 +7,7 @@
 #include "core/balances.h"
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
+#include "core/closedbooks.h"
 #include "core/corehelpers.h"
 #include "core/errors.h"
 #include "core/formats.h"
@@ -146,6 +147,7 @@ CashSaveResult saveCashEntry(const CashEntrySide& side, const CashEntry& e) {
   const QString note = cashNote(e.note);
   const double signedAmount = side.sign * e.amount;
   return savedInOneTransaction([&]() -> QString {
+    books::closing::refuseClosed(date, books::closing::Action::Save);
     if (e.rowId == 0) {
       const QString number =
           nextDocNumberForDate(QStringLiteral("jxc_xjyh"), QStringLiteral("gl_djh"), side.prefixText(), date);
@@ -172,6 +174,7 @@ CashSaveResult saveCashTransfer(const CashTransfer& t) {
   if (overBalance()) return {overdrawn};
   const QString date = cashStampedDate(t.date);
   return savedInOneTransaction([&]() -> QString {
+    books::closing::refuseClosed(date, books::closing::Action::Save);
     if (overBalance()) throw CoreError(overdrawn);
     const QString number =
         nextDocNumberForDate(QStringLiteral("jxc_xjyh"), QStringLiteral("gl_djh"), QStringLiteral("XZ"), date);
@@ -190,6 +193,9 @@ docs::ActionResult checkCashNumber(const QString& number) {
   if (rows.empty())
     return cashOutcome(exists(QStringLiteral("select id from jxc_xjyh where gl_djh=?"), {number}) ? Status::AlreadyChecked
                                                                                                  : Status::NoLines);
+  if (const QString closed = books::closing::closedRefusal(rows.str(0, 2), books::closing::Action::Check);
+      !closed.isEmpty())
+    return cashOutcome(Status::Refused, closed);
   markCashRows(rows, QStringLiteral("1"));
   tx.commit();
   return cashOutcome(Status::Posted);
@@ -209,6 +215,9 @@ docs::ActionResult cancelCashNumber(const QString& number) {
                                           " and xj_dlx in (?,?,?)"),
                            {number, kinds[0], kinds[1], kinds[2]});
   if (rows.empty()) return cashOutcome(Status::NoLines);
+  if (const QString closed = books::closing::closedRefusal(rows.str(0, 2), books::closing::Action::Cancel);
+      !closed.isEmpty())
+    return cashOutcome(Status::Refused, closed);
   markCashRows(rows, QStringLiteral("0"));
   tx.commit();
   return cashOutcome(Status::Cancelled);

@@ -5,6 +5,7 @@
 #include "core/balances.h"
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
+#include "core/closedbooks.h"
 #include "core/corehelpers.h"
 #include "core/errors.h"
 #include "core/formats.h"
@@ -104,6 +105,7 @@ MoneySaveResult saveExpense(const ExpenseSide& side, const ExpenseEntry& e) {
   const QString note = sanitizeInput(e.note.trimmed()).left(kExpenseNoteLength);
   const double signedAmount = round8(side.sign * e.amount);
   return savedInOneTransaction([&]() -> QString {
+    books::closing::refuseClosed(date, books::closing::Action::Save);
     if (e.rowId == 0) {
       const QString number =
           nextDocNumberForDate(QStringLiteral("jxc_yyfy"), QStringLiteral("gl_djh"), side.prefixText(), date);
@@ -163,6 +165,9 @@ docs::ActionResult checkExpenseNumber(const QString& number) {
   if (rows.empty())
     return fyOutcome(exists(QStringLiteral("select id from jxc_yyfy where gl_djh=?"), {number}) ? Status::AlreadyChecked
                                                                                                  : Status::NoLines);
+  if (const QString closed = books::closing::closedRefusal(rows.str(0, 2), books::closing::Action::Check);
+      !closed.isEmpty())
+    return fyOutcome(Status::Refused, closed);
   // No journal row on an account that no longer exists (deleted or renamed meanwhile).
   for (int i = 0; i < rows.size(); ++i) {
     const QString account = rows.str(i, 4);
@@ -203,6 +208,9 @@ docs::ActionResult cancelExpenseNumber(const QString& number) {
                                           " and (fy_flag='1' or fy_flag='2')"),
                            {number});
   if (rows.empty()) return fyOutcome(Status::NoLines);
+  if (const QString closed = books::closing::closedRefusal(rows.str(0, 2), books::closing::Action::Cancel);
+      !closed.isEmpty())
+    return fyOutcome(Status::Refused, closed);
   exec(QStringLiteral("delete from jxc_xjyh where gl_djh=? and xj_dlx in (?,?)"), {number, kinds[0], kinds[1]});
   for (int i = 0; i < rows.size(); ++i) {
     exec(QStringLiteral("update jxc_yyfy set fy_chk='0' where id=?"), {rows.integer(i, 0)});

@@ -7,6 +7,7 @@
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
 #include "core/cancelframe.h"
+#include "core/closedbooks.h"
 #include "core/documentmoney.h"
 #include "core/loginstate.h"
 #include "core/moneyposting.h"
@@ -283,6 +284,7 @@ MoneySaveResult saveMoneyDocument(const MoneySide& side, const MoneyEntry& e) {
   if (!r.saved()) return r;
   const QString note = e.note.trimmed().left(kNoteLength);
   return savedInOneTransaction([&]() -> QString {
+    books::closing::refuseClosed(e.date, books::closing::Action::Save);
     if (side.money() && !cashAccountExists(e.account)) throw CoreError(moneyU8(side.noAccount));
     if (e.number.isEmpty()) {
       if (!exists(QStringLiteral("select 1 from ") + moneyU8(side.partnerTable) + QStringLiteral(" where ") +
@@ -333,6 +335,8 @@ docs::ActionResult checkMoneyDocument(const MoneySide& side, const QString& numb
   const MoneyRow m = readMoneyRow(side, number);
   if (!m.found) return outcome(Status::NoLines);
   if (m.checked) return outcome(Status::AlreadyChecked);
+  if (const QString closed = books::closing::closedRefusal(m.date, books::closing::Action::Check); !closed.isEmpty())
+    return outcome(Status::Refused, closed);
   if (side.money()) {
     // No money row on an account that no longer exists.
     if (!cashAccountExists(m.account)) return outcome(Status::Refused, moneyU8(side.noAccount));
@@ -355,6 +359,8 @@ docs::ActionResult cancelMoneyDocument(const MoneySide& side, const QString& num
   Transaction tx(conn());
   const MoneyRow m = readMoneyRow(side, number);
   if (!m.found || !m.checked) return outcome(Status::NoLines);
+  if (const QString closed = books::closing::closedRefusal(m.date, books::closing::Action::Cancel); !closed.isEmpty())
+    return outcome(Status::Refused, closed);
   const QString kind = side.partnerKindText();
   if (side.money()) {
     // The money's ledger row and its write-off, the write-off's balancing goods

@@ -6,6 +6,7 @@
 
 #include "core/balances.h"
 #include "core/bookslinks.h"
+#include "core/closedbooks.h"
 #include "core/errors.h"
 #include "core/fifo.h"
 #include "core/goodsledger.h"
@@ -70,8 +71,13 @@ CheckedHeader Session::readCheckedHeader() {
     refuse(notCheckedRefusal(number_));
     return h;
   }
-  h.found = true;
   h.date = columnOf(h.row, kind_.date());
+  // A document on or before the books' closing date stays as the settlement carried it.
+  if (const QString closed = books::closing::closedRefusal(h.date, books::closing::Action::Cancel); !closed.isEmpty()) {
+    refuse(closed);
+    return h;
+  }
+  h.found = true;
   h.warehouse = columnOf(h.row, QStringLiteral("ck_sn"));
   h.partner = columnOf(h.row, kind_.partnerCol());
   h.checker = columnOf(h.row, kind_.checker());
@@ -161,10 +167,11 @@ void Session::commitCancel(const std::function<void()>& body, const std::functio
 }
 
 void Session::requireChecked() const {
-  if (!exists(QStringLiteral("select id from ") + kind_.header() + QStringLiteral(" where ") + kind_.status() +
-                  QStringLiteral("=1 and gl_djh=? limit 1"),
-              {number_}))
-    throw CoreError(notCheckedRefusal(number_));
+  const Rows checked = select(QStringLiteral("select ") + kind_.date() + QStringLiteral(" from ") + kind_.header() +
+                                  QStringLiteral(" where ") + kind_.status() + QStringLiteral("=1 and gl_djh=? limit 1"),
+                              {number_});
+  if (checked.empty()) throw CoreError(notCheckedRefusal(number_));
+  books::closing::refuseClosed(checked.str(0, 0), books::closing::Action::Cancel);
 }
 
 void Session::deleteUncheckedNamesakes() const {

@@ -7,6 +7,7 @@
 
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
+#include "core/closedbooks.h"
 #include "core/documentkinds.h"
 #include "core/numbering.h"
 #include "core/purchaseposting.h"
@@ -315,12 +316,13 @@ QString unsavedRefusal(const QString& number) {
   return QStringLiteral("单据") + number + QStringLiteral("还未保存，不能审核！");
 }
 
-// The refusals a check tests again where nothing can change under it: a document the one
-// checked names was deleted by a settlement (it can only be deleted now); the kind's own
-// refusal that prepareCheck answered (with `testsRefusal`); a shortage the operator did not
-// accept.
-void refuseCheck(const DocumentKind& k, const QString& number, const QString& warehouse, bool shortageAccepted,
-                 bool testsRefusal) {
+// The refusals a check tests again where nothing can change under it: a document dated on or
+// before the books' closing date (`date`: the header's); a document the one checked names was
+// deleted by a settlement (it can only be deleted now); the kind's own refusal that
+// prepareCheck answered (with `testsRefusal`); a shortage the operator did not accept.
+void refuseCheck(const DocumentKind& k, const QString& number, const QString& date, const QString& warehouse,
+                 bool shortageAccepted, bool testsRefusal) {
+  books::closing::refuseClosed(date, books::closing::Action::Check);
   const QString settled = books::sources::settledSourceRefusal(k, number);
   if (!settled.isEmpty()) throw CoreError(settled);
   if (testsRefusal && k.checkRefusal)
@@ -379,7 +381,10 @@ docs::ActionResult checkRows(const DocumentKind& k, const QString& number, bool 
                   QStringLiteral("=0 limit 1"),
               {number}))
     throw CoreError(unsavedRefusal(number));
-  refuseCheck(k, number, QString(), shortageAccepted, false);
+  refuseCheck(k, number, scalar(QStringLiteral("select ") + k.date() + QStringLiteral(" from ") + h +
+                                    QStringLiteral(" where gl_djh=? and ") + s + QStringLiteral("=0 order by id limit 1"),
+                                {number}),
+              QString(), shortageAccepted, false);
   markChecked(k, QStringLiteral("gl_djh=? and ") + s + QStringLiteral("=0"), {number}, false);
   k.post(number);
   r.status = docs::ActionResult::Status::Posted;
@@ -506,7 +511,7 @@ docs::ActionResult checkOnce(const DocumentKind& k, const QString& number, bool 
       tx.commit();
       return alreadyChecked(k, number, head);
     }
-    refuseCheck(k, number, head.warehouse, shortageAccepted, testsRefusal);
+    refuseCheck(k, number, head.date, head.warehouse, shortageAccepted, testsRefusal);
     markChecked(k, QStringLiteral("id=?"), {head.id}, headerAhead);
     // The number's other unchecked headers go (a lone header is the one just checked).
     if (headers->count > 1) deleteUncheckedNamesakes(k, number);
@@ -577,6 +582,8 @@ namespace docs {
 
 Prepared prepareCheck(const DocumentKind& kind, const QString& number) {
   Prepared p;
+  p.refusal = books::closing::closedDocumentRefusal(kind, number, books::closing::Action::Check);
+  if (p.refused()) return p;
   if (kind.checkRefusal) {
     p.refusal = kind.checkRefusal(number);
     if (p.refused()) return p;

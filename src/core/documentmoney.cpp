@@ -4,6 +4,7 @@
 
 #include "core/balances.h"
 #include "core/bookssql.h"
+#include "core/closedbooks.h"
 #include "core/documentkinds.h"
 #include "core/loginstate.h"
 #include "core/moneyposting.h"
@@ -137,6 +138,7 @@ DocumentMoneySaved saveDocumentMoney(const DocumentMoney& m) {
   DocumentMoneySaved saved;
   books::StatementScope scope;
   Transaction tx(books::conn());
+  if (!m.clearOnly) books::closing::refuseClosed(m.date, books::closing::Action::Save);
   // The document as it is now (other money may have changed its remark meanwhile).
   const books::Rows doc = documentMoneyHead(k, side, QStringLiteral("a.") + dmCol(k.head.note), m.documentNumber);
   if (doc.empty()) throw CoreError(documentGone(m.documentNumber));

@@ -81,7 +81,7 @@ int largestSerialOf(const std::vector<std::pair<QString, QString>>& columns, con
   const auto add = [&](const QString& table, const QString& column, bool settledOnly) {
     sql += (sql.isEmpty() ? QStringLiteral("select max(n) from (") : QStringLiteral(" union all ")) +
            QStringLiteral("select (select ") + column + QStringLiteral(" from ") + table + QStringLiteral(" where ") +
-           (settledOnly ? QStringLiteral("exists(select 1 from jxc_nj where nj_year>=?) and ") : QString()) + column +
+           (settledOnly ? QStringLiteral("exists(select 1 from jxc_jsrq where js_rq>=?) and ") : QString()) + column +
            QStringLiteral(">=? and ") + column + QStringLiteral("<=? order by ") + column +
            QStringLiteral(" desc limit 1) as n");
     if (settledOnly) params << day;
@@ -129,7 +129,7 @@ bool carriedByPostedRows(const QString& number) {
 
 // True when a settlement is recorded up to the day or after it.
 bool settledUpTo(const QDate& day) {
-  return !dm().queryScalar(QStringLiteral("select nj_year from jxc_nj where nj_year>=? limit 1"),
+  return !dm().queryScalar(QStringLiteral("select js_rq from jxc_jsrq where js_rq>=? limit 1"),
                            {day.toString(platform::kDateFormat)})
               .isEmpty();
 }

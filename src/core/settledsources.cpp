@@ -1,6 +1,7 @@
 #include "core/settledsources.h"
 
 #include "core/bookssql.h"
+#include "core/closedbooks.h"
 #include "core/documentmoney.h"
 #include "core/numbering.h"
 #include "platform/clock.h"
@@ -37,7 +38,7 @@ QString settledSourceRefusal(const docs::DocumentKind& kind, const QString& numb
       const QString gone = named.str(i, 0);
       const QDate day = docnumber::dayOf(gone);
       if (!day.isValid() ||
-          !exists(QStringLiteral("select 1 from jxc_nj where nj_year>=?"), {day.toString(platform::kDateFormat)}))
+          !books::closing::settledUpTo(day.toString(platform::kDateFormat)))
         continue;
       return QStringLiteral("单据") + number + QStringLiteral("引用的") + source.nameText() + QStringLiteral("【") + gone +
              QStringLiteral("】已经数据结算，不能审核！");

@@ -274,6 +274,13 @@ void upgradeSchema() {
                                 "k.rkid=jxc_rklist.id2 and k.rkid<>0 and coalesce(k.gl_djh2,'')="
                                 "coalesce(jxc_rklist.gl_djh,''))"));
   }
+  if (stamp.compare(QStringLiteral("2023-05-26")) < 0) {
+    // The settlement dates, kept where the summary's screen and clean-up do not reach; a set
+    // settled before takes the dates its summary still records.
+    addColumnIfMissing(QStringLiteral("jxc_jsrq"), QStringLiteral("js_czrq"));
+    data.execSql(QStringLiteral("insert into jxc_jsrq (js_rq,js_czrq) select nj_year,max(nj_jsrq) from jxc_nj where "
+                                "coalesce(nj_year,'')<>'' and nj_year not in (select js_rq from jxc_jsrq) group by nj_year"));
+  }
   // The level is written last: a failure above leaves the old stamp, to be tried again.
   data.execSql(QStringLiteral("update jxc_xtcs set cs_employdate=?"), {level});
   tx.commit();

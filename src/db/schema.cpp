@@ -41,7 +41,7 @@ const char* const kCreationOrder[] = {
       "jxc_kdd", "jxc_kdgs", "jxc_jgrkd", "jxc_jgrksp", "jxc_goodstm", "jxc_goodsdw",
       "jxc_goodsdwtmp", "jxc_tempspxf2", "jxc_hjxx", "jxc_poscs", "jxc_xshhsp", "jxc_xshhd",
       "jxc_cgsp", "jxc_cgd", "jxc_xssp", "jxc_xsd", "jxc_wfshlist", "jxc_cfkbmb", "jxc_planpltmp",
-      "jxc_rklist", "jxc_cklist", "jxc_wxcs", "jxc_wxsp", "jxc_djh_moves", "jxc_djh_floor", "jxc_wxd",
+      "jxc_rklist", "jxc_cklist", "jxc_wxcs", "jxc_wxsp", "jxc_djh_moves", "jxc_djh_floor", "jxc_jsrq", "jxc_wxd",
       "jxc_online", "jxc_qcjs"
 };
 

@@ -111,6 +111,9 @@ const std::vector<TableDef>& stockTables() {
       // summary rows of the year-end settlement: one row per item settled
       {"jxc_nj", {Var("nj_jsrq", 16), Var("nj_year", 16), NVar("nj_xm", 32), Int("nj_ds"), Num("nj_sl"),
         Num("nj_je")}},
+      // the settlement dates: one row per date the books were settled to (the latest closes
+      // them), with the day the run was made; nothing but the settlement writes or deletes it
+      {"jxc_jsrq", {Var("js_rq", 16), Var("js_czrq", 16)}},
   };
   return tables;
 }

@@ -1,6 +1,7 @@
 #include "documents/draftlines.h"
 
 #include "core/bookssql.h"
+#include "core/closedbooks.h"
 #include "core/errors.h"
 #include "core/numbering.h"
 #include "db/database.h"
@@ -56,9 +57,16 @@ QString DraftLines::ownNumber() const {
   return fresh;
 }
 
+QString DraftLines::numberToSave() const {
+  books::closing::refuseClosed(date_, books::closing::Action::Save);
+  return ownNumber();
+}
+
 void DraftLines::store(const std::function<void(const QString& number)>& write) {
   books::StatementScope scope;
   Transaction tx(books::conn());
+  // Lines entered or imported for a settled day could never be saved.
+  books::closing::refuseClosed(date_, books::closing::Action::Save);
   followMove();
   const QString number = ownNumber();
   write(number);
@@ -71,6 +79,7 @@ void DraftLines::changeDate(const QString& newDate) {
   if (date == date_) return;
   books::StatementScope scope;
   Transaction tx(books::conn());
+  books::closing::refuseClosed(date, books::closing::Action::Change);
   const QString fresh = freeNumber(*kind_, date);
   moveLines(number_, fresh);
   tx.commit();

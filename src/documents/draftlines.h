@@ -58,6 +58,9 @@ class DraftLines {
   // number of the date to which all this operator's lines of the current number were moved.
   // The object is not changed: after the commit the caller calls adopt() with the answer.
   QString ownNumber() const;
+  // The same for a save: refused (CoreError, the caller's transaction rolls back) while the
+  // document's date is on or before the books' closing date.
+  QString numberToSave() const;
   void adopt(const QString& number) { number_ = number; }
 
   // Number of this operator's lines under the number.

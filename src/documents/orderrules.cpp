@@ -1,6 +1,7 @@
 #include "documents/orderrules.h"
 
 #include "core/bookssql.h"
+#include "core/closedbooks.h"
 #include "core/doccheck.h"
 #include "core/documentkinds.h"
 #include "core/errors.h"
@@ -47,6 +48,11 @@ docs::ActionResult checkOrderIn(const OrderRules& o, const QString& number) {
   if (head.integer(0, 1) == 1) {
     exec(deleteNamesakes, {number});
     r.status = docs::ActionResult::Status::AlreadyChecked;
+    return r;
+  }
+  r.message = books::closing::closedDocumentRefusal(k, number, books::closing::Action::Check);
+  if (!r.message.isEmpty()) {
+    r.status = docs::ActionResult::Status::Refused;
     return r;
   }
   exec(QStringLiteral("update %1 set %2=1,%3=?,%4=? where id=?").arg(k.header(), k.status(), k.checker(), k.checkDate()),
@@ -103,7 +109,8 @@ docs::ActionResult cancelOrderCheck(const OrderRules& o, const QString& number) 
   docs::ActionResult r;
   books::StatementScope scope;
   Transaction tx(books::conn());
-  r.message = orderCancelRefusal(o, number);
+  r.message = books::closing::closedDocumentRefusal(k, number, books::closing::Action::Cancel);
+  if (r.message.isEmpty()) r.message = orderCancelRefusal(o, number);
   if (!r.message.isEmpty()) {
     r.status = docs::ActionResult::Status::Refused;
     return r;
@@ -146,7 +153,7 @@ OrderSaveResult runOrderSave(const OrderRules& o, DraftLines& draft, const Order
   OrderSaveResult result{.checked = checksOnSave(k)};
   books::StatementScope scope;
   Transaction tx(books::conn());
-  result.number = draft.ownNumber();
+  result.number = draft.numberToSave();
   const QString zeros = QString::fromLatin1(o.zeroColumns);
   const int zeroCount = zeros.isEmpty() ? 0 : int(zeros.count(QLatin1Char(',')) + 1);
   exec(QStringLiteral("insert into ") + k.header() + QStringLiteral(" (gl_djh,") + k.partnerCol() + QLatin1Char(',') +
@@ -176,6 +183,7 @@ QString changeOrderHeader(const OrderRules& o, const QString& number, const Orde
   if (h.handler.isEmpty()) throw CoreError(kChooseHandler);
   books::StatementScope scope;
   Transaction tx(books::conn());
+  books::closing::refuseClosed(numberDay, books::closing::Action::Change);
   const books::Rows head = books::select(QStringLiteral("select id,") + k.status() + QLatin1Char(',') + k.date() +
                                              QStringLiteral(" from ") + k.header() + QStringLiteral(" where gl_djh=? order by ") +
                                              k.status() + QStringLiteral(" desc,id"),

@@ -2,9 +2,10 @@
 
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
-#include "core/oplog.h"
+#include "core/closedbooks.h"
 #include "core/errors.h"
 #include "core/numbering.h"
+#include "core/oplog.h"
 #include "db/database.h"
 #include "documents/draftlines.h"
 #include "documents/linematerials.h"
@@ -102,6 +103,7 @@ QString redatePendingRows(const docs::DocumentKind& k, const QString& number, co
                           const QString& date, const QString& note) {
   books::StatementScope scope;
   Transaction tx(books::conn());
+  books::closing::refuseClosed(date, books::closing::Action::Change);
   if (auto refused = pendingRefusal(k, number)) throw CoreError(*refused);
   const QString day = date.left(10);
   QString target = proposed.isEmpty() ? number : proposed;

@@ -88,7 +88,7 @@ SaveResult saveTradeDocument(const docs::DocumentKind& k, DraftLines& draft,
   SaveResult result;
   books::StatementScope scope;
   Transaction tx(books::conn());
-  const QString number = draft.ownNumber();
+  const QString number = draft.numberToSave();
   write(number);
   checkAfterSave(k, number, draft.date(), lines, [&] { return check(number); }, result);
   tx.commit();

@@ -1,8 +1,9 @@
 #include "inventory/losses.h"
 
-#include "core/errors.h"
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
+#include "core/closedbooks.h"
+#include "core/errors.h"
 #include "core/loginstate.h"
 #include "core/lookups.h"
 #include "core/numbering.h"
@@ -73,7 +74,7 @@ documents::SaveResult runLossSave(documents::DraftLines& draft, const LossEntry&
   documents::SaveResult result;
   books::StatementScope scope;
   Transaction tx(books::conn());
-  const QString number = draft.ownNumber();
+  const QString number = draft.numberToSave();
   exec(QStringLiteral("insert into ") + k.header() + QStringLiteral(" (gl_djh,ck_sn,") + k.date() +
            QStringLiteral(",") + k.status() + QStringLiteral(",") + k.checker() + QStringLiteral(",") + k.checkDate() +
            QStringLiteral(",u_sn,") + x + QStringLiteral("_note,a_name) values (?,?,?,0,'','',?,?,?)"),
@@ -413,6 +414,7 @@ QString changePendingLossDate(const QString& number, const QString& proposedNumb
   const QString x = docnumber::hasPrefix(number, "BY") ? QStringLiteral("by") : QStringLiteral("bs");
   books::StatementScope scope;
   Transaction tx(books::conn());
+  books::closing::refuseClosed(date, books::closing::Action::Change);
   if (auto refused = documents::pendingRefusal(k, number)) throw CoreError(*refused);
   QString target = proposedNumber.isEmpty() ? number : proposedNumber;
   if (target != number && (isDocNumberTaken(k.lines(), QStringLiteral("gl_djh"), target) ||

@@ -9,6 +9,7 @@
 #include "core/rounding.h"
 #include "core/smallroutines.h"
 #include "db/database.h"
+#include "inventory/settlement.h"
 #include "masterdata/goods.h"
 #include "platform/clock.h"
 
@@ -35,10 +36,20 @@ QString openingValueRefusal(const OpeningEntry& e) {
   return {};
 }
 
-// The goods has a ledger row with a document number in the warehouse.
+// The goods carries what a data settlement closed in the warehouse: the ledger row the
+// settlement carried forward (an opening row by its code, but no opening stock), or a batch
+// some document brought in.  Opening stock of such a goods is business already.
+bool carriedBySettlement(const QString& goods, const QString& warehouse) {
+  return exists(QStringLiteral("select 1 from jxc_goodslist where g_sn=? and ck_sn=? and gl_flag='qc' and ghs_name=? "
+                               "union all select 1 from jxc_rklist where g_sn=? and ck_sn=? and coalesce(gl_djh,'')<>''"),
+                {goods, warehouse, settlement::kCarryForward, goods, warehouse});
+}
+
+// The goods has a ledger row with a document number in the warehouse, or a carried balance.
 bool openingHasBusiness(const QString& goods, const QString& warehouse) {
   return exists(QStringLiteral("select 1 from jxc_goodslist where g_sn=? and ck_sn=? and gl_djh<>'' limit 1"),
-                {goods, warehouse});
+                {goods, warehouse}) ||
+         carriedBySettlement(goods, warehouse);
 }
 
 bool openingHasStockRow(const QString& goods, const QString& warehouse) {
@@ -82,13 +93,25 @@ QString openingWarehouseName(const QString& warehouse) {
 
 // FIFO: the stock row, the opening ledger row and the goods' costs from the batches.  The
 // value is what the batches hold, each its own rounded amount: two batches of 0.5 at 1.23 are
-// 0.62 each, 1.24 together, so that the last piece sold leaves nothing behind.
+// 0.62 each, 1.24 together, so that the last piece sold leaves nothing behind.  A batch counts
+// with what it still holds (its open quantity and the value its standing pieces left it), not
+// with what it came in with, and the pieces the goods still owes in the warehouse (taken
+// beyond the batches, not yet covered) are taken off: the stock is the batches less the debt.
 void openingRecomputeFromBatches(const QString& goods, const QString& warehouse) {
-  const books::Rows r =
-      books::select(QStringLiteral("select sum(gl_sl),sum(gl_zje) from jxc_rklist where g_sn=? and ck_sn=?"),
-                    {goods, warehouse});
-  const double q = std::abs(r.num(0, 0));
-  double a = books::roundTotal(std::abs(r.num(0, 1)));
+  const books::Rows r = books::select(
+      QStringLiteral("select (select coalesce(sum(gl_sysl),0) from jxc_rklist where g_sn=? and ck_sn=?),(select "
+                     "coalesce(sum(") +
+          batchValueSql(QStringLiteral("jxc_rklist")) +
+          QStringLiteral("),0) from jxc_rklist where g_sn=? and ck_sn=?),(select coalesce(sum(s.gl_sl-coalesce((select "
+                         "sum(c.gl_sl) from jxc_cklist c where c.gl_djh=s.gl_djh and c.gl_flag='bq' and c.ckid=s.id),0)),0) "
+                         "from jxc_cklist s where s.g_sn=? and s.ck_sn=? and s.rkid=0 and s.gl_djh2 is null and "
+                         "s.gl_sl>0 and s.gl_flag<>'bq'),(select coalesce(sum(s.gl_zcb-coalesce((select sum(c.gl_zcb) "
+                         "from jxc_cklist c where c.gl_djh=s.gl_djh and c.gl_flag='bq' and c.ckid=s.id),0)),0) from "
+                         "jxc_cklist s where s.g_sn=? and s.ck_sn=? and s.rkid=0 and s.gl_djh2 is null and s.gl_sl>0 "
+                         "and s.gl_flag<>'bq')"),
+      {goods, warehouse, goods, warehouse, goods, warehouse, goods, warehouse});
+  const double q = round8(r.num(0, 0) - r.num(0, 2));
+  double a = books::roundTotal(r.num(0, 1) - r.num(0, 3));
   double c = 0;
   if (books::isZero(q)) {
     a = 0;
@@ -205,6 +228,8 @@ DeleteResult deleteOpenings(const QString& warehouse, const QStringList& goods) 
       if (number.isEmpty())
         number = scalar(QStringLiteral("select gl_djh from jxc_goodslist where gl_flag<>'qc' and g_sn=? and ck_sn=? order by id limit 1"),
                         {g, warehouse});
+      // A balance a settlement carried stays: its rows are the closed books, not opening stock.
+      if (number.isEmpty() && carriedBySettlement(g, warehouse)) number = settlement::kCarryForward;
       const QString name = scalar(QStringLiteral("select g_name from jxc_goods where g_sn=?"), {g});
       if (!number.isEmpty()) {
         result.lines << QStringLiteral("商品编号：") + g + QStringLiteral(" 商品名称：") + name +
@@ -264,7 +289,8 @@ int bulkOpen(const BulkOpening& b) {
 
 QString batchAddRefusal(const OpeningEntry& e) {
   if (exists(QStringLiteral("select 1 from jxc_goodslist where gl_flag<>'qc' and g_sn=? and ck_sn=? limit 1"),
-             {e.goods, e.warehouse}))
+             {e.goods, e.warehouse}) ||
+      carriedBySettlement(e.goods, e.warehouse))
     return QString::fromUtf8(kBatchHasBusiness);
   if (exists(QStringLiteral("select 1 from jxc_rklist where g_sn=? and ck_sn=? and gl_kdrq=?"),
              {e.goods, e.warehouse, e.receiptDate}))
@@ -334,8 +360,11 @@ Statement goodsListStatement(const QString& warehouse, const QString& classSn) {
 }
 
 namespace {
+// The goods with business in the warehouse: a ledger row with a document number, or what a
+// settlement carried (its carry-forward row, a batch a document brought in).
 const char* const kOpeningBusiness =
-    " left join (select distinct g_sn as ggsn from jxc_goodslist where ck_sn=? and gl_djh<>'') e on a.g_sn=e.ggsn";
+    " left join (select g_sn as ggsn from jxc_goodslist where ck_sn=? and (gl_djh<>'' or (gl_flag='qc' and "
+    "ghs_name=?)) union select g_sn from jxc_rklist where ck_sn=? and coalesce(gl_djh,'')<>'') e on a.g_sn=e.ggsn";
 
 // A list of the warehouse's goods on sale but the balancing goods, by class: `selectFrom`
 // reads them (the goods a, their class c), `stocked` names the rows of the warehouse and
@@ -346,7 +375,7 @@ Statement openingGoodsStatement(const QString& selectFrom, const QString& stocke
   st.sql = selectFrom + QString::fromLatin1(kOpeningBusiness) + QStringLiteral(" where ") + stocked +
            QStringLiteral(".ck_sn=? and a.g_jy=0 and a.g_sn<>'00000000' order by a.gc_sn,") + ordered +
            QStringLiteral(".id");
-  st.params << warehouse << warehouse;
+  st.params << warehouse << settlement::kCarryForward << warehouse << warehouse;
   return st;
 }
 }  // namespace

@@ -42,7 +42,9 @@ struct OpeningEntry {
 
 // Adding: the goods already has a stock row in the warehouse, or a negative value; "" when it may.
 QString addRefusal(const OpeningEntry& entry);
-// Modifying or deleting: the goods has a ledger row with a document number in the warehouse.
+// Modifying or deleting: the goods has a ledger row with a document number in the warehouse,
+// or a data settlement carried its stock there (its carry-forward row, a batch a document
+// brought in): carried stock is business, not opening stock.
 QString modifyRefusal(const OpeningEntry& entry);
 
 // Stock row, opening ledger row (and its batch), the goods' stock and costs.
@@ -58,7 +60,8 @@ struct DeleteResult {
 };
 // Deletes the opening stock of each goods (in order) that has no business in the warehouse:
 // its stock row, every ledger row and batch there, its share of the goods' total stock.  A
-// goods named twice (two batches) goes once.
+// goods named twice (two batches) goes once.  Stock a settlement carried counts as business
+// (its result line names the carry-forward mark instead of a number).
 DeleteResult deleteOpenings(const QString& warehouse, const QStringList& goods);
 
 struct BulkOpening {
@@ -75,7 +78,7 @@ int bulkOpen(const BulkOpening& bulk);
 // ---- FIFO batches
 
 // Adding a batch: a negative value, or the goods has business other than opening stock in
-// the warehouse, or a batch of that receipt date already.  "" when it may.
+// the warehouse (stock a settlement carried included), or a batch of that receipt date already.  "" when it may.
 QString batchAddRefusal(const OpeningEntry& entry);
 void addBatch(const OpeningEntry& entry);
 // The batch `entry.batchId` takes the date, quantity and cost; another batch of that date is

@@ -3,12 +3,13 @@
 #include <QByteArray>
 
 #include "core/bookssql.h"
+#include "core/closedbooks.h"
 #include "core/documentkinds.h"
 #include "core/fifo.h"
-#include "core/settledsources.h"
 #include "core/lastledger.h"
 #include "core/numbering.h"
 #include "core/rounding.h"
+#include "core/settledsources.h"
 #include "db/database.h"
 #include "db/schema.h"
 #include "platform/numbers.h"
@@ -435,6 +436,7 @@ void settle(const QString& date, const QString& runDay) {
          {runDay, day, row.item, row.documents, row.quantity, row.amount});
 
   keepNumberFloors(moment);
+  books::closing::recordClosingDate(day, runDay);
 
   // The documents with their lines (lines first: they are chosen by their headers).
   for (const DocumentDeletion& d : documentDeletions()) {

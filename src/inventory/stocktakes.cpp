@@ -4,6 +4,7 @@
 
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
+#include "core/closedbooks.h"
 #include "core/errors.h"
 #include "core/numbering.h"
 #include "core/oplog.h"
@@ -107,7 +108,7 @@ documents::SaveResult runStocktakeSave(documents::DraftLines& draft, const Stock
   documents::SaveResult result;
   books::StatementScope scope;
   Transaction tx(books::conn());
-  const QString number = draft.ownNumber();
+  const QString number = draft.numberToSave();
   // What the screen tested before the question may have changed since (another operator
   // saved a stocktake of the warehouse, or moved a counted goods): tested again here, where
   // no other save can come between.
@@ -454,6 +455,7 @@ QString changePendingStocktakeDate(const QString& number, const QString& propose
                                    const QString& note) {
   books::StatementScope scope;
   Transaction tx(books::conn());
+  books::closing::refuseClosed(date, books::closing::Action::Change);
   if (auto refused = documents::pendingRefusal(stocktakeKind(), number)) throw CoreError(*refused);
   QString target = proposedNumber.isEmpty() ? number : proposedNumber;
   if (target != number && (isDocNumberTaken(QStringLiteral("jxc_kcpdsp"), QStringLiteral("gl_djh"), target) ||

@@ -1,8 +1,9 @@
 #include "inventory/transfers.h"
 
-#include "core/errors.h"
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
+#include "core/closedbooks.h"
+#include "core/errors.h"
 #include "core/loginstate.h"
 #include "core/lookups.h"
 #include "core/numbering.h"
@@ -87,7 +88,7 @@ documents::SaveResult runTransferSave(documents::DraftLines& draft, const Transf
   documents::SaveResult result;
   books::StatementScope scope;
   Transaction tx(books::conn());
-  const QString number = draft.ownNumber();
+  const QString number = draft.numberToSave();
   exec(QStringLiteral("insert into jxc_kcdbd (gl_djh,ck_out,ck_in,db_dbrq,db_status,db_checker,db_chkrq,u_sn,db_note,"
                       "a_name) values (?,?,?,?,0,'','',?,?,?)"),
        {number, e.outWarehouse, e.inWarehouse, documents::savedAt(draft.date()), e.handler,
@@ -294,6 +295,7 @@ QString changePendingTransferDate(const QString& number, const QString& proposed
                                   const QString& note) {
   books::StatementScope scope;
   Transaction tx(books::conn());
+  books::closing::refuseClosed(date, books::closing::Action::Change);
   if (auto refused = documents::pendingRefusal(transferKind(), number)) throw CoreError(*refused);
   QString target = proposedNumber.isEmpty() ? number : proposedNumber;
   // Another document's lines under the proposed number: a free number of the date.

@@ -106,7 +106,7 @@ documents::SaveResult runOutsourcingSave(documents::DraftLines& draft, const Out
   documents::SaveResult result;
   books::StatementScope scope;
   Transaction tx(books::conn());
-  const QString number = draft.ownNumber();
+  const QString number = draft.numberToSave();
   // The header fields go into every row of the number, whoever entered it.
   exec(QStringLiteral("update jxc_wfjgd set wf_note=?,u_sn=?,de_sn=?,ghs_sn=?,wf_fdrq=?,ck_sn='',wf_flag='0',"
                       "wf_status=0,wf_checker='',wf_chkrq='' where gl_djh=?"),

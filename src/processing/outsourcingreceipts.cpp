@@ -2,6 +2,7 @@
 
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
+#include "core/closedbooks.h"
 #include "core/docactions.h"
 #include "core/documentkinds.h"
 #include "core/numbering.h"
@@ -226,6 +227,8 @@ ReceiptSavePrepared prepareReceiptSave(const QString& number, const ReceiptEntry
   if (!books::exists(QStringLiteral("select id from jxc_wfshd where gl_djh=? and a_name=? limit 1"),
                      {number, books::operatorName()}))
     return {.refusal = QStringLiteral("单据中没有收货信息，不能保存！")};
+  if (const QString closed = books::closing::closedRefusal(e.date, books::closing::Action::Save); !closed.isEmpty())
+    return {.refusal = closed};
   if (e.warehouseText.trimmed().isEmpty() || e.warehouse.isEmpty()) return {.refusal = QStringLiteral("请选择仓库！")};
   if (e.handlerText.trimmed().isEmpty() || e.handler.isEmpty()) return {.refusal = QStringLiteral("请选择经办人！")};
   if (documents::checksOnSave(docs::kind("WS")))
@@ -241,6 +244,7 @@ documents::SaveResult runReceiptSave(const QString& number, const ReceiptEntry& 
   documents::SaveResult result{.number = number};
   books::StatementScope scope;
   Transaction tx(books::conn());
+  books::closing::refuseClosed(e.date, books::closing::Action::Save);
   books::exec(QStringLiteral("update jxc_wfshd set ws_bfsl=0,ws_note=?,ws_status=0,ws_shbz=0,ws_checker='',ws_chkrq='',"
                              "ws_shrq=?,ws_kmmc=?,u_sn=?,ck_sn=? where gl_djh=? and (ws_status is null or ws_status=0)"),
               {sanitizeInput(e.note.trimmed()), time, e.account, e.handler, e.warehouse, number});

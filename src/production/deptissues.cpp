@@ -119,7 +119,7 @@ documents::SaveResult runDeptSave(const docs::DocumentKind& kind, documents::Dra
   documents::SaveResult result;
   books::StatementScope scope;
   Transaction tx(books::conn());
-  const QString number = draft.ownNumber();
+  const QString number = draft.numberToSave();
   // The total is the document's own lines', whoever else used the number meanwhile.
   const double total = books::scalarNum(
       QStringLiteral("select sum(ly_zje) from jxc_bmlysp where gl_djh=? and a_name=?"), {number, draft.operatorName()});

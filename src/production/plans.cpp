@@ -5,6 +5,7 @@
 
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
+#include "core/closedbooks.h"
 #include "core/errors.h"
 #include "core/oplog.h"
 #include "core/printcommon.h"
@@ -107,7 +108,7 @@ PlanSaveResult runPlanSave(documents::DraftLines& draft, const PlanEntry& e) {
   PlanSaveResult r;
   books::StatementScope scope;
   Transaction tx(books::conn());
-  const QString number = draft.ownNumber();
+  const QString number = draft.numberToSave();
   // Tested again inside the transaction: two operators cannot both save one order number.
   r.refusal = saveRefusal(draft, number, e);
   if (!r.refusal.isEmpty()) return r;
@@ -201,7 +202,8 @@ PlanRedate redatePlan(const QString& number, const QString& date, const QString&
   PlanRedate r;
   books::StatementScope scope;
   Transaction tx(books::conn());
-  r.refusal = pendingRefusal(number);
+  r.refusal = books::closing::closedRefusal(date, books::closing::Action::Change);
+  if (r.refusal.isEmpty()) r.refusal = pendingRefusal(number);
   if (!r.refusal.isEmpty()) return r;
   const QString day = date.left(10);
   const QString owner = planOwner(number);

@@ -2,6 +2,7 @@
 
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
+#include "core/closedbooks.h"
 #include "core/documentkinds.h"
 #include "core/errors.h"
 #include "core/numbering.h"
@@ -94,6 +95,8 @@ std::optional<documents::StoredHeader> redateHeader(const QString& number) {
 
 docs::Prepared prepareRedate(const QString& number, const RedateChange& c) {
   docs::Prepared p;
+  p.refusal = books::closing::closedRefusal(c.date, books::closing::Action::Change);
+  if (!p.refusal.isEmpty()) return p;
   const RedateTables* t = tablesOf(number);
   if (!t) return p;
   books::StatementScope scope;
@@ -121,6 +124,7 @@ QString redateProductionDocument(const QString& number, const RedateChange& c, c
   const docs::DocumentKind& k = redateKind(*t);
   books::StatementScope scope;
   Transaction tx(books::conn());
+  books::closing::refuseClosed(c.date, books::closing::Action::Change);
   // The guards again, inside the transaction, without a dialog.
   const std::optional<StoredState> s = storedState(*t, number);
   if (!s) throw CoreError(QStringLiteral("单据") + number + QStringLiteral("已被删除，不能修改！"));

@@ -2,6 +2,7 @@
 
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
+#include "core/closedbooks.h"
 #include "core/errors.h"
 #include "core/loginstate.h"
 #include "core/oplog.h"
@@ -34,6 +35,8 @@ QString refusalOf(const QString& number, const documents::TradeEntry& h) {
 
 ReturnHeaderCheck prepareReturnHeaderChange(const QString& number, const documents::TradeEntry& h) {
   ReturnHeaderCheck check;
+  check.refusal = books::closing::closedRefusal(h.date, books::closing::Action::Change);
+  if (!check.refusal.isEmpty()) return check;
   check.refusal = refusalOf(number, h);
   if (!check.refusal.isEmpty()) return check;
   const QString shortage = stockShortageUnlessFifo(number, h.warehouseSn, QStringLiteral("CT"));
@@ -46,6 +49,7 @@ QString changeReturnHeader(const QString& number, const documents::TradeEntry& h
   const docs::DocumentKind& k = returnKind();
   books::StatementScope scope;
   Transaction tx(books::conn());
+  books::closing::refuseClosed(h.date, books::closing::Action::Change);
   if (const QString refusal = refusalOf(number, h); !refusal.isEmpty()) throw CoreError(refusal);
   // The shortage is asked before; without negative stock it refuses here too.
   if (!books::negativeStockAllowed()) {

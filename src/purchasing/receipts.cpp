@@ -3,6 +3,7 @@
 #include "core/balances.h"
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
+#include "core/closedbooks.h"
 #include "core/errors.h"
 #include "core/loginstate.h"
 #include "core/numbering.h"
@@ -83,6 +84,7 @@ QString changePendingHeader(const QString& number, const documents::TradeEntry& 
   const docs::DocumentKind& k = receiptKind();
   books::StatementScope scope;
   Transaction tx(books::conn());
+  books::closing::refuseClosed(e.date, books::closing::Action::Change);
   books::Rows head =
       books::select(QStringLiteral("select id,j_jhrq,coalesce(ht_sn,'') from jxc_jhd where gl_djh=? and j_status=0 order by id"),
                     {number});

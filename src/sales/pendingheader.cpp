@@ -3,6 +3,7 @@
 #include "core/balances.h"
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
+#include "core/closedbooks.h"
 #include "core/errors.h"
 #include "core/lookups.h"
 #include "core/numbering.h"
@@ -69,6 +70,8 @@ QString clearBatchesElsewhere(const QString& number, const QString& warehouse) {
 
 SalesHeaderCheck prepareSalesHeaderChange(const QString& number, const documents::TradeEntry& c) {
   SalesHeaderCheck check;
+  check.refusal = books::closing::closedRefusal(c.date, books::closing::Action::Change);
+  if (!check.refusal.isEmpty()) return check;
   check.refusal = headerRefusal(number, c);
   if (!check.refusal.isEmpty() || isSalesReturnNumber(number)) return check;
   const QString shortage = stockShortageUnlessFifo(number, c.warehouseSn, QStringLiteral("XS"));
@@ -82,6 +85,7 @@ SalesHeaderChanged changeSalesHeader(const QString& number, const documents::Tra
   const bool isReturn = isSalesReturnNumber(number);
   books::StatementScope scope;
   Transaction tx(books::conn());
+  books::closing::refuseClosed(c.date, books::closing::Action::Change);
   if (const QString refusal = headerRefusal(number, c); !refusal.isEmpty()) throw CoreError(refusal);
   // The shortage is asked before; without negative stock it refuses here too.
   if (!isReturn && !books::negativeStockAllowed()) {

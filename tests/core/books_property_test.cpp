@@ -1858,7 +1858,42 @@ class BooksProperty : public BooksTest {
     std::erase_if(posted, [](const std::pair<const char*, QString>& d) {
       return count("select count(*) from " + docs::kind(d.first).header() + " where gl_djh=?", {d.second}) == 0;
     });
+    settledPeriodStaysSettled(date);
     return true;
+  }
+
+  // After the settlement nothing is dated on or before its day: a sale and a receipt dated on it
+  // and before it are refused at their check and leave the books as they were, and the goods
+  // carried forward take no opening stock.
+  void settledPeriodStaysSettled(const QString& date) {
+    const auto figures = [] {
+      return text("select (select count(*) from jxc_goodslist)||'/'||(select coalesce(round(sum(gl_zje),2),0) from "
+                  "jxc_goodslist)||'/'||(select coalesce(round(sum(kc_sl),4),0) from jxc_kcsp)||'/'||(select count(*) "
+                  "from jxc_ysyfk)||'/'||(select coalesce(round(sum(gl_sysl),4),0) from jxc_rklist)");
+    };
+    const QString before = figures();
+    const QString refused = QStringLiteral("该日期已结算（结算日期：") + date + QStringLiteral("），不能审核！");
+    for (const QDate& day : {QDate::fromString(date, "yyyy-MM-dd"), QDate::fromString(date, "yyyy-MM-dd").addDays(-3)}) {
+      DocHeader h;
+      h.date = day.toString("yyyy-MM-dd");
+      for (const bool sale : {true, false}) {
+        const QString n = sale ? storeSale(h, {{kGoods[0], 1, 9}}) : storePurchaseReceipt(h, {{kGoods[0], 1, 5}});
+        EXPECT_EQ((sale ? checkSale(n) : checkPurchaseReceipt(n)).message, refused) << n.toStdString();
+        const docs::DocumentKind& k = docs::kind(sale ? "XS" : "CJ");
+        books::exec("delete from " + k.lines() + " where gl_djh=?", {n});
+        books::exec("delete from " + k.header() + " where gl_djh=?", {n});
+      }
+    }
+    EXPECT_EQ(figures(), before);
+    const books::Rows carried = books::select("select g_sn,ck_sn from jxc_goodslist where gl_flag='qc' and ghs_name=? "
+                                              "order by id limit 1",
+                                              {inventory::settlement::kCarryForward});
+    if (carried.empty()) return;
+    const inventory::opening::OpeningEntry e{.goods = carried.str(0, 0), .warehouse = carried.str(0, 1), .qty = 2,
+                                             .cost = 7, .receiptDate = QDate(2023, 6, 1).toString("yyyy-MM-dd")};
+    EXPECT_FALSE((books::fifoCosting() ? inventory::opening::batchAddRefusal(e) : inventory::opening::modifyRefusal(e))
+                     .isEmpty());
+    EXPECT_EQ(figures(), before);
   }
 
   // One of the further paths switched on, when the draw falls on one; "" when it did not.

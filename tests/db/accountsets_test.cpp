@@ -68,7 +68,7 @@ TEST_F(AccountSets, FirstStartOnAnEmptyDataRootCreatesTheListAndTheDefaultSet) {
   EXPECT_FALSE(dm().ADOConn.isOpen());
   {
     OpenFile set("jxc.mdb");
-    EXPECT_EQ(set->tables().size(), 208);
+    EXPECT_EQ(set->tables().size(), 209);
     EXPECT_EQ(set->columns("jxc_xtcs"), schema::findTable("jxc_xtcs")->columnNames());
   }
   {
@@ -92,7 +92,7 @@ TEST_F(AccountSets, FirstStartOnAnEmptyDataRootCreatesTheListAndTheDefaultSet) {
   }
   // The program then connects as it always does.
   dm().DataModuleCreate();
-  EXPECT_EQ(dm().ADOConn.tables().size(), 208);
+  EXPECT_EQ(dm().ADOConn.tables().size(), 209);
 }
 
 TEST_F(AccountSets, FirstStartLeavesExistingFilesAlone) {
@@ -118,7 +118,7 @@ TEST_F(AccountSets, FirstStartLeavesExistingFilesAlone) {
   accountsets::ensureFirstStart();
   EXPECT_EQ(listRows(), 2);
   OpenFile set("jxc.mdb");
-  EXPECT_EQ(set->tables().size(), 208);
+  EXPECT_EQ(set->tables().size(), 209);
   EXPECT_EQ(set->scalar("select count(*) from jxc_log where log_note='mine'"), "0");
 }
 
@@ -141,7 +141,7 @@ TEST_F(AccountSets, NewSetIsBuiltWhileTheCurrentSetStaysConnected) {
   ASSERT_TRUE(dm().ADOConn.isOpen());
   EXPECT_EQ(dm().queryScalar("select log_note from jxc_log"), "current");
   OpenFile set("jxc_100002.mdb");
-  EXPECT_EQ(set->tables().size(), 208);
+  EXPECT_EQ(set->tables().size(), 209);
 }
 
 TEST_F(AccountSets, FailureInTheMiddleOfAddingASetLeavesNoFileAndNoListRow) {
@@ -156,7 +156,7 @@ TEST_F(AccountSets, FailureInTheMiddleOfAddingASetLeavesNoFileAndNoListRow) {
   EXPECT_EQ(dataFiles(), before);
   EXPECT_EQ(listRows(), 1);
   EXPECT_TRUE(dm().ADOConn.isOpen());
-  EXPECT_EQ(dm().ADOConn.tables().size(), 208);
+  EXPECT_EQ(dm().ADOConn.tables().size(), 209);
   EXPECT_EQ(dm().ADOConn.target(), platform::paths::data("jxc.mdb"));
 
   // A list that cannot take the row: the built file is taken away again.
@@ -176,7 +176,7 @@ TEST_F(AccountSets, AddedDefaultSetTakesTheMarkFromTheOthers) {
   EXPECT_EQ(list->scalar("select zt_sn from jxc_xtzt where zt_default=1"), "100002");
   EXPECT_EQ(list->scalar("select zt_note from jxc_xtzt where zt_sn='100002'"), "北区");
   OpenFile set("jxc_100002.mdb");
-  EXPECT_EQ(set->tables().size(), 208);
+  EXPECT_EQ(set->tables().size(), 209);
 }
 
 TEST_F(AccountSets, AnExistingFileIsNeverBuiltOver) {
@@ -206,6 +206,6 @@ TEST_F(AccountSets, SetOnPostgresqlIsBuiltWholeOrNotAtAll) {
   accountsets::createAccountSetDatabase(good);
   Connection c("accountsets_test_pg");
   c.openPostgres(good);
-  EXPECT_EQ(c.tables().size(), 208);
+  EXPECT_EQ(c.tables().size(), 209);
   EXPECT_FALSE(dm().ADOConn.isOpen());
 }

@@ -53,7 +53,7 @@ class DboTest : public AccountSetTest {
 
 // ------------------------------------------------------------------------- creating tables
 TEST_P(DboTest, CreatingAllTablesAgainLeavesExactlyTheSeedRows) {
-  EXPECT_EQ(seedCounts_.size(), 208);
+  EXPECT_EQ(seedCounts_.size(), 209);
   addRowEverywhere();
   DBO::createAllTables();
   EXPECT_EQ(rowCounts(), seedCounts_);
@@ -61,9 +61,9 @@ TEST_P(DboTest, CreatingAllTablesAgainLeavesExactlyTheSeedRows) {
 
 TEST_P(DboTest, CreatingAllTablesFillsInMissingTables) {
   for (const char* t : {"jxc_goods", "jxc_xtcs", "jxc_wxd"}) dm().execSql(QString("drop table ") + t);
-  EXPECT_EQ(dm().ADOConn.tables().size(), 205);
+  EXPECT_EQ(dm().ADOConn.tables().size(), 206);
   DBO::createAllTables();
-  EXPECT_EQ(dm().ADOConn.tables().size(), 208);
+  EXPECT_EQ(dm().ADOConn.tables().size(), 209);
   EXPECT_EQ(rowCounts(), seedCounts_);
 }
 
@@ -77,7 +77,7 @@ TEST_P(DboTest, FailureWhileCreatingAllTablesChangesNothing) {
   EXPECT_EQ(dm().ADOConn.transactionDepth(), 0);
   EXPECT_EQ(dm().queryScalar("select g_sn from jxc_goodslist"), "A");
   EXPECT_EQ(dm().queryScalar("select gl_djh from jxc_wxd"), "WX1");
-  EXPECT_EQ(dm().ADOConn.tables().size(), 208);
+  EXPECT_EQ(dm().ADOConn.tables().size(), 209);
 }
 
 TEST_P(DboTest, RecreatingOneTableLosesItsRowsAndRestartsItsNumbering) {
@@ -102,7 +102,7 @@ TEST_P(DboTest, RecreatingOneTableLosesItsRowsAndRestartsItsNumbering) {
 
 TEST_P(DboTest, UnknownTableIsAnError) {
   EXPECT_THROW(DBO::createTable("jxc_nothing"), SqlError);
-  EXPECT_EQ(dm().ADOConn.tables().size(), 208);
+  EXPECT_EQ(dm().ADOConn.tables().size(), 209);
 }
 
 TEST_P(DboTest, CreatingInsideACallersTransactionRollsBackWithIt) {
@@ -119,7 +119,7 @@ TEST_P(DboTest, CreatingInsideACallersTransactionRollsBackWithIt) {
 // ------------------------------------------------------------------------- clearing
 TEST(DboClearingLists, KeptAndClearedTablesCoverTheSchema) {
   EXPECT_EQ(DBO::keptTables().size(), 27);
-  EXPECT_EQ(DBO::clearedTables().size(), 181);
+  EXPECT_EQ(DBO::clearedTables().size(), 182);
   QSet<QString> all(DBO::keptTables().begin(), DBO::keptTables().end());
   for (const QString& t : DBO::clearedTables()) {
     EXPECT_FALSE(all.contains(t)) << t.toStdString();
@@ -146,7 +146,7 @@ TEST_P(DboTest, ClearingEmptiesBusinessTablesAndKeepsTheRestPerMode) {
     const QMap<QString, int> before = rowCounts();
     mode.run();
     const QMap<QString, int> after = rowCounts();
-    ASSERT_EQ(after.size(), 208);
+    ASSERT_EQ(after.size(), 209);
     const QSet<QString> kept(DBO::keptTables().begin(), DBO::keptTables().end());
     for (const QString& t : schema::tableNames()) {
       if (t == "jxc_kcsp" && mode.stockEmptied)
@@ -242,6 +242,7 @@ void makeOld(const QString& oldStamp) {
   dm().execSql("drop table jxc_qcjs");
   dm().execSql("drop table jxc_djh_floor");
   dm().execSql("alter table jxc_rklist drop column gl_ckzcb");
+  dm().execSql("drop table jxc_jsrq");
   setStamp(oldStamp);
 }
 
@@ -283,28 +284,30 @@ TEST_P(DboTest, UpgradeAddsWhatTheStampCallsFor) {
     const char* stampAfter;
     bool addsFloors = true;
     bool addsBatchTook = true;
+    bool addsSettlementDates = true;
   };
   const Case cases[] = {
-      {"", true, true, true, true, "2023-05-25"},           {"1900-01-01", true, true, true, true, "2023-05-25"},
-      {"2023-04-29", true, true, true, true, "2023-05-25"}, {"2023-04-30", false, true, true, true, "2023-05-25"},
-      {"2023-05-04", false, true, true, true, "2023-05-25"}, {"2023-05-05", false, false, true, true, "2023-05-25"},
-      {"2023-05-07", false, false, false, true, "2023-05-25"}, {"2023-05-08", false, false, false, true, "2023-05-25"},
-      {"2023-05-09", false, false, false, true, "2023-05-25"}, {"2023-05-10", false, false, false, true, "2023-05-25"},
-      {"2023-05-11", false, false, false, true, "2023-05-25"}, {"2023-05-12", false, false, false, true, "2023-05-25"},
-      {"2023-05-13", false, false, false, true, "2023-05-25"},
-      {"2023-05-14", false, false, false, false, "2023-05-25"},
-      {"2023-05-15", false, false, false, false, "2023-05-25"},
-      {"2023-05-16", false, false, false, false, "2023-05-25"},
-      {"2023-05-17", false, false, false, false, "2023-05-25"},
-      {"2023-05-18", false, false, false, false, "2023-05-25"},
-      {"2023-05-19", false, false, false, false, "2023-05-25"},
-      {"2023-05-20", false, false, false, false, "2023-05-25"},
-      {"2023-05-21", false, false, false, false, "2023-05-25"},
-      {"2023-05-22", false, false, false, false, "2023-05-25"},
-      {"2023-05-23", false, false, false, false, "2023-05-25"},
-      {"2023-05-24", false, false, false, false, "2023-05-25", false},
-      {"2023-05-25", false, false, false, false, "2023-05-25", false, false},
-      {"2024-01-01", false, false, false, false, "2024-01-01", false, false},
+      {"", true, true, true, true, "2023-05-26"},           {"1900-01-01", true, true, true, true, "2023-05-26"},
+      {"2023-04-29", true, true, true, true, "2023-05-26"}, {"2023-04-30", false, true, true, true, "2023-05-26"},
+      {"2023-05-04", false, true, true, true, "2023-05-26"}, {"2023-05-05", false, false, true, true, "2023-05-26"},
+      {"2023-05-07", false, false, false, true, "2023-05-26"}, {"2023-05-08", false, false, false, true, "2023-05-26"},
+      {"2023-05-09", false, false, false, true, "2023-05-26"}, {"2023-05-10", false, false, false, true, "2023-05-26"},
+      {"2023-05-11", false, false, false, true, "2023-05-26"}, {"2023-05-12", false, false, false, true, "2023-05-26"},
+      {"2023-05-13", false, false, false, true, "2023-05-26"},
+      {"2023-05-14", false, false, false, false, "2023-05-26"},
+      {"2023-05-15", false, false, false, false, "2023-05-26"},
+      {"2023-05-16", false, false, false, false, "2023-05-26"},
+      {"2023-05-17", false, false, false, false, "2023-05-26"},
+      {"2023-05-18", false, false, false, false, "2023-05-26"},
+      {"2023-05-19", false, false, false, false, "2023-05-26"},
+      {"2023-05-20", false, false, false, false, "2023-05-26"},
+      {"2023-05-21", false, false, false, false, "2023-05-26"},
+      {"2023-05-22", false, false, false, false, "2023-05-26"},
+      {"2023-05-23", false, false, false, false, "2023-05-26"},
+      {"2023-05-24", false, false, false, false, "2023-05-26", false},
+      {"2023-05-25", false, false, false, false, "2023-05-26", false, false},
+      {"2023-05-26", false, false, false, false, "2023-05-26", false, false, false},
+      {"2024-01-01", false, false, false, false, "2024-01-01", false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("stamp ") + c.stamp);
@@ -321,6 +324,7 @@ TEST_P(DboTest, UpgradeAddsWhatTheStampCallsFor) {
     EXPECT_EQ(hasColumn("jxc_online", "on_key"), c.addsPresence);
     EXPECT_EQ(hasColumn("jxc_djh_floor", "gl_djh"), c.addsFloors);
     EXPECT_EQ(hasColumn("jxc_rklist", "gl_ckzcb"), c.addsBatchTook);
+    EXPECT_EQ(hasColumn("jxc_jsrq", "js_rq"), c.addsSettlementDates);
     EXPECT_EQ(stamp(), c.stampAfter);
     EXPECT_EQ(dm().queryScalar("select count(*) from jxc_plxx"), "1");  // master rows stay
     // a staging table made anew has lost its scratch rows
@@ -385,6 +389,20 @@ TEST_P(DboTest, UpgradeKeepsOnEachBatchWhatItsPiecesTook) {
               QString::fromLatin1(expected[id - 1]).toDouble())
         << id;
   EXPECT_TRUE(dm().queryScalar("select count(*) from jxc_rklist where gl_ckzcb is null and id>=3") == "2");
+}
+
+TEST_P(DboTest, UpgradeTakesTheSettlementDatesFromTheSummary) {
+  makeOld("2023-05-25");
+  // Two runs recorded by the summary; the latest is the closing date.
+  for (const char* year : {"2022-12-31", "2023-12-31", "2023-12-31"})
+    dm().execSql("insert into jxc_nj (nj_jsrq,nj_year,nj_xm,nj_ds,nj_sl,nj_je) values ('2024-01-05',?,'x',1,1,1)",
+                 {QString::fromLatin1(year)});
+  DBO::upgradeSchema();
+  EXPECT_EQ(dm().queryScalar("select count(*) from jxc_jsrq"), "2");
+  EXPECT_EQ(dm().queryScalar("select max(js_rq) from jxc_jsrq"), "2023-12-31");
+  // Deleting the summary rows afterwards leaves the dates.
+  dm().execSql("delete from jxc_nj");
+  EXPECT_EQ(dm().queryScalar("select count(*) from jxc_jsrq"), "2");
 }
 
 TEST_P(DboTest, UpgradeTwiceChangesNothingTheSecondTime) {

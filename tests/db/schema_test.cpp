@@ -32,8 +32,8 @@ QString kindOf(const schema::ColumnDef& c) {
 
 TEST(SchemaDescription, HasEveryTableOnceInCreationOrder) {
   const auto& tables = schema::schemaTables();
-  ASSERT_EQ(tables.size(), 208u);
-  EXPECT_EQ(schema::tableNames().size(), 208);
+  ASSERT_EQ(tables.size(), 209u);
+  EXPECT_EQ(schema::tableNames().size(), 209);
   EXPECT_EQ(QString::fromLatin1(tables.front()->name), "jxc_skin");
   EXPECT_EQ(QString::fromLatin1(tables[41]->name), "jxc_bbgl");
   EXPECT_EQ(QString::fromLatin1(tables[106]->name), "jxc_xtcs");
@@ -72,8 +72,9 @@ TEST(SchemaDescription, ColumnCountsPerDeclaredType) {
   EXPECT_EQ(counts.value("numeric(28,8)"), 716);
   // with the record of renumbered documents (jxc_djh_moves: three varchar, one nvarchar)
   // and the sign-in presence rows (jxc_online: three varchar, two nvarchar) and the settled
-  // numbers' floors (jxc_djh_floor: one varchar)
-  EXPECT_EQ(counts.value("varchar"), 892);
+  // numbers' floors (jxc_djh_floor: one varchar) and the settlement dates (jxc_jsrq: two
+  // varchar)
+  EXPECT_EQ(counts.value("varchar"), 894);
   EXPECT_EQ(counts.value("nvarchar"), 589);
   EXPECT_EQ(counts.value("text"), 38);
 }
@@ -217,7 +218,7 @@ TEST(SchemaEngines, ColumnNamesAndTypesAgree) {
     ++i;
   }
   ASSERT_EQ(perEngine[0].keys(), perEngine[1].keys());
-  EXPECT_EQ(perEngine[0].size(), 208);
+  EXPECT_EQ(perEngine[0].size(), 209);
   for (const QString& t : perEngine[0].keys()) {
     const auto& a = perEngine[0][t];
     const auto& b = perEngine[1][t];

@@ -28,6 +28,7 @@
 #include "support/books.h"
 #include "support/failures.h"
 #include "support/fixedclock.h"
+#include "support/settledday.h"
 
 namespace settlement_tests {
 
@@ -328,11 +329,11 @@ class Settlement : public testing_support::FixedClockTest<BooksTest> {
     EXPECT_EQ(count("select count(*) from jxc_goodslist where gl_kdrq>?", {kMoment}), 0);
 
     if (!t.loan.isEmpty()) {
-      // The loan stays, but its ledger rows are collapsed: its cancel is refused.
+      // The loan stays, but its ledger rows are collapsed: its cancel is refused, dated in the
+      // settled year, before anything is asked.
       EXPECT_EQ(count("select count(*) from jxc_khjh where gl_djh=? and jh_status=1", {t.loan}), 1);
       ScriptedMessages boxes;
-      boxes.expectQuestion(books::cancel::standardQuestion(t.loan), true);
-      boxes.expectInfo(QStringLiteral("的库存账已经数据结算结转，不能取消审核！"));
+      boxes.expectInfo(settledRefusal("取消审核"));
       const docs::ActionResult r = docs::cancelAsking(docs::kind("JH"), t.loan);
       EXPECT_FALSE(r.cancelled());
       EXPECT_EQ(count("select count(*) from jxc_khjh where gl_djh=? and jh_status=1", {t.loan}), 1);
@@ -454,24 +455,21 @@ TEST_P(Settlement, NewDocumentsOnSettledDaysTakeFreshNumbers) {
            count("select count(*) from jxc_goodslist where gl_djh=?", {number});
   };
 
+  // Documents stored on the settled days take fresh numbers, and their checks are refused: the
+  // settled year takes no document any more.
   const QString nextReceipt = storePurchaseReceipt(h, {{kA, 4, 6}});
   EXPECT_NE(nextReceipt, receipt);
   EXPECT_EQ(carried(nextReceipt), 0);
-  expectPosted(checkPurchaseReceipt(nextReceipt));
-  EXPECT_EQ(booksViolations(), QStringList{});
+  EXPECT_EQ(checkPurchaseReceipt(nextReceipt).message, settledRefusal("审核"));
   const QString nextSale = storeSale(s, {{kA, 2, 9}});
   EXPECT_NE(nextSale, sale);
   EXPECT_EQ(carried(nextSale), 0);
-  expectPosted(checkSale(nextSale));
+  EXPECT_EQ(checkSale(nextSale).message, settledRefusal("审核"));
   EXPECT_EQ(booksViolations(), QStringList{});
   // A number typed or moved to by hand is taken while a kept row carries it.
   EXPECT_TRUE(isDocNumberTaken("jxc_jhd", "gl_djh", receipt));
   EXPECT_TRUE(isDocNumberTaken("jxc_lsxsd", "gl_djh", sale));
 
-  EXPECT_TRUE(cancelConfirmed(docs::kind("XS"), nextSale));
-  EXPECT_EQ(booksViolations(), QStringList{});
-  EXPECT_TRUE(cancelConfirmed(docs::kind("CJ"), nextReceipt));
-  EXPECT_EQ(booksViolations(), QStringList{});
   EXPECT_TRUE(cancelConfirmed(docs::kind("XT"), giveBack));
   EXPECT_EQ(booksViolations(), QStringList{});
   EXPECT_NEAR(num("select sum(gl_sysl) from jxc_rklist where gl_djh=?", {receipt}), 7, 1e-8);
@@ -547,10 +545,12 @@ TEST_P(Settlement, SettledNumbersAreNeverHandedOutAgain) {
   EXPECT_EQ(nextDocNumberForDate("jxc_xsthd", "gl_djh", "XT", "2023-06-01"), QStringLiteral("XT23060110001"));
   const QString third = storeSale(s, {{kA, 1, 9}});
   EXPECT_EQ(third, QStringLiteral("XS23060110003"));
-  expectPosted(checkSale(third));
+  // Dated in the settled year, it is not checked.
+  EXPECT_EQ(checkSale(third).message, settledRefusal("审核"));
   EXPECT_EQ(booksViolations(), QStringList{});
 
-  // Settled again over the third: one floor for the day, the highest.
+  // Settled again over the third (pending, it goes like any document of the year): one floor
+  // for the day, the highest.
   settleNow();
   EXPECT_EQ(booksViolations(), QStringList{});
   EXPECT_EQ(text("select gl_djh from jxc_djh_floor where gl_djh like 'XS%'"), third);
@@ -694,8 +694,8 @@ TEST_P(Settlement, MoneyRegisteredAgainstSettledDocumentsStaysUsable) {
   EXPECT_NE(nextReceipt, receipt);
   const QString nextSale = storeSale(s, {{kA, 1, 9}});
   EXPECT_NE(nextSale, sale);
-  expectPosted(checkSale(nextSale));
-  EXPECT_TRUE(cancelConfirmed(docs::kind("XS"), nextSale));
+  // Dated in the settled year, it is not checked and takes over none of the settled sale's money.
+  EXPECT_EQ(checkSale(nextSale).message, settledRefusal("审核"));
   EXPECT_EQ(count("select count(*) from jxc_ysyfk_dj where gl_djh=? and k_check=1", {checkedLater[1]}), 1);
   EXPECT_EQ(count("select count(*) from jxc_xjyh where gl_djh=?", {checkedLater[1]}), 1);
   EXPECT_NEAR(num(cases[1].balance), 17, 1e-8);

@@ -99,7 +99,7 @@ TEST_P(EngineBackup, AVerifiedBackupOfTheSet) {
   EXPECT_EQ(filesIn(folder), QStringList({"测试帐套24_03_05_14_07_09.DAT"}));
   if (isPostgres()) {
     const QStringList tables = shell::pgDumpTables(r.file);
-    EXPECT_EQ(tables.size(), 208);
+    EXPECT_EQ(tables.size(), 209);
     EXPECT_TRUE(tables.contains("jxc_xtcs"));
   } else {
     EXPECT_EQ(scalarIn(r.file, "select a_name from jxc_admin"), "admin");
@@ -282,7 +282,7 @@ TEST_P(EngineBackup, TheReadmesRestoreLeavesTheSetAsItWasForEveryLogin) {
     return text;
   };
   const QString theSet = reads(reader, db, "public");
-  ASSERT_EQ(theSet, "208 admin");
+  ASSERT_EQ(theSet, "209 admin");
 
   struct Case {
     const char* name;

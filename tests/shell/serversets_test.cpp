@@ -111,7 +111,7 @@ TEST_F(ServerSets, CreatedOnOneMachineAndJoinedFromAnother) {
   {
     Connection set(QStringLiteral("created_set"));
     set.openPostgres(dbName, Connection::SchemaMode::MustExist);
-    EXPECT_EQ(set.tables().size(), 208);
+    EXPECT_EQ(set.tables().size(), 209);
     EXPECT_EQ(set.scalar(QStringLiteral("select a_name from jxc_admin")), "admin");
   }
   asa::SetRow row;
@@ -207,7 +207,7 @@ TEST_F(ServerSets, RefusalsSayWhatFailedAndAddNothing) {
   // The refused build left the first set's tables as they were.
   Connection c(QStringLiteral("taken_set"));
   c.openPostgres(pgserver::locatorOf(taken), Connection::SchemaMode::MustExist);
-  EXPECT_EQ(c.tables().size(), 208);
+  EXPECT_EQ(c.tables().size(), 209);
   // A missing schema was not made by looking at it.
   EXPECT_EQ(c.scalar(QStringLiteral("select count(*) from pg_namespace where nspname=?"), {missingSchema.schema}), "0");
 }

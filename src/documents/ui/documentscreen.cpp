@@ -684,7 +684,7 @@ void DocumentScreen::startEntry() {
   const DateRange month = monthToDate(today);
   tdate1->setDate(month.from);
   tdate2->setDate(month.to);
-  setDocumentDate(today);
+  setDocumentDate(newDocumentDate());
   applyRights();
   beginNewDocument();
   if (offersBarcodePanel())
@@ -731,12 +731,14 @@ void DocumentScreen::runSave() {
   if (outcome == SaveOutcome::Saved) beginNewDocument();
 }
 
+QDate DocumentScreen::newDocumentDate() const { return platform::clock::today(); }
+
 void DocumentScreen::beginNewDocument() {
   // One back-dated document must not silently back-date the next: it would post its stock,
   // batches and cost on that day.  Only the screens whose date follows the setting keep the
   // previous document's date, and only when the setting says so.
   if (!desc_.newDateBySetting || loginState().setting(QStringLiteral("cs_djrq")) == QLatin1String("0"))
-    setDocumentDate(platform::clock::today());
+    setDocumentDate(newDocumentDate());
   startNewDocument();
   updateLineButtons();
 }

@@ -338,6 +338,9 @@ class DocumentScreen : public QDialog {
   // its header): its bottom caption goes, so no caption stands without its box.
   void dropBottomCaption(QWidget* field);
   // ---- hooks for the client
+  // The date a fresh document starts on: today (the screens of the books give the day after
+  // their closing date while today is not past it).
+  virtual QDate newDocumentDate() const;
   // A fresh document on the entry tab (after opening from the menu and after a save).
   virtual void startNewDocument() {}
   // A document handed over by another screen (a receipt returned in full …).

@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "core/bookslinks.h"
+#include "core/closedbooks.h"
 #include "core/loginstate.h"
 #include "core/ui/asking.h"
 #include "core/ui/numberedit.h"
@@ -83,6 +84,8 @@ void DraftScreen::discardDraft() {
   if (draft_) draft_->discard();
   cxGridView->clear();
 }
+
+QDate DraftScreen::newDocumentDate() const { return books::closing::entryDay(); }
 
 void DraftScreen::documentDateChanged(const QDate& date) {
   // A failure keeps the document as it was (number, date and lines) and is shown.
@@ -391,8 +394,10 @@ void DraftScreen::printStored(const QString& number, bool preview) {
 
 DocumentScreen::SaveOutcome DraftScreen::saveAsked(const QString& refusal, const QStringList& questions,
                                                    const std::function<SavedDocument()>& run) {
-  if (!refusal.isEmpty()) {
-    platform::info(refusal);
+  const QString closed =
+      draft_ ? books::closing::closedRefusal(draft_->date(), books::closing::Action::Save) : QString();
+  if (!refusal.isEmpty() || !closed.isEmpty()) {
+    platform::info(refusal.isEmpty() ? closed : refusal);
     return SaveOutcome::Refused;
   }
   for (const QString& q : questions)

@@ -180,6 +180,8 @@ class DraftScreen : public DocumentScreen {
   // among them); false for an action that is the client's.
   bool runSharedAction(DocAction action);
 
+  // A new document is never proposed inside a settled period.
+  QDate newDocumentDate() const override;
   void discardDraft() override;
   void documentDateChanged(const QDate& date) override;
   bool offersPaymentAccount() const override;

@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "core/bookslinks.h"
+#include "core/closedbooks.h"
 #include "core/loginstate.h"
 #include "core/lookups.h"
 #include "core/oplog.h"
@@ -183,6 +184,12 @@ QLineEdit* StockDocumentScreen::addQueryKey(const QString& name, const QString& 
 
 documents::ui::DocumentScreen::SaveOutcome StockDocumentScreen::runPreparedSave(
     const docs::Prepared& p, const std::function<documents::SaveResult(const QStringList&)>& run) {
+  if (const QString closed =
+          draft_ ? books::closing::closedRefusal(draft_->date(), books::closing::Action::Save) : QString();
+      !closed.isEmpty()) {
+    platform::info(closed);
+    return SaveOutcome::Refused;
+  }
   if (p.refused() && p.questions.isEmpty()) {
     platform::info(p.refusal);
     return SaveOutcome::Refused;
