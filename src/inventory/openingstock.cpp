@@ -106,9 +106,9 @@ void openingRecomputeFromBatches(const QString& goods, const QString& warehouse)
                          "sum(c.gl_sl) from jxc_cklist c where c.gl_djh=s.gl_djh and c.gl_flag='bq' and c.ckid=s.id),0)),0) "
                          "from jxc_cklist s where s.g_sn=? and s.ck_sn=? and s.rkid=0 and s.gl_djh2 is null and "
                          "s.gl_sl>0 and s.gl_flag<>'bq'),(select coalesce(sum(s.gl_zcb-coalesce((select sum(c.gl_zcb) "
-                         "from jxc_cklist c where c.gl_djh=s.gl_djh and c.gl_flag='bq' and c.ckid=s.id),0)),0) from "
+                         "from jxc_cklist c where c.gl_djh=s.gl_djh and c.gl_flag in ('bq','bc') and c.ckid=s.id),0)),0) from "
                          "jxc_cklist s where s.g_sn=? and s.ck_sn=? and s.rkid=0 and s.gl_djh2 is null and s.gl_sl>0 "
-                         "and s.gl_flag<>'bq')"),
+                         "and s.gl_flag not in ('bq','bc'))"),
       {goods, warehouse, goods, warehouse, goods, warehouse, goods, warehouse});
   const double q = round8(r.num(0, 0) - r.num(0, 2));
   double a = books::roundTotal(r.num(0, 1) - r.num(0, 3));
