@@ -156,7 +156,7 @@ TEST_P(Fifo, SourceLayerInAnotherWarehouse) {
     ADD_FAILURE() << "a batch of another warehouse was taken";
   } catch (const CoreError& e) {
     EXPECT_EQ(QString::fromUtf8(e.what()).toStdString(),
-              "商品“20000001”一行指定的单据【CJ2】的入库批次在仓库“100003”，不在本单据的仓库“100001”中，不能审核！");
+              "商品“螺丝”一行指定的单据【CJ2】的入库批次在仓库“三号库”，不在本单据的仓库“主仓库”中，不能审核！");
   }
   EXPECT_DOUBLE_EQ(left(there), 2);
   EXPECT_DOUBLE_EQ(left(here), 2);

@@ -135,9 +135,9 @@ TEST_P(FifoBatches, ANamedBatchCountsOnlyInItsOwnWarehouse) {
          return checkfix::storeTransfer(kDay, w, w == kMain ? kSecond : kMain, {{kOwed, qty, 5, batch, link}});
        }},
   };
-  const QString elsewhere = QStringLiteral("商品“") + kOwed + QStringLiteral("”一行指定的单据【") + batch +
-                            QStringLiteral("】的入库批次在仓库“") + kMain + QStringLiteral("”，不在本单据的仓库“") +
-                            kSecond + QStringLiteral("”中，不能审核！");
+  // The goods is named with its code beside the name, which another goods of the set shares.
+  const QString elsewhere = QStringLiteral("商品“垫片（") + kOwed + QStringLiteral("）”一行指定的单据【") + batch +
+                            QStringLiteral("】的入库批次在仓库“主仓库”，不在本单据的仓库“配料仓库”中，不能审核！");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const docs::DocumentKind& kind = docs::kind(c.kind);

@@ -156,9 +156,8 @@ TEST_P(NamedBatches, AProductionReturnTakesItsNamedBatchOnlyInItsWarehouse) {
   const QString before = booksSnapshot();
   const docs::ActionResult r = checkAccepting("ST", refused);
   EXPECT_EQ(r.status, docs::ActionResult::Status::Refused);
-  const QString message = QStringLiteral("商品“") + goods + QStringLiteral("”一行指定的单据【") + elsewhere +
-                          QStringLiteral("】的入库批次在仓库“") + kSecond + QStringLiteral("”，不在本单据的仓库“") +
-                          kMain + QStringLiteral("”中，不能审核！");
+  const QString message = QStringLiteral("商品“成品”一行指定的单据【") + elsewhere +
+                          QStringLiteral("】的入库批次在仓库“配料仓库”，不在本单据的仓库“主仓库”中，不能审核！");
   EXPECT_EQ(r.message.toStdString(), message.toStdString());
   EXPECT_TRUE(booksSnapshot() == before) << "the refused check moved something";
 

@@ -51,7 +51,7 @@ TEST_P(PrintGoldenTest, PurchaseReceiptOnItsDefaultTemplate) {
   for (const QString& text :
        {u"华安贸易有限公司"_s, u"采购进货单"_s, u"供 应 商：东方五金"_s, u"单　　号：CJ23050610001"_s,
         u"日　　期：2023-05-06"_s, u"联 系 人：赵六"_s, u"仓　　库：一号仓"_s, u"经 手 人：李四"_s,
-        u"金额大写：壹仟贰佰伍拾元壹角贰分"_s, u"应付金额：1,250.13"_s, u"实付金额：1,000.00"_s, u"制单：张三"_s,
+        u"金额大写：壹仟贰佰伍拾元壹角叁分"_s, u"应付金额：1,250.13"_s, u"实付金额：1,000.00"_s, u"制单：张三"_s,
         u"审核：admin"_s, u"第1页　共1页"_s})
     EXPECT_TRUE(doc.pageShows(0, text)) << text.toStdString();
   // Every goods line: number, code, name, specification, unit, quantity, price, amount, note.

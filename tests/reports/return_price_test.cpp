@@ -166,7 +166,7 @@ VERINTO_ENGINES(AverageReturn);
 // (6.5 a piece, 32.50: 15 pieces worth 97.50 stay) while its cost columns still say 25 and its
 // income 35, so the summary at cost is 7.50 apart; the outbound cost sync takes the return to
 // the average before it and its income to 27.50, and the summary closes.  Under FIFO the return
-// took the pieces of the 10th (25, its income 35) and the sync leaves it so.
+// took the pieces of the 10th (25, its income 35), and the sync is refused there.
 class ReturnCostSync : public BooksTest {
  protected:
   struct Case {
@@ -193,9 +193,15 @@ class ReturnCostSync : public BooksTest {
     EXPECT_NEAR(costOf(), -25, 1e-8);
     EXPECT_NEAR(maySummary(true).at(kGoods).diffValue, c.diffBefore, 1e-8);
 
-    const inventory::OutboundCostResult synced =
-        inventory::syncOutboundCost({.startDate = "2023-05-01", .warehouse = "-1", .documents = true});
-    EXPECT_EQ(synced.rowsRepriced, c.repriced);
+    if (c.method == 1) {
+      // Under FIFO the sync is refused by the rules themselves: the return keeps its pieces.
+      EXPECT_THROW(inventory::syncOutboundCost({.startDate = "2023-05-01", .warehouse = "-1", .documents = true}),
+                   CoreError);
+    } else {
+      const inventory::OutboundCostResult synced =
+          inventory::syncOutboundCost({.startDate = "2023-05-01", .warehouse = "-1", .documents = true});
+      EXPECT_EQ(synced.rowsRepriced, c.repriced);
+    }
     EXPECT_NEAR(num("select gl_cbj from jxc_goodslist where gl_djh=? and gl_flag='ct'", {r}), c.unitCost, 1e-8);
     EXPECT_NEAR(costOf(), -c.cost, 1e-8);
     EXPECT_NEAR(num("select gl_je from jxc_goodslist where gl_djh=? and gl_flag='ct'", {r}), -60, 1e-8)
