@@ -686,12 +686,12 @@ void writeStockRowEnd(const QString& goods, const QString& warehouse, const Walk
                  {round8(end.state.v), warehouse, goods});
     return;
   }
-  // Under moving average the goods' average follows a stock row's average that moved.
-  const bool follow = movingAverageCosting();
+  // The goods' average follows a stock row's average that moved, under either cost method (the
+  // FIFO walk sets the row's average from what its batches hold): a sale cancelled before a
+  // receipt moves the receipt's row, and the goods' average the receipt set must follow.
   std::optional<double> before;
-  if (follow)
-    scan(QStringLiteral("select kc_cbj from jxc_kcsp where ck_sn=? and g_sn=?"), {warehouse, goods},
-         [&before](const RowView& r) { before = r.number(0); });
+  scan(QStringLiteral("select kc_cbj from jxc_kcsp where ck_sn=? and g_sn=?"), {warehouse, goods},
+       [&before](const RowView& r) { before = r.number(0); });
   books::write(QStringLiteral("update jxc_kcsp set kc_cbj=?,kc_zcb=? where ck_sn=? and g_sn=?"),
                {round8(end.average), round8(end.state.v), warehouse, goods});
   if (before && std::fabs(*before - round8(end.average)) > 1e-9) followGoodsAverage(goods);

@@ -579,10 +579,10 @@ void Step::postAll(const std::vector<Movement>& moved) {
   }
   writes.write();
 
-  // Under moving average a stock row's average that the walk moves takes the goods' average
-  // with it (followGoodsAverage), where no movement refreshes that anyway: what each held.
+  // A stock row's average that the walk moves takes the goods' average with it
+  // (followGoodsAverage), where no movement refreshes that anyway: what each held.
   std::vector<std::optional<double>> averageBefore(ledgers.size());
-  if (movingAverageCosting())
+  if (movingAverageCosting() || fifoCosting())
     for (size_t i = 0; i < ledgers.size(); ++i) {
       const LedgerStart& l = ledgers[i];
       if (l.goods == kBalancingGoods || l.refreshesGoods) continue;

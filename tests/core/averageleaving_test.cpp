@@ -270,6 +270,24 @@ TEST_P(AverageLeaving, EveryWalkLeavesTheStockRowAndTheGoodsAtItsAverage) {
   expectSoundBooks();
 }
 
+// Under FIFO too the goods' average follows the stock row a walk re-prices: 10 at 5, 2 sold,
+// 10 at 8 (18 worth 120.00, 6.67), the sale cancelled: 20 worth 130.00 in the batches and the
+// stock row, 6.50 both.  (The baseline's goods, stocked under the moving average, have no
+// batches: only this goods is looked at.)
+TEST_P(AverageLeaving, UnderFifoTheGoodsAverageFollowsACancel) {
+  setSetting("cs_cs032", 1);
+  useGoods(QStringLiteral("30000017"));
+  receive("2023-05-01", 10, 5);
+  const QString sale = sell("2023-05-02", 2);
+  receive("2023-05-03", 10, 8);
+  EXPECT_NEAR(goodsAverage(), 6.67, 1e-8);
+  EXPECT_TRUE(cancelConfirmed(docs::kind("XS"), sale));
+  EXPECT_NEAR(num("select sum(gl_sysl*gl_dj) from jxc_rklist where g_sn=?", {goods_}), 130, 1e-8);
+  EXPECT_NEAR(stock(kMain, "kc_zcb"), 130, 1e-8);
+  EXPECT_NEAR(stock(kMain, "kc_cbj"), 6.5, 1e-8);
+  EXPECT_NEAR(goodsAverage(), 6.5, 1e-8);
+}
+
 // With the average frozen (cs_cs009) the stock row's average still follows the walk: a
 // receipt of 10 at 8 over 10 at 5 leaves it at 6.50, which cost lookups read.
 TEST_P(AverageLeaving, TheFrozenAverageFollowsTheWalkToo) {

@@ -11,6 +11,7 @@
 #include "core/loginstate.h"
 #include "core/rights.h"
 #include "core/rounding.h"
+#include "inventory/stockquery.h"
 #include "support/failures.h"
 
 using namespace testing_support;
@@ -412,6 +413,21 @@ TEST_P(OutsourcingReturn, WhatIsLeftComesBackAsSharesOfNoLessThanNothing) {
       EXPECT_EQ(count("select count(*) from jxc_rklist where gl_djh=? and gl_flag='wp' and gl_zje<0", {n}), 0);
     }
     EXPECT_NEAR(num(set, setGoods), 2, 1e-8);
+    // The current stock query shows each material at what its stock row holds, its rows adding
+    // up to its footer.
+    const Statement st = inventory::stock::stockStatement({.warehouse = kStore, .text = QStringLiteral("5600002")});
+    const books::Rows shown = books::select(st.sql, st.params);
+    ASSERT_EQ(shown.size(), 4);
+    double rows = 0;
+    for (int i = 0; i < shown.size(); ++i) {
+      const double value = shown.num(i, shown.column(QStringLiteral("kczje")));
+      const QString goods = shown.str(i, shown.column(QStringLiteral("g_sn")));
+      SCOPED_TRACE(goods.toStdString());
+      EXPECT_NEAR(value, roundTo(num("select kc_zcb from jxc_kcsp where g_sn=? and ck_sn=?", {goods, kStore}), 2), 1e-8);
+      rows += value;
+    }
+    EXPECT_NEAR(inventory::stock::stockTotals({.warehouse = kStore, .text = QStringLiteral("5600002")}).stockValue, rows,
+                1e-8);
     expectSoundBooks();
   }
 }
