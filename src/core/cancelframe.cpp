@@ -9,6 +9,7 @@
 #include "core/closedbooks.h"
 #include "core/errors.h"
 #include "core/fifo.h"
+#include "core/fifoowed.h"
 #include "core/goodsledger.h"
 #include "core/loginstate.h"
 #include "core/oplog.h"
@@ -138,7 +139,19 @@ bool Session::passes(const QString& refusal) {
   return refuse(refusal);
 }
 
+namespace {
+// Under FIFO, what the document's batches covered of pieces owed would be owed again: the
+// stock below zero (coveredOwedMessage); "" under the moving average.
+QString coveredOwedShortage(const QString& number) {
+  return fifoCosting() ? coveredOwedMessage(number) : QString();
+}
+}  // namespace
+
 void Session::commit(const std::function<void()>& body) {
+  // Every kind whose check made batches asks it last, after its own steps, and repeats it
+  // inside the transaction.
+  const QString covered = coveredOwedShortage(number_);
+  if (!shortagePasses(covered)) return;
   if (mode_ == Mode::Prepare) return;
   StatementScope scope;
   try {
@@ -146,6 +159,7 @@ void Session::commit(const std::function<void()>& body) {
     // again from the start (they keep no state outside the transaction).
     retryTransient(conn(), [&] {
       Transaction tx(conn());
+      repeatShortage(covered, coveredOwedShortage(number_));
       body();
       tx.commit();
     });

@@ -64,7 +64,10 @@ class Session {
   bool passes(const QString& refusal);
 
   // ---- The transaction ----
-  // Prepared: does nothing.  Run: the writing steps in one transaction; a CoreError raised
+  // First, for every kind, the last dialog step: under FIFO, when the document's batches
+  // covered pieces owed, the cancel would make them owed again and take the stock below zero
+  // (asked with negative stock allowed, refused without; repeated inside the transaction).
+  // Prepared: nothing more.  Run: the writing steps in one transaction; a CoreError raised
   // inside rolls everything back and becomes the refusal; a database error rolls back and
   // reaches the caller.
   void commit(const std::function<void()>& body);

@@ -108,10 +108,6 @@ void unpostLossOrOverflow(Session& s, bool overflow) {
   const QString& number = s.number();
   if (!s.grantedHeader().found) return;
   if (overflow && !s.passes(overflowLayersInUse(number))) return;
-  // What the overflow's batches covered of pieces owed is owed again: asked, as a shortage.
-  const auto covered = [&] { return overflow && fifoCosting() ? coveredOwedMessage(number) : QString(); };
-  const QString asked = covered();
-  if (!s.shortagePasses(asked)) return;
 
   s.commitCancel(
       [&] {
@@ -124,7 +120,6 @@ void unpostLossOrOverflow(Session& s, bool overflow) {
       },
       [&] {
         if (overflow) repeatGuard(overflowLayersInUse(number));
-        repeatShortage(asked, covered());
       });
 }
 
@@ -181,10 +176,14 @@ void unpostStocktake(Session& s) {
     // loses its own difference (counted minus what the line recorded of it).  Taking back
     // differences rather than restoring the recorded values keeps what other documents of
     // the stocktake's day moved since.
+    // Under FIFO the corrections its batches booked covering pieces owed (rows of no quantity,
+    // dated with the batch they cover from, which may be before the stocktake's day) go with
+    // them, each ledger walked again from its own date.
     Rows rows = select(QStringLiteral("select a.id,a.g_sn,a.gl_sl,a.gl_kdrq,a.gl_flag,b.pd_sl,b.kc_zsl from jxc_goodslist a,"
                                       "jxc_kcpdsp b where a.gl_djh=b.gl_djh and a.id2=b.id2 and a.gl_djh=? "
-                                      "order by a.id"),
-                       {number});
+                                      "union all select a.id,a.g_sn,a.gl_sl,a.gl_kdrq,a.gl_flag,0,0 from jxc_goodslist a "
+                                      "where a.gl_djh=? and a.gl_sl=0 and a.gl_note=? order by 1"),
+                       {number, number, coverCorrectionNote()});
     stock::Step step;
     step.takeBackRows(rows, {.warehouse = take.warehouse}, 0, [&rows](stock::Movement& m) {
       m.atHand = m.quantity;

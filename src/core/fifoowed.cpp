@@ -10,7 +10,9 @@
 #include "core/fifo.h"
 #include "core/goodsledger.h"
 #include "core/incomeexpense.h"
+#include "core/lookups.h"
 #include "core/rounding.h"
+#include "core/stockstep.h"
 #include "platform/numbers.h"
 
 using namespace books;
@@ -160,6 +162,7 @@ void bookCoverCorrections(const QStringList& numbers) {
                                            "group by g_sn,ck_sn order by g_sn,ck_sn"),
                             {number});
     for (int i = 0; i < due.size(); ++i) ledgerOf(due.str(i, 0), due.str(i, 1)).value = roundTotal(due.num(i, 2));
+    stock::countCorrectionsInMonth(number, -1);
     books::write(QStringLiteral("delete from jxc_goodslist where gl_djh=? and gl_sl=0 and gl_note=?"),
                  {number, kCorrectionNote});
     double gain = 0, loss = 0;
@@ -193,6 +196,7 @@ void bookCoverCorrections(const QStringList& numbers) {
       }
       if (!walkFrom.isEmpty()) recalcMovingAverageFrom(l.goods, l.warehouse, walkFrom.left(10), l.flag);
     }
+    stock::countCorrectionsInMonth(number, 1);
     // The stock's gain is the document's income, its loss an expense.
     for (const bool isGain : {true, false}) {
       const IncomeOrExpense row{.number = number, .date = moneyDate, .note = correctionNote(isGain),
@@ -243,12 +247,20 @@ QString coveredOwedMessage(const QString& number) {
   return negativeStockAllowed() ? coveredOwedQuestion(g) : coveredOwedRefusal(g);
 }
 
+namespace owedpieces {
+// The head both texts share, the goods by its name.
+QString coveredOwedHead(const QString& named) {
+  return QStringLiteral("该单据的商品【") + named + QStringLiteral("】入库批次补足了负库存，") + QStringLiteral("\r\n\r\n") +
+         QStringLiteral("“") + named;
+}
+}  // namespace owedpieces
+
 QString coveredOwedQuestion(const QString& goods) {
-  return QStringLiteral("该单据的商品【") + goods + QStringLiteral("】入库批次补足了负库存，") + QStringLiteral("\r\n\r\n") +
-         QStringLiteral("“") + goods + QStringLiteral("”：取消审核将会出现负库存，是否继续？");
+  return coveredOwedHead(goodsInMessage(goods)) + QStringLiteral("”：取消审核将会出现负库存，是否继续？");
 }
 
 QString coveredOwedRefusal(const QString& goods) {
-  return QStringLiteral("该单据的商品【") + goods + QStringLiteral("】入库批次补足了负库存，") + QStringLiteral("\r\n\r\n") +
-         QStringLiteral("“") + goods + QStringLiteral("”：不能取消审核！");
+  return coveredOwedHead(goodsInMessage(goods)) + QStringLiteral("”：不能取消审核！");
 }
+
+QString coverCorrectionNote() { return kCorrectionNote; }

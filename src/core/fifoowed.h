@@ -45,7 +45,11 @@ void deleteBatchesOf(const QString& number);
 QString batchHeldSql(const QString& batch);
 // Before the cancel of a document whose batches covered owed pieces: the pieces would be owed
 // again, the stock below zero.  Empty when they covered nothing; else a question with negative
-// stock allowed, a refusal without.
+// stock allowed, a refusal without; the goods (given by code) named as messages name goods
+// (goodsInMessage).  Every cancel asks it (cancel::Session::commit).
 QString coveredOwedMessage(const QString& number);
 QString coveredOwedQuestion(const QString& goods);
 QString coveredOwedRefusal(const QString& goods);
+// The note of a correction's goods-ledger row (no quantity, the value only), by which the
+// reports tell it.
+QString coverCorrectionNote();

@@ -238,8 +238,8 @@ QString checkDocumentShortage(const QString& number, const QString& warehouse, c
 
 QString stockShortageUnlessFifo(const QString& number, const QString& warehouse, const QString& kind) {
   // Under FIFO a cancel takes no stock the batches do not hold (layersInUse refuses that);
-  // what its batches covered of pieces owed is owed again, the stock below zero.
-  return fifoCosting() ? coveredOwedMessage(number) : checkDocumentStock(number, warehouse, kind);
+  // what its batches covered of pieces owed the cancel frame asks for every kind.
+  return fifoCosting() ? QString() : checkDocumentStock(number, warehouse, kind);
 }
 
 QString consumedLotMessage(const QString& number) {

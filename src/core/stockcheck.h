@@ -25,8 +25,9 @@ QString checkDocumentShortage(const QString& number, const QString& warehouse, c
 // the others.  A screen tells by it whether the operator already accepted every shortage.
 QStringList documentShortGoods(const QString& number, const QString& warehouse, const QString& kind);
 // The stock test of a cancel and of a change to a pending document's header: none under FIFO
-// (there the layers answer for the stock: a cancel asks whether its layers are drawn on, and a
-// pending document's lines take their layers at its check), checkDocumentStock otherwise.
+// (there the layers answer for the stock: a cancel asks whether its layers are drawn on, the
+// cancel frame whether its layers covered pieces owed, and a pending document's lines take
+// their layers at its check), checkDocumentStock otherwise.
 QString stockShortageUnlessFifo(const QString& number, const QString& warehouse, const QString& kind);
 // Whether any layer the document made has been drawn on, as a question when negative stock
 // is allowed.  The cancels do not ask it: they refuse a drawn-on layer whatever the setting,

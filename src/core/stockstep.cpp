@@ -871,6 +871,27 @@ void dropEmptyStockRows(const QString& warehouse, const QStringList& goods) {
         {warehouse, g, warehouse, g});
 }
 
+void countCorrectionsInMonth(const QString& number, int sign) {
+  // The codes whose documents' postings and cancels keep the month summary (monthSummary):
+  // overflows, transfers, processing orders and outsourcing orders' returned materials.
+  static const char* const kept[] = {"by", "db", "jg", "wp"};
+  QString rows = QStringLiteral("from jxc_goodslist g where g.gl_djh=? and g.gl_sl=0 and g.gl_note=? and g.gl_flag in (");
+  QVariantList ofRows{number, coverCorrectionNote()};
+  for (const char* code : kept) {
+    rows += ofRows.size() > 2 ? QStringLiteral(",?") : QStringLiteral("?");
+    ofRows << QString::fromLatin1(code);
+  }
+  rows += QStringLiteral(") and g.ck_sn=jxc_kcjs.ck_sn and substr(g.gl_kdrq,1,7)=jxc_kcjs.js_rq");
+  QVariantList params{sign};
+  params << ofRows << ofRows;
+  books::write(QStringLiteral("update jxc_kcjs set js_zje=") +
+                   sqlRound(QStringLiteral("coalesce(js_zje,0)+?*coalesce((select sum(g.gl_zje) ") + rows +
+                                QStringLiteral("),0)"),
+                            8) +
+                   QStringLiteral(" where exists (select 1 ") + rows + QStringLiteral(")"),
+               params);
+}
+
 void monthStep(const QString& date, const QString& warehouse) {
   const QString month = date.left(7);
   ensureDiscountGoodsStockRows(month);

@@ -239,6 +239,14 @@ void makeBatchesFromNewRows(const QString& number, const QString& flag, qlonglon
 // that no ledger row names any more is deleted: the row a posting made goes with its cancel.
 void dropEmptyStockRows(const QString& warehouse, const QStringList& goods);
 
+// The month summaries (jxc_kcjs, where the month's row exists) count a document's value
+// corrections (ledger rows of no quantity under coverCorrectionNote(): pieces owed that its
+// batches covered above or below what they were booked at) as its other rows, for the codes
+// whose documents keep them: `sign` 1 once the corrections are written, -1 before they go.
+// So the cancel, which takes back every ledger row of the document, leaves the summary as
+// it was.
+void countCorrectionsInMonth(const QString& number, int sign);
+
 // The month step that follows a posting or a cancel: the balancing goods' stock rows of the
 // month of `date`, and the month hook of the warehouse.
 void monthStep(const QString& date, const QString& warehouse);

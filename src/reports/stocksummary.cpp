@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/fifoowed.h"
 #include "core/goodsledger.h"
 #include "core/lastledger.h"
 #include "core/oplog.h"
@@ -88,6 +89,7 @@ std::vector<std::pair<int, const SummaryRule*>> modeRules(bool atCost) {
 // (gl_zcb) and ac/sc (gl_zcb where the row names it, gl_je otherwise).
 QString groupColumn(const SummaryRule& r, bool amount) {
   if (!amount) return r.quantity == Qty::Absolute ? QStringLiteral("aq") : QStringLiteral("sq");
+  if (qstrcmp(r.amount, "walk") == 0) return QStringLiteral("sw");
   const char* column = qstrcmp(r.amount, "gl_zcb") == 0 ? "z" : qstrcmp(r.amount, "cost") == 0 ? "c" : "j";
   return QLatin1String(r.absoluteAmount ? "a" : "s") + QLatin1String(column);
 }
@@ -114,6 +116,7 @@ QString ruleNumber(bool atCost, QVariantList& params) {
     // code -> rule number for gl_sl > 0, < 0 and = 0, in the order codes first appear
     std::vector<std::pair<QString, std::array<int, 3>>> codes;
     for (const auto& [n, r] : modeRules(atCost)) {
+      if (r->correction) continue;
       if (r->goods != Goods::Any && (r->goods == Goods::BalancingOnly) != balancing) continue;
       for (const QString& f : ruleFlags(*r)) {
         auto it = std::find_if(codes.begin(), codes.end(), [&](const auto& c) { return c.first == f; });
@@ -140,10 +143,35 @@ QString ruleNumber(bool atCost, QVariantList& params) {
     }
     return sql + QStringLiteral(" else 0 end");
   };
+  // The value corrections first, by their note.
+  QString sql = QStringLiteral("case");
+  for (const auto& [n, r] : modeRules(atCost))
+    if (r->correction) {
+      params << coverCorrectionNote();
+      sql += QStringLiteral(" when x.gl_sl=0 and x.gl_note=? then ") + QString::number(n);
+    }
   params << kBalancingGoods;
-  QString sql = QStringLiteral("case when x.g_sn=? then ") + byCode(true);
+  sql += QStringLiteral(" when x.g_sn=? then ") + byCode(true);
   sql += QStringLiteral(" else ") + byCode(false) + QStringLiteral(" end");
   return sql;
+}
+
+// What a ledger row x adds to the stock's value (`rowValue` its value): taken off for the
+// codes the summary knows whose rows walk down (bound).
+QString walkValue(const QString& rowValue, QVariantList& params) {
+  QStringList down;
+  for (const SummaryRule& r : summaryRules())
+    for (const QString& f : ruleFlags(r))
+      if (!f.isEmpty() && !down.contains(f) && books::movementRule(f).walk == books::MovementRule::Walk::Subtracts)
+        down << f;
+  if (down.isEmpty()) return rowValue;
+  QStringList marks;
+  for (const QString& f : down) {
+    params << f;
+    marks << QStringLiteral("?");
+  }
+  return QStringLiteral("case when x.gl_flag in (") + marks.join(QLatin1Char(',')) + QStringLiteral(") then -(") +
+         rowValue + QStringLiteral(") else ") + rowValue + QStringLiteral(" end");
 }
 
 // The period's movements per goods: one pass over the period's rows, each numbered by the
@@ -166,20 +194,23 @@ Statement movements(const SummarySearch& s) {
     sums << movementSum(c.side, c.amount, s.atCost, used) + QStringLiteral(" as ") + QLatin1String(c.name);
   const bool perRule = !dm().ADOConn.groupsByHashing();
   QString groupSums;
+  QVariantList groupParams;
   const QString rowValue = books::rowValueSql(QStringLiteral("x"));
   for (const auto& [name, column] :
        {std::pair{"aq", QStringLiteral("abs(x.gl_sl)")}, std::pair{"sq", QStringLiteral("x.gl_sl")},
         std::pair{"aj", QStringLiteral("abs(x.gl_je)")}, std::pair{"sj", QStringLiteral("x.gl_je")},
         std::pair{"az", QStringLiteral("abs(x.gl_zcb)")}, std::pair{"sz", QStringLiteral("x.gl_zcb")},
-        std::pair{"ac", QString(QStringLiteral("abs(") + rowValue + QLatin1Char(')'))}, std::pair{"sc", rowValue}})
+        std::pair{"ac", QString(QStringLiteral("abs(") + rowValue + QLatin1Char(')'))}, std::pair{"sc", rowValue},
+        std::pair{"sw", QString()}})
     if (used.contains(QLatin1String(name))) {
-      groupSums += QLatin1Char(',') + (perRule ? QStringLiteral("sum(") + column + QLatin1Char(')') : column) +
+      const QString value = qstrcmp(name, "sw") == 0 ? walkValue(rowValue, groupParams) : column;
+      groupSums += QLatin1Char(',') + (perRule ? QStringLiteral("sum(") + value + QLatin1Char(')') : value) +
                    QStringLiteral(" as ") + QLatin1String(name);
     }
   Statement st;
   st.sql = QStringLiteral("select x.g_sn,") + ruleNumber(s.atCost, st.params) + QStringLiteral(" as k") + groupSums +
            QStringLiteral(" from jxc_goodslist x where x.gl_kdrq>=? and x.gl_kdrq<=?");
-  st.params << s.range.fromText() << s.range.toText();
+  st.params << groupParams << s.range.fromText() << s.range.toText();
   // Rows of warehouses and goods the masters no longer hold are not counted, as the closing
   // and opening figures, read per goods and warehouse of the masters, do not count them.
   if (warehouseChosen(s)) {
@@ -295,6 +326,7 @@ const std::vector<SummaryRule>& summaryRules() {
       {"db", -1, Goods::Any, Side::Out, Qty::Absolute, "cost", true, Mode::CostOnly},
       {"xs", 1, Goods::Any, Side::Out, Qty::Absolute, "gl_je", true, Mode::DefaultOnly},
       {"xs", 1, Goods::Any, Side::Out, Qty::Absolute, "gl_zcb", true, Mode::CostOnly},
+      {"", 0, Goods::NotBalancing, Side::In, Qty::None, "walk", false, Mode::Both, true},
   };
   return rules;
 }

@@ -41,9 +41,16 @@ struct SummaryRule {
   Goods goods;
   Side side;
   Quantity quantity;    // of gl_sl
-  const char* amount;   // "gl_je", "gl_zcb" or "cost": gl_zcb where the row names it, else gl_je
+  const char* amount;   // "gl_je", "gl_zcb" or "cost": gl_zcb where the row names it, else gl_je;
+                        // "walk": what the row adds to the stock's value (cost, taken off for
+                        // codes whose rows walk down)
   bool absoluteAmount;  // abs(amount) or the signed amount
   Mode mode;
+  // Takes the value corrections of the goods' books (rows of no quantity under the note
+  // coverCorrectionNote(): what pieces owed under FIFO were covered at above or below what they were
+  // booked at) of any code, before the code rules: with their document's in-value, whatever
+  // their sign, so that the summary closes.
+  bool correction = false;
 };
 const std::vector<SummaryRule>& summaryRules();
 

@@ -13,6 +13,7 @@
 #include "core/docactions.h"
 #include "core/doccheck.h"
 #include "core/documentkinds.h"
+#include "core/outsourcingreturn.h"
 #include "support/books.h"
 #include "support/fixedclock.h"
 #include "db/database.h"
@@ -512,6 +513,237 @@ TEST_P(FifoBatches, EveryOwingKindIsCoveredByEveryBatchMakingKind) {
                       {g}),
                 0);
     }
+}
+
+// Every kind whose check makes a batch, its batch covering 2 pieces a sale owes: its cancel
+// would owe them again, the stock below zero.  Without negative stock it is refused, naming
+// the goods by name, and nothing moves; with it the cancel asks: answered No nothing moves,
+// answered Yes the sale owes its 2 again and the book stands at -2.
+TEST_P(FifoBatches, EveryBatchMakingKindsCancelAsksBeforeOwingCoveredPiecesAgain) {
+  books(true);
+  const auto post = [](const char* prefix, const QString& number) {
+    const docs::Prepared p = docs::prepareCheck(docs::kind(prefix), number);
+    expectPosted(docs::runCheck(docs::kind(prefix), number, {.accepted = p.questions}));
+  };
+  const auto stockOf = [](const QString& g) {
+    return num("select coalesce(sum(kc_zsl),0) from jxc_kcsp where g_sn=? and ck_sn=?", {g, kMain});
+  };
+  // What the document still owes of the goods: its pieces of no batch less their covers.
+  const auto owedBy = [](const QString& number, const QString& g) {
+    return num("select coalesce(sum(gl_sl),0) from jxc_cklist where gl_djh=? and g_sn=? and rkid=0 and gl_djh2 is "
+               "null and gl_flag not in ('bq','bc')",
+               {number, g}) -
+           num("select coalesce(sum(gl_sl),0) from jxc_cklist where gl_djh=? and g_sn=? and gl_flag='bq'", {number, g});
+  };
+  // Sold on the 6th: what the main warehouse holds and 2 more.
+  const auto sellBeyond = [&](const QString& g) {
+    DocHeader h;
+    h.date = QStringLiteral("2023-05-06");
+    const QString n = storeSale(h, {{g, stockOf(g) + 2, 20}});
+    post("XS", n);
+    return n;
+  };
+  // Each case: after 10 at 5 received on the 5th, the sale (answered by `sale`) and the
+  // document whose batch covers its 2 pieces, both checked; the covering document's number.
+  struct Case {
+    const char* name;
+    const char* prefix;
+    std::function<QString(const QString& g, const QString& material, QString* sale)> cover;
+  };
+  const QString day = QStringLiteral("2023-05-07");
+  const auto trading = [&](QString (*store)(const DocHeader&, const std::vector<DocLine>&), const char* prefix,
+                           double price) {
+    return [=, &sellBeyond, &post](const QString& g, const QString&, QString* sale) {
+      *sale = sellBeyond(g);
+      DocHeader h;
+      h.date = day;
+      const QString n = store(h, {{g, 10, price}});
+      post(prefix, n);
+      return n;
+    };
+  };
+  const auto stockDoc = [&](QString (*store)(const QString&, const QString&, const std::vector<checkfix::Line>&),
+                            const char* prefix) {
+    return [=, &sellBeyond, &post](const QString& g, const QString&, QString* sale) {
+      *sale = sellBeyond(g);
+      const QString n = store(day, kMain, {{g, 10, 0.5}});
+      post(prefix, n);
+      return n;
+    };
+  };
+  const std::vector<Case> cases = {
+      {"purchase receipt", "CJ", trading(storePurchaseReceipt, "CJ", 0.5)},
+      {"sales return", "XT", trading(storeSalesReturn, "XT", 20)},
+      {"overflow", "BY", stockDoc(checkfix::storeOverflow, "BY")},
+      {"production receipt", "SC", stockDoc(checkfix::storeProductionReceipt, "SC")},
+      {"transfer in", "DB",
+       [&](const QString& g, const QString&, QString* sale) {
+         DocHeader h;
+         h.date = QStringLiteral("2023-05-04");
+         h.warehouse = kSecond;
+         post("CJ", storePurchaseReceipt(h, {{g, 30, 0.5}}));
+         *sale = sellBeyond(g);
+         const QString n = checkfix::storeTransfer(day, kSecond, kMain, {{g, 10, 0.5}});
+         post("DB", n);
+         return n;
+       }},
+      {"department return", "LT",
+       [&](const QString& g, const QString&, QString* sale) {
+         const QString issue = checkfix::storeDeptIssue(QStringLiteral("2023-05-05"), kMain, {{g, 4, 5}});
+         post("LY", issue);
+         *sale = sellBeyond(g);
+         checkfix::Line back{g, 4, 5};
+         back.link = checkfix::lineId(QStringLiteral("jxc_bmlysp"), issue, g);
+         const QString n = checkfix::storeDeptReturn(day, kMain, issue, {back});
+         post("LT", n);
+         return n;
+       }},
+      {"stocktake", "PD",
+       [&](const QString& g, const QString&, QString* sale) {
+         *sale = sellBeyond(g);
+         // No batch of the goods is open: the line counts 10 pieces of the spent one received.
+         const QString n = checkfix::storeStocktake(day, kMain, {});
+         books::exec("insert into jxc_kcpdsp (gl_djh,g_sn,pd_sl,pd_dj,pd_zje,kc_sl,kc_zsl,idck,gl_djh2,pd_rkrq,a_name) "
+                     "select ?,g_sn,10,0.5,5,0,0,id2,gl_djh,gl_kdrq,? from jxc_rklist where g_sn=? and ck_sn=? and "
+                     "gl_flag='cj' order by id limit 1",
+                     {n, books::operatorName(), g, kMain});
+         post("PD", n);
+         return n;
+       }},
+      {"processing order", "JG",
+       [&](const QString& g, const QString& material, QString* sale) {
+         *sale = sellBeyond(g);
+         const QString n = checkfix::storeProcessingOrder(day, kMain, {{g, 10, 2}}, {{material, 10, 1, g}});
+         post("JG", n);
+         return n;
+       }},
+      {"outsourcing receipt", "WS",
+       [&](const QString& g, const QString& material, QString* sale) {
+         *sale = sellBeyond(g);
+         const QString order = checkfix::storeOutsourcingOrder(day, kMain, {g, 10, 2}, {{material, 10, 1}});
+         post("WF", order);
+         const QString n = checkfix::storeOutsourcingReceipt(day, order, 10, 0);
+         post("WS", n);
+         return n;
+       }},
+      {"outsourcing order's returned materials", "WF",
+       [&](const QString& g, const QString& material, QString* sale) {
+         // The goods is the order's material: the order owes 4 more, and the 4 that come back
+         // cover the sale's 2 first.
+         *sale = sellBeyond(g);
+         const QString order = checkfix::storeOutsourcingOrder(day, kMain, {material, 4, 2}, {{g, 4, 5}});
+         post("WF", order);
+         const qlonglong row = count("select id2 from jxc_wfjgd where gl_djh=? and g_sn=?", {order, material});
+         const docs::Prepared p = prepareMaterialReturn(order, material, row);
+         expectPosted(returnUnreceivedMaterials(order, material, row, {.accepted = p.questions}));
+         return order;
+       }},
+  };
+  int next = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setSetting(QStringLiteral("cs_kc"), 1);
+    ++next;
+    const QString g = QString::number(33000000 + next), material = QString::number(33100000 + next);
+    const QString name = QStringLiteral("托盘") + QString::number(next);
+    addGoods(g, name, 6);
+    addGoods(material, QStringLiteral("钢材") + QString::number(next), 1);
+    DocHeader h;
+    h.date = QStringLiteral("2023-05-05");
+    post("CJ", storePurchaseReceipt(h, {{g, 10, 5}, {material, 20, 1}}));
+    QString sale;
+    const QString covers = c.cover(g, material, &sale);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NEAR(owedBy(sale, g), 0, 1e-8) << "the batch did not cover the sale's pieces";
+    const docs::DocumentKind& kind = docs::kind(c.prefix);
+    const QString head = QStringLiteral("该单据的商品【") + name + QStringLiteral("】入库批次补足了负库存，\r\n\r\n“") + name;
+
+    setSetting(QStringLiteral("cs_kc"), 0);
+    checkfix::Snapshot before = checkfix::snapshotAll();
+    const QString refusal = head + QStringLiteral("”：不能取消审核！");
+    const docs::Prepared refused = docs::prepareCancel(kind, covers);
+    EXPECT_EQ(refused.refusal.toStdString(), refusal.toStdString());
+    const docs::ActionResult r = docs::runCancel(kind, covers, {.accepted = refused.questions});
+    EXPECT_EQ(r.status, docs::ActionResult::Status::Refused);
+    EXPECT_EQ(r.message.toStdString(), refusal.toStdString());
+    EXPECT_EQ(checkfix::describeDifferences(before, checkfix::snapshotAll()).toStdString(), "");
+
+    setSetting(QStringLiteral("cs_kc"), 1);
+    before = checkfix::snapshotAll();
+    const QString question = head + QStringLiteral("”：取消审核将会出现负库存，是否继续？");
+    const docs::Prepared asked = docs::prepareCancel(kind, covers);
+    ASSERT_FALSE(asked.refused()) << asked.refusal.toStdString();
+    EXPECT_EQ(asked.questions.count(question), 1) << asked.questions.join("|").toStdString();
+    QStringList no = asked.questions;
+    no.removeAll(question);
+    EXPECT_FALSE(docs::runCancel(kind, covers, {.accepted = no}).cancelled());
+    EXPECT_EQ(checkfix::describeDifferences(before, checkfix::snapshotAll()).toStdString(), "");
+    EXPECT_TRUE(docs::runCancel(kind, covers, {.accepted = asked.questions}).cancelled());
+    EXPECT_NEAR(owedBy(sale, g), 2, 1e-8);
+    EXPECT_NEAR(stockOf(g), -2, 1e-8);
+    const QStringList v = booksViolations().filter(g);
+    EXPECT_TRUE(v.isEmpty()) << v.join("\n").toStdString();
+  }
+}
+
+// A settled month's stock summary (its jxc_kcjs row) counts the correction that an overflow's or
+// a transfer's batch books when it covers pieces owed, as it counts the document's other rows:
+// 10 at 5, 12 sold (2 owed at 6), 10 brought in at 0.50: the month holds 10 worth 5.00 + 11.00.
+// The covering document's cancel takes all of it back (0.00); checked again and the owing sale
+// cancelled, the correction goes with the sale (5.00), and the cover's cancel leaves 0.00.
+TEST_P(FifoBatches, AMonthsSummaryCountsACoversCorrection) {
+  books(true);
+  const auto post = [](const char* prefix, const QString& number) {
+    const docs::Prepared p = docs::prepareCheck(docs::kind(prefix), number);
+    expectPosted(docs::runCheck(docs::kind(prefix), number, {.accepted = p.questions}));
+  };
+  const auto month = [](const char* column) {
+    return num(QStringLiteral("select %1 from jxc_kcjs where js_rq='2023-05' and ck_sn=?").arg(QLatin1String(column)),
+               {kMain});
+  };
+  struct Case {
+    const char* name;
+    const char* prefix;
+    std::function<QString(const QString& g)> store;
+  };
+  const std::vector<Case> cases = {
+      {"overflow", "BY", [](const QString& g) { return checkfix::storeOverflow("2023-05-07", kMain, {{g, 10, 0.5}}); }},
+      {"transfer in", "DB",
+       [](const QString& g) { return checkfix::storeTransfer("2023-05-07", kSecond, kMain, {{g, 10, 0.5}}); }},
+  };
+  int next = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString g = QString::number(35000000 + ++next);
+    addGoods(g, QStringLiteral("垫块") + QString::number(next), 6);
+    DocHeader there;
+    there.date = QStringLiteral("2023-05-04");
+    there.warehouse = kSecond;
+    post("CJ", storePurchaseReceipt(there, {{g, 10, 0.5}}));
+    DocHeader h;
+    h.date = QStringLiteral("2023-05-05");
+    post("CJ", storePurchaseReceipt(h, {{g, 10, 5}}));
+    h.date = QStringLiteral("2023-05-06");
+    const QString sale = storeSale(h, {{g, 12, 20}});
+    post("XS", sale);
+    books::exec("delete from jxc_kcjs");
+    for (const QString& w : {kMain, kSecond})
+      books::exec("insert into jxc_kcjs (js_rq,ck_sn,js_sl,js_zje) values ('2023-05',?,0,0)", {w});
+    const QString covers = c.store(g);
+    post(c.prefix, covers);
+    EXPECT_NEAR(month("js_sl"), 10, 1e-8);
+    EXPECT_NEAR(month("js_zje"), 16, 1e-8);
+    EXPECT_TRUE(cancelAnsweringYes(c.prefix, covers));
+    EXPECT_NEAR(month("js_sl"), 0, 1e-8);
+    EXPECT_NEAR(month("js_zje"), 0, 1e-8);
+    post(c.prefix, covers);
+    EXPECT_NEAR(month("js_zje"), 16, 1e-8);
+    EXPECT_TRUE(cancelAnsweringYes("XS", sale));
+    EXPECT_NEAR(month("js_zje"), 5, 1e-8);
+    EXPECT_TRUE(cancelAnsweringYes(c.prefix, covers));
+    EXPECT_NEAR(month("js_sl"), 0, 1e-8);
+    EXPECT_NEAR(month("js_zje"), 0, 1e-8);
+  }
 }
 
 // A give-back that would raise a batch (a sale's piece given back twice) or a sale's piece (a
