@@ -147,6 +147,9 @@ void coverOwedInStock(const QString& goods, const QString& warehouse) {
 }
 
 void bookCoverCorrections(const QStringList& numbers) {
+  if (numbers.isEmpty()) return;
+  const QString closed = books::closing::closingDate();
+  const QString closedMoment = closed.isEmpty() ? QStringLiteral("0000-00-00") : books::endOfDay(closed);
   for (const QString& number : numbers) {
     // The goods ledgers the document's corrections stand in now and should stand in.
     struct Ledger {
@@ -168,9 +171,11 @@ void bookCoverCorrections(const QStringList& numbers) {
       l.flag = standing.str(i, 2);
       l.date = standing.str(i, 3);
     }
+    // A correction dated on or before the closing date is carried in the settled book: only
+    // the later ones stand in the ledger as rows of their own.
     const Rows due = select(QStringLiteral("select g_sn,ck_sn,sum(gl_zcb) from jxc_cklist where gl_flag='bc' and gl_djh2=? "
-                                           "group by g_sn,ck_sn order by g_sn,ck_sn"),
-                            {number});
+                                           "and gl_kdrq>? group by g_sn,ck_sn order by g_sn,ck_sn"),
+                            {number, closedMoment});
     for (int i = 0; i < due.size(); ++i) ledgerOf(due.str(i, 0), due.str(i, 1)).value = roundTotal(due.num(i, 2));
     books::write(QStringLiteral("delete from jxc_goodslist where gl_djh=? and gl_sl=0 and gl_note=?"),
                  {number, kCorrectionNote});
@@ -188,7 +193,11 @@ void bookCoverCorrections(const QStringList& numbers) {
       QString walkFrom = l.date;
       if (!isZero(l.value) && !at.empty()) {
         const QString flag = at.str(0, 0);
-        const QString date = afterClosing(at.str(0, 1), books::closing::closingDate());
+        const QString date = afterClosing(at.str(0, 1), closed);
+        // The corrections take their row's date, so that a settlement carries both or neither.
+        books::write(QStringLiteral("update jxc_cklist set gl_kdrq=? where gl_flag='bc' and gl_djh2=? and g_sn=? and "
+                                    "ck_sn=? and gl_kdrq>?"),
+                     {date, number, l.goods, l.warehouse, closedMoment});
         // Codes that walk down (a return's rows carry their quantities negative) carry it negative.
         const double sign = movementRule(flag).walk == MovementRule::Walk::Subtracts ? -1.0 : 1.0;
         books::write(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,gl_dj,gl_cbj,"

@@ -449,7 +449,7 @@ TEST_P(FifoBatches, ACoverDatedBeforeItsPieceStaysAcrossASettlement) {
   expectBook(-1, -6);
   EXPECT_TRUE(cancelConfirmed(docs::kind("XS"), first));
   expectBook(1, 5);
-  sell("2023-05-08", 1);
+  const QString lastOfDay = sell("2023-05-08", 1);
   expectBook(0, 0);
   {
     Transaction tx(books::conn());
@@ -466,6 +466,14 @@ TEST_P(FifoBatches, ACoverDatedBeforeItsPieceStaysAcrossASettlement) {
                                          "】补足，其差额已结算（结算日期：2023-05-05），不能取消审核！");
   EXPECT_TRUE(booksSnapshot() == before) << "the refused cancel moved something";
   expectBook(0, 0);
+  // 1 more sold from nothing on the 9th (owed at 6); the sale of the 8th cancelled gives the
+  // settled batch its piece back, which covers the 1 owed (income 1.00 anew, the carried 1.00
+  // staying carried): 0 pieces worth 0.00.
+  sell("2023-05-09", 1);
+  expectBook(-1, -6);
+  EXPECT_TRUE(cancelConfirmed(docs::kind("XS"), lastOfDay));
+  expectBook(0, 0);
+  EXPECT_NEAR(moneyRows(receipt, "2"), 1, 1e-8);
 }
 
 // Every kind that owes against every kind that makes a batch: 10 at 5 in the main warehouse,
