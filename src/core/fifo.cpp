@@ -940,6 +940,7 @@ void restorePieces(const QString& where, const QVariantList& params) {
 void restoreConsumedLots(const QString& number) {
   // Covered pieces go back to their batches at what they took, as every piece does; their
   // corrections go with them, and the covering documents book what is left of theirs.
+  refuseSettledCorrections(QStringLiteral("gl_djh=?"), {number});
   const QStringList covering = coveringDocumentsOf(QStringLiteral("gl_djh=?"), {number});
   // The batches that get pieces back cover what other documents still owe there.
   const Rows refilled = select(QStringLiteral("select distinct b.g_sn,b.ck_sn from jxc_cklist k,jxc_rklist b where "
@@ -957,6 +958,7 @@ void restoreScrapLots(const QString& orderNumber, const QString& goods, const QS
       "gl_djh=? and ((gl_flag='bf' and g_sn=? and ckid=?) or (gl_flag in ('bq','bc') and ckid in (select s.id from "
       "jxc_cklist s where s.gl_flag='bf' and s.gl_djh=? and s.g_sn=? and s.ckid=?)))");
   const QVariantList params{orderNumber, goods, linkValue(link), orderNumber, goods, linkValue(link)};
+  refuseSettledCorrections(where, params);
   const QStringList covering = coveringDocumentsOf(where, params);
   restorePieces(where, params);
   bookCoverCorrections(covering);

@@ -6,6 +6,8 @@
 
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
+#include "core/closedbooks.h"
+#include "core/lastledger.h"
 #include "core/errors.h"
 #include "core/fifo.h"
 #include "core/goodsledger.h"
@@ -69,6 +71,14 @@ std::vector<CoveringBatch> coveringBatches(const QString& batchWhere, const QVar
   return out;
 }
 
+// A cover or correction made after a settlement by a batch dated on or before it (a cancel
+// gave pieces back to a settled batch) is dated the day after the closing date: nothing new
+// stands in the settled period, and what a settlement carried stays told apart.
+QString afterClosing(const QString& date, const QString& closed) {
+  if (closed.isEmpty() || date.left(10) > closed) return date;
+  return QDate::fromString(closed, QStringLiteral("yyyy-MM-dd")).addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+}
+
 // The covers of the pieces owed in the goods and warehouses of the batches chosen by
 // `batchWhere`, by those batches.  Answers the numbers of the documents whose batches covered
 // at another value than the pieces were booked at.
@@ -76,6 +86,7 @@ QStringList coverFrom(const QString& batchWhere, const QVariantList& params) {
   const Rows owed = owedIn(batchWhere, params);
   if (owed.empty()) return {};
   std::vector<CoveringBatch> batches = coveringBatches(batchWhere, params);
+  const QString closed = books::closing::closingDate();
   QStringList corrected;
   for (int i = 0; i < owed.size(); ++i) {
     double left = round8(owed.num(i, 4));
@@ -87,6 +98,7 @@ QStringList coverFrom(const QString& batchWhere, const QVariantList& params) {
       // The covered pieces leave the batch at its own value, as any take does; they were booked
       // at their share of what is still owed, the last of them at all of it.
       const double piece = std::min(left, batch.sysl);
+      const QString date = afterClosing(batch.date, closed);
       const double value = pieceValue(batch.value, batch.sysl, piece, batch.cost);
       const double booked = isZero(piece - left) ? worth : pieceValue(worth, left, piece, worth / left);
       batch.value = round8(batch.value - value);
@@ -98,7 +110,7 @@ QStringList coverFrom(const QString& batchWhere, const QVariantList& params) {
                    {batch.sysl, value, batch.id});
       books::write(QStringLiteral("insert into jxc_cklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_cbj,gl_zcb,gl_sysl,"
                                   "gl_djh2,ck_sn,rkid,ckid,id2) values ('bq',?,?,?,?,?,?,0,?,?,?,?,0)"),
-                   {owed.str(i, 1), batch.date, batch.goods, piece, round8(batch.cost), value, batch.djh,
+                   {owed.str(i, 1), date, batch.goods, piece, round8(batch.cost), value, batch.djh,
                     batch.warehouse, batch.id2, owed.integer(i, 0)});
       // What the stock gains (booked dearer than the batch's pieces) or loses: the correction,
       // a row of no quantity and no batch that names the covering document.
@@ -106,7 +118,7 @@ QStringList coverFrom(const QString& batchWhere, const QVariantList& params) {
       if (isZero(correction)) continue;
       books::write(QStringLiteral("insert into jxc_cklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_cbj,gl_zcb,gl_sysl,"
                                   "gl_djh2,ck_sn,rkid,ckid) values ('bc',?,?,?,0,0,?,0,?,?,0,?)"),
-                   {owed.str(i, 1), batch.date, batch.goods, correction, batch.djh, batch.warehouse,
+                   {owed.str(i, 1), date, batch.goods, correction, batch.djh, batch.warehouse,
                     owed.integer(i, 0)});
       if (!corrected.contains(batch.djh)) corrected << batch.djh;
     }
@@ -137,6 +149,9 @@ void coverOwedInStock(const QString& goods, const QString& warehouse) {
 }
 
 void bookCoverCorrections(const QStringList& numbers) {
+  if (numbers.isEmpty()) return;
+  const QString closed = books::closing::closingDate();
+  const QString closedMoment = closed.isEmpty() ? QStringLiteral("0000-00-00") : books::endOfDay(closed);
   for (const QString& number : numbers) {
     // The goods ledgers the document's corrections stand in now and should stand in.
     struct Ledger {
@@ -158,9 +173,11 @@ void bookCoverCorrections(const QStringList& numbers) {
       l.flag = standing.str(i, 2);
       l.date = standing.str(i, 3);
     }
+    // A correction dated on or before the closing date is carried in the settled book: only
+    // the later ones stand in the ledger as rows of their own.
     const Rows due = select(QStringLiteral("select g_sn,ck_sn,sum(gl_zcb) from jxc_cklist where gl_flag='bc' and gl_djh2=? "
-                                           "group by g_sn,ck_sn order by g_sn,ck_sn"),
-                            {number});
+                                           "and gl_kdrq>? group by g_sn,ck_sn order by g_sn,ck_sn"),
+                            {number, closedMoment});
     for (int i = 0; i < due.size(); ++i) ledgerOf(due.str(i, 0), due.str(i, 1)).value = roundTotal(due.num(i, 2));
     stock::countCorrectionsInMonth(number, -1);
     books::write(QStringLiteral("delete from jxc_goodslist where gl_djh=? and gl_sl=0 and gl_note=?"),
@@ -179,7 +196,11 @@ void bookCoverCorrections(const QStringList& numbers) {
       QString walkFrom = l.date;
       if (!isZero(l.value) && !at.empty()) {
         const QString flag = at.str(0, 0);
-        const QString date = at.str(0, 1);
+        const QString date = afterClosing(at.str(0, 1), closed);
+        // The corrections take their row's date, so that a settlement carries both or neither.
+        books::write(QStringLiteral("update jxc_cklist set gl_kdrq=? where gl_flag='bc' and gl_djh2=? and g_sn=? and "
+                                    "ck_sn=? and gl_kdrq>?"),
+                     {date, number, l.goods, l.warehouse, closedMoment});
         // Codes that walk down (a return's rows carry their quantities negative) carry it negative.
         const double sign = movementRule(flag).walk == MovementRule::Walk::Subtracts ? -1.0 : 1.0;
         books::write(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,gl_dj,gl_cbj,"
@@ -204,6 +225,17 @@ void bookCoverCorrections(const QStringList& numbers) {
       rewriteIncomeOrExpense(row);
     }
   }
+}
+
+void refuseSettledCorrections(const QString& where, const QVariantList& params) {
+  const QString closed = books::closing::closingDate();
+  if (closed.isEmpty()) return;
+  const Rows r = select(QStringLiteral("select gl_djh2 from jxc_cklist where gl_flag='bc' and (") + where +
+                            QStringLiteral(") and gl_kdrq<=? order by id limit 1"),
+                        params + QVariantList{books::endOfDay(closed)});
+  if (r.empty()) return;
+  throw CoreError(QStringLiteral("该单据的负库存已由单据【") + r.str(0, 0) + QStringLiteral("】补足，其差额已结算（结算日期：") +
+                  closed + QStringLiteral("），不能取消审核！"));
 }
 
 QStringList coveringDocumentsOf(const QString& where, const QVariantList& params) {

@@ -34,6 +34,11 @@ void coverOwedInStock(const QString& goods, const QString& warehouse);
 // goods-ledger rows of no quantity (each ledger walked again from it) and their income and
 // expense rows.
 void bookCoverCorrections(const QStringList& numbers);
+// Before the corrections among the jxc_cklist rows chosen by `where` go with their owing
+// document's cancel: one dated on or before the closing date was carried by the settlement in
+// the covering document's settled books and cannot be taken back there; a CoreError naming the
+// covering document.
+void refuseSettledCorrections(const QString& where, const QVariantList& params);
 // The covering documents named by the corrections among the jxc_cklist rows chosen by `where`.
 QStringList coveringDocumentsOf(const QString& where, const QVariantList& params);
 // Deletes the number's batches; what they covered of owed pieces is owed again (refused, a

@@ -122,12 +122,15 @@ void keepNumberFloors(const QString& moment);
 // The pieces owed (of no batch: rkid 0, no batch number, not a give-back, cover or correction)
 // that a settlement keeps, with their covers ("bq") and corrections ("bc", both by the owed
 // piece's id in ckid): a piece still owed in part stays owed after it and is covered later as
-// before; a piece stays while a cover of it is dated later, or took from a batch still open, or
-// while a later give-back names it (and with it, its covers).
+// before; a piece dated later keeps its covers, whatever their date (a batch dated before the
+// piece may cover it: a cancel gives pieces back to an older batch); a piece stays while a
+// cover of it is dated later, or took from a batch still open, or
+// while a later give-back names it (and with it, its covers); the give-backs of a piece owed
+// that stays stay with it, so that it still states what came back of it.
 // The '?' binds the end of the date.
 QByteArray owedPiecesThatStay() {
   return QByteArray("select s.id from jxc_cklist s where coalesce(s.rkid,0)=0 and s.gl_djh2 is null and s.gl_sl>0 and "
-                    "coalesce(s.gl_flag,'') not in ('xt','lt','bq','bc') and (s.gl_sl-coalesce((select sum(c.gl_sl) "
+                    "coalesce(s.gl_flag,'') not in ('xt','lt','bq','bc') and (s.gl_kdrq>? or s.gl_sl-coalesce((select sum(c.gl_sl) "
                     "from jxc_cklist c where c.gl_djh=s.gl_djh and c.ckid=s.id and c.gl_flag='bq'),0)>") +
          platform::kQuantityToleranceSql.toUtf8() +
          " or exists (select 1 from jxc_cklist c where c.gl_djh=s.gl_djh and c.ckid=s.id and c.gl_flag in ('bq','bc') "
@@ -148,7 +151,8 @@ QByteArray settledPiecesFilter(const char* t) {
   return QByteArray("coalesce(") + a + "gl_djh,'')||'/'||coalesce(" + a + "id2,0) not in (" + namedLater + ") and not (" +
          givesBack(a) + " and coalesce(" + a + "gl_djh2,'')||'/'||coalesce(" + a + "id2,0) in (" + namedLater +
          " union all select coalesce(p.gl_djh,'')||'/'||coalesce(p.id2,0) from jxc_cklist p where p.gl_kdrq>? and not (" +
-         givesBack("p.") + "))) and not (" + a + "id in (" + owedPiecesThatStay() + ") or (coalesce(" + a +
+         givesBack("p.") + ") union all select coalesce(o.gl_djh,'')||'/'||coalesce(o.id2,0) from jxc_cklist o where "
+         "o.id in (" + owedPiecesThatStay() + "))) and not (" + a + "id in (" + owedPiecesThatStay() + ") or (coalesce(" + a +
          "gl_flag,'') in ('bq','bc') and " + a + "ckid in (" + owedPiecesThatStay() + ")))";
 }
 

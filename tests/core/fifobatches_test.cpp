@@ -408,6 +408,75 @@ TEST_P(FifoBatches, PiecesOwedStayOwedAcrossASettlement) {
     if (row.item == QStringLiteral("出库批次表")) EXPECT_NEAR(row.quantity, pieces, 1e-8);
 }
 
+// An owed piece partly given back before the settlement stays with its give-back: 2 sold from
+// nothing (owed at 6), 1 of them returned (its own batch covers 1 of the 2), 10 received at 8
+// cover the other; settled while that batch is open, the sale's piece still states that 1 of
+// its 2 came back (the baseline's own goods are no FIFO books: only this goods is judged).
+TEST_P(FifoBatches, AnOwedPieceKeepsItsGiveBackAcrossASettlement) {
+  books(true);
+  const QString sale = sell("2023-05-05", 2);
+  DocHeader h;
+  h.date = QStringLiteral("2023-05-05");
+  DocLine back{kOwed, 1, 20};
+  back.layerDoc = sale;
+  back.link = count("select idck from jxc_lsxssp where gl_djh=?", {sale});
+  expectPosted(checkSalesReturn(storeSalesReturn(h, {back})));
+  receive("2023-05-06", 10, 8);
+  expectBook(9, 72);
+  {
+    Transaction tx(books::conn());
+    inventory::settlement::settle(QStringLiteral("2023-05-06"), platform::clock::todayText());
+    tx.commit();
+  }
+  const QStringList v = booksViolations().filter(sale);
+  EXPECT_TRUE(v.isEmpty()) << v.join("\n").toStdString();
+  expectBook(9, 72);
+  sell("2023-05-07", 9);
+  expectBook(0, 0);
+}
+
+// A batch dated before the piece it covers (a cancel gave pieces back to it): 2 received at 5
+// on the 5th and sold on the 6th, 1 sold on the 7th (owed at 6), the first sale cancelled, so
+// the receipt's batch covers the 1 owed (its income 1.00), and its last piece is sold on the
+// 8th.  Settled on the 5th, the cover stays with the later sale's piece, which owes nothing:
+// 0 pieces worth 0.00.  The later sale's cancel
+// would take back the 1.00 the settlement carried in the receipt's books: refused, nothing
+// moves.
+TEST_P(FifoBatches, ACoverDatedBeforeItsPieceStaysAcrossASettlement) {
+  books(true);
+  const QString receipt = receive("2023-05-05", 2, 5);
+  const QString first = sell("2023-05-06", 2);
+  const QString later = sell("2023-05-07", 1);
+  expectBook(-1, -6);
+  EXPECT_TRUE(cancelConfirmed(docs::kind("XS"), first));
+  expectBook(1, 5);
+  const QString lastOfDay = sell("2023-05-08", 1);
+  expectBook(0, 0);
+  {
+    Transaction tx(books::conn());
+    inventory::settlement::settle(QStringLiteral("2023-05-05"), platform::clock::todayText());
+    tx.commit();
+  }
+  EXPECT_NEAR(openQty(), 0, 1e-8);
+  expectBook(0, 0);
+  const QString before = booksSnapshot();
+  const docs::Prepared p = docs::prepareCancel(docs::kind("XS"), later);
+  const docs::ActionResult r = docs::runCancel(docs::kind("XS"), later, {.accepted = p.questions});
+  EXPECT_EQ(r.status, docs::ActionResult::Status::Refused);
+  EXPECT_EQ(r.message.toStdString(), "该单据的负库存已由单据【" + receipt.toStdString() +
+                                         "】补足，其差额已结算（结算日期：2023-05-05），不能取消审核！");
+  EXPECT_TRUE(booksSnapshot() == before) << "the refused cancel moved something";
+  expectBook(0, 0);
+  // 1 more sold from nothing on the 9th (owed at 6); the sale of the 8th cancelled gives the
+  // settled batch its piece back, which covers the 1 owed (income 1.00 anew, the carried 1.00
+  // staying carried): 0 pieces worth 0.00.
+  sell("2023-05-09", 1);
+  expectBook(-1, -6);
+  EXPECT_TRUE(cancelConfirmed(docs::kind("XS"), lastOfDay));
+  expectBook(0, 0);
+  EXPECT_NEAR(moneyRows(receipt, "2"), 1, 1e-8);
+}
+
 // Every kind that owes against every kind that makes a batch: 10 at 5 in the main warehouse,
 // 12 taken by the owing document (2 owed), 10 brought in by the covering one: the covering
 // batch covers the 2 at its own value, the books hold, and the owing document's cancel gives
