@@ -169,9 +169,11 @@ void readBookEnds(QMap<QPair<QString, QString>, Entry>& ledgers) {
     e.stockQty = k.num(i, 2);
     e.stockValue = k.num(i, 3);
   }
+  // Each ledger's last row, found through the walk's index.
   const books::Rows l = books::select(QStringLiteral(
-      "select g_sn,ck_sn,gl_kc,gl_kczje from (select g_sn,ck_sn,gl_kc,gl_kczje,row_number() over (partition by "
-      "g_sn,ck_sn order by gl_kdrq desc,id desc) as n from jxc_goodslist where g_sn<>'00000000') x where n=1"));
+      "select p.g_sn,p.ck_sn,l.gl_kc,l.gl_kczje from (select distinct g_sn,ck_sn from jxc_goodslist where "
+      "g_sn<>'00000000') p join jxc_goodslist l on l.id=(select m.id from jxc_goodslist m where m.g_sn=p.g_sn and "
+      "m.ck_sn=p.ck_sn order by m.gl_kdrq desc,m.id desc limit 1)"));
   for (int i = 0; i < l.size(); ++i) {
     Entry& e = ledgers[{l.str(i, 0), l.str(i, 1)}];
     e.ledgerQty = l.num(i, 2);
@@ -193,13 +195,15 @@ QStringList fifoStepViolations() {
     double batchQty = 0, batchValue = 0, stockQty = 0, stockValue = 0, ledgerQty = 0, ledgerValue = 0;
   };
   QMap<QPair<QString, QString>, Pair> pairs;
-  QHash<QPair<QString, qlonglong>, double> taken;
-  const Rows t = select(QStringLiteral("select coalesce(gl_djh2,''),rkid,sum(gl_zcb) from jxc_cklist where rkid<>0 "
-                                       "group by coalesce(gl_djh2,''),rkid"));
-  for (int i = 0; i < t.size(); ++i) taken.insert({t.str(i, 0), t.integer(i, 1)}, t.num(i, 2));
-  const Rows b = select(QStringLiteral("select g_sn,ck_sn,coalesce(gl_djh,''),id2,gl_sysl,gl_zje from jxc_rklist"));
+  // Each batch beside what its standing pieces took; of the batches of no open pieces only
+  // those whose value is not nothing (a filter looser than the rule held here).
+  const Rows b = select(QStringLiteral(
+      "select b.g_sn,b.ck_sn,coalesce(b.gl_djh,''),b.id2,b.gl_sysl,b.gl_zje,t.v from jxc_rklist b left join (select "
+      "coalesce(gl_djh2,'') as d,rkid,sum(gl_zcb) as v from jxc_cklist where rkid<>0 group by coalesce(gl_djh2,''),"
+      "rkid) t on t.d=coalesce(b.gl_djh,'') and t.rkid=b.id2 where coalesce(b.gl_sysl,0)>0 or "
+      "abs(coalesce(b.gl_zje,0)-coalesce(t.v,0))>0.000000001"));
   for (int i = 0; i < b.size(); ++i) {
-    const double value = b.num(i, 5) - taken.value({b.str(i, 2), b.integer(i, 3)});
+    const double value = b.num(i, 5) - b.num(i, 6);
     Pair& p = pairs[{b.str(i, 0), b.str(i, 1)}];
     if (b.num(i, 4) > 0) {
       p.batchQty += b.num(i, 4);
