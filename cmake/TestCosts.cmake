@@ -5,6 +5,22 @@
 # while the other had nothing left to do.
 # Each pair: a pattern of the test's name, and its cost, about its seconds on a quiet machine.
 set(_verinto_test_costs
+  "^Engines/BooksProperty\\.MovingAverageWithNegativeStock/postgresql" 30
+  "^Engines/BooksProperty\\.(Fifo|MovingAverage)EveryPath/postgresql" 22
+  "^Engines/BooksProperty\\.(Fifo|FifoAnotherSeed)/" 16
+  "^Engines/BooksProperty\\.MovingAverageWithNegativeStock/sqlite" 14
+  "^Engines/BooksProperty\\.FifoEveryPath/sqlite" 14
+  "^Engines/BooksProperty\\.[A-Za-z]+/postgresql" 10
+  "^Engines/BooksProperty\\." 5
+  "^Engines/EngineBackup\\.TheReadmesRestoreLeavesTheSetAsItWasForEveryLogin/postgresql" 25
+  "^Engines/HostileInput\\.PasswordsAreStoredAsTyped/" 17
+  "^Engines/Clearing\\.[A-Za-z]+/postgresql" 8
+  "^Engines/EngineBackup\\.AVerifiedBackupOfTheSet/postgresql" 8
+  "^Engines/SignInEngines\\.ListsSetsAndOperatorsAndSignsIn/" 6
+  "^Engines/OperatorsTest\\.PasswordsAreNeverSanitised/" 6
+  "^ServerSets\\." 5
+  "^MainFormTest\\.StartToExitAsTheAdministrator" 5
+  "^Engines/ConcurrentChecks\\.[A-Za-z]+/postgresql" 5
   "^Engines/RandomBooks\\.ThousandBackdatedDocumentsOnServer/postgresql" 30
   "^Engines/DboTest\\.UpgradeAddsWhatTheStampCallsFor/postgresql" 20
   "^Engines/DboTest\\.ClearingEmptiesBusinessTablesAndKeepsTheRestPerMode/postgresql" 11

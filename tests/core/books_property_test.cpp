@@ -169,9 +169,11 @@ void readBookEnds(QMap<QPair<QString, QString>, Entry>& ledgers) {
     e.stockQty = k.num(i, 2);
     e.stockValue = k.num(i, 3);
   }
+  // Each ledger's last row, found through the walk's index.
   const books::Rows l = books::select(QStringLiteral(
-      "select g_sn,ck_sn,gl_kc,gl_kczje from (select g_sn,ck_sn,gl_kc,gl_kczje,row_number() over (partition by "
-      "g_sn,ck_sn order by gl_kdrq desc,id desc) as n from jxc_goodslist where g_sn<>'00000000') x where n=1"));
+      "select p.g_sn,p.ck_sn,l.gl_kc,l.gl_kczje from (select distinct g_sn,ck_sn from jxc_goodslist where "
+      "g_sn<>'00000000') p join jxc_goodslist l on l.id=(select m.id from jxc_goodslist m where m.g_sn=p.g_sn and "
+      "m.ck_sn=p.ck_sn order by m.gl_kdrq desc,m.id desc limit 1)"));
   for (int i = 0; i < l.size(); ++i) {
     Entry& e = ledgers[{l.str(i, 0), l.str(i, 1)}];
     e.ledgerQty = l.num(i, 2);
@@ -193,13 +195,15 @@ QStringList fifoStepViolations() {
     double batchQty = 0, batchValue = 0, stockQty = 0, stockValue = 0, ledgerQty = 0, ledgerValue = 0;
   };
   QMap<QPair<QString, QString>, Pair> pairs;
-  QHash<QPair<QString, qlonglong>, double> taken;
-  const Rows t = select(QStringLiteral("select coalesce(gl_djh2,''),rkid,sum(gl_zcb) from jxc_cklist where rkid<>0 "
-                                       "group by coalesce(gl_djh2,''),rkid"));
-  for (int i = 0; i < t.size(); ++i) taken.insert({t.str(i, 0), t.integer(i, 1)}, t.num(i, 2));
-  const Rows b = select(QStringLiteral("select g_sn,ck_sn,coalesce(gl_djh,''),id2,gl_sysl,gl_zje from jxc_rklist"));
+  // Each batch beside what its standing pieces took; of the batches of no open pieces only
+  // those whose value is not nothing (a filter looser than the rule held here).
+  const Rows b = select(QStringLiteral(
+      "select b.g_sn,b.ck_sn,coalesce(b.gl_djh,''),b.id2,b.gl_sysl,b.gl_zje,t.v from jxc_rklist b left join (select "
+      "coalesce(gl_djh2,'') as d,rkid,sum(gl_zcb) as v from jxc_cklist where rkid<>0 group by coalesce(gl_djh2,''),"
+      "rkid) t on t.d=coalesce(b.gl_djh,'') and t.rkid=b.id2 where coalesce(b.gl_sysl,0)>0 or "
+      "abs(coalesce(b.gl_zje,0)-coalesce(t.v,0))>0.000000001"));
   for (int i = 0; i < b.size(); ++i) {
-    const double value = b.num(i, 5) - taken.value({b.str(i, 2), b.integer(i, 3)});
+    const double value = b.num(i, 5) - b.num(i, 6);
     Pair& p = pairs[{b.str(i, 0), b.str(i, 1)}];
     if (b.num(i, 4) > 0) {
       p.batchQty += b.num(i, 4);
@@ -318,11 +322,20 @@ const CostMethod kFifoShortfalls{"FIFO with negative stock", 1,
 QStringList averageStepViolations() {
   QStringList out;
   const double tol = 1e-8;
+  // The walk's order is followed in the database (each row beside the average of the row before
+  // it in its goods and warehouse), which gives back only the rows that may break a rule: its
+  // filter is looser than the rules, which are held here to the rows it gives.
+  const QStringList issuing{"xs", "xt", "ly", "lt", "dh", "jh"};
+  const QString issues = QStringLiteral("('") + issuing.join(QStringLiteral("','")) + QStringLiteral("')");
   const books::Rows r = books::select(QStringLiteral(
-      "select g_sn,ck_sn,gl_flag,gl_sl,gl_sqsl,gl_kc,gl_kczje,gl_pjjj,gl_djh from jxc_goodslist where "
-      "g_sn<>'00000000' order by g_sn,ck_sn,gl_kdrq,id"));
-  QHash<QPair<QString, QString>, std::pair<double, double>> last;
-  const QStringList issues{"xs", "xt", "ly", "lt", "dh", "jh"};
+      "select g_sn,ck_sn,gl_flag,gl_sl,gl_sqsl,gl_kc,gl_kczje,gl_pjjj,gl_djh,before_pjjj from (select g_sn,ck_sn,"
+      "gl_flag,gl_sl,gl_sqsl,gl_kc,gl_kczje,gl_pjjj,gl_djh,gl_kdrq,id,lag(coalesce(gl_pjjj,0)) over (partition by "
+      "g_sn,ck_sn order by gl_kdrq,id) as before_pjjj from jxc_goodslist where g_sn<>'00000000') x where "
+      "(coalesce(gl_kc,0)>0 and coalesce(gl_kczje,0)<0) or (abs(coalesce(gl_kc,0))<=0.00000002 and "
+      "coalesce(gl_kczje,0)<>0) or (before_pjjj is not null and before_pjjj<>coalesce(gl_pjjj,0) and "
+      "((coalesce(gl_flag,'') in %1 and coalesce(gl_sl,0)>0) or (coalesce(gl_flag,'') not in %1 and "
+      "coalesce(gl_sl,0)<0))) order by g_sn,ck_sn,gl_kdrq,id")
+                                          .arg(issues));
   const QStringList ownAmount{"kb", "pd"};
   for (int i = 0; i < r.size(); ++i) {
     const QString where = r.str(i, 0) + QLatin1Char('/') + r.str(i, 1) + QLatin1Char(' ') + r.str(i, 8) +
@@ -331,18 +344,19 @@ QStringList averageStepViolations() {
     const double sl = r.num(i, 3), before = r.num(i, 4), kc = r.num(i, 5), value = r.num(i, 6), average = r.num(i, 7);
     if (kc > tol && value < -tol) out << where + QStringLiteral("%1件为负金额%2").arg(kc).arg(value);
     if (std::fabs(kc) <= tol && std::fabs(value) > tol) out << where + QStringLiteral("0件却有金额%1").arg(value);
-    const bool outgoing = issues.contains(flag) ? sl > tol : sl < -tol;
-    const bool sameLedger = i > 0 && r.str(i - 1, 0) == r.str(i, 0) && r.str(i - 1, 1) == r.str(i, 1);
+    const bool outgoing = issuing.contains(flag) ? sl > tol : sl < -tol;
+    const bool sameLedger = !r.value(i, 9).isNull();
     const bool takesOwnAmount = ownAmount.contains(flag) && before > tol && kc >= -tol;
-    if (outgoing && sameLedger && !takesOwnAmount && std::fabs(r.num(i - 1, 7) - average) > tol)
-      out << where + QStringLiteral("出库改变了平均价%1→%2").arg(r.num(i - 1, 7)).arg(average);
-    last[qMakePair(r.str(i, 0), r.str(i, 1))] = {kc, value};
+    if (outgoing && sameLedger && !takesOwnAmount && std::fabs(r.num(i, 9) - average) > tol)
+      out << where + QStringLiteral("出库改变了平均价%1→%2").arg(r.num(i, 9)).arg(average);
   }
-  const books::Rows k = books::select(
-      QStringLiteral("select g_sn,ck_sn,kc_zsl,kc_zcb from jxc_kcsp where g_sn<>'00000000' order by g_sn,ck_sn"));
+  // Each stock row beside its ledger's last row (none: nothing).
+  const books::Rows k = books::select(QStringLiteral(
+      "select k.g_sn,k.ck_sn,k.kc_zsl,k.kc_zcb,l.gl_kc,l.gl_kczje from jxc_kcsp k left join jxc_goodslist l on "
+      "l.id=(select m.id from jxc_goodslist m where m.g_sn=k.g_sn and m.ck_sn=k.ck_sn order by m.gl_kdrq desc,m.id "
+      "desc limit 1) where k.g_sn<>'00000000' order by k.g_sn,k.ck_sn"));
   for (int i = 0; i < k.size(); ++i) {
-    const auto it = last.constFind(qMakePair(k.str(i, 0), k.str(i, 1)));
-    const std::pair<double, double> want = it == last.constEnd() ? std::pair{0.0, 0.0} : *it;
+    const std::pair<double, double> want{k.num(i, 4), k.num(i, 5)};
     if (std::fabs(k.num(i, 2) - want.first) > tol || std::fabs(k.num(i, 3) - want.second) > tol)
       out << k.str(i, 0) + QLatin1Char('/') + k.str(i, 1) +
                  QStringLiteral("：库存%1/%2，账页%3/%4").arg(k.num(i, 2)).arg(k.num(i, 3)).arg(want.first).arg(want.second);
@@ -791,32 +805,37 @@ QStringList storedAverageViolations(QHash<QPair<QString, QString>, std::array<do
     if (was == seen.constEnd() || std::fabs((*was)[1] - p) > 1e-9) moved.insert(g);
   }
   seen = now;
-  for (const QString& g : moved) {
-    const auto [sum, qty] = weighted.value(g);
-    if (std::fabs(qty) <= 1e-6) continue;
-    const double want = std::fabs(roundTo(sum / qty, md));
-    const double have = num("select g_pjjj from jxc_goods where g_sn=?", {g});
-    if (std::fabs(have - want) > 1e-8) out << QStringLiteral("商品%1的平均价%2，其库存均价为%3").arg(g).arg(have).arg(want);
+  if (!moved.isEmpty()) {
+    QHash<QString, double> stored;  // g_pjjj by goods
+    const books::Rows a = books::select(QStringLiteral("select g_sn,g_pjjj from jxc_goods where g_sn<>'00000000'"));
+    for (int i = 0; i < a.size(); ++i) stored.insert(a.str(i, 0), a.num(i, 1));
+    for (const QString& g : moved) {
+      const auto [sum, qty] = weighted.value(g);
+      if (std::fabs(qty) <= 1e-6) continue;
+      const double want = std::fabs(roundTo(sum / qty, md));
+      const double have = stored.value(g);
+      if (std::fabs(have - want) > 1e-8) out << QStringLiteral("商品%1的平均价%2，其库存均价为%3").arg(g).arg(have).arg(want);
+    }
   }
+  // Each leaving row of a checked transfer beside the arriving row in the same place among the
+  // transfer's rows of its goods, and that row's line: one read for every transfer.
   const books::Rows t = books::select(QStringLiteral(
-      "select l.gl_djh,l.g_sn,l.id,l.gl_sqje-l.gl_kczje,l.gl_zcb from jxc_goodslist l,jxc_kcdbd h where l.gl_djh=h.gl_djh "
-      "and h.db_status=1 and l.gl_flag='db' and l.gl_sl<0 order by l.gl_djh,l.g_sn,l.id"));
+      "select o.gl_djh,o.g_sn,o.taken,o.gl_zcb,i.gl_je,d.db_zje,i.gl_djh from (select gl_djh,g_sn,id,gl_sqje-gl_kczje "
+      "as taken,gl_zcb,row_number() over (partition by gl_djh,g_sn order by id) as n from jxc_goodslist where "
+      "gl_flag='db' and gl_sl<0) o join jxc_kcdbd h on h.gl_djh=o.gl_djh and h.db_status=1 left join (select gl_djh,"
+      "g_sn,gl_je,idck,row_number() over (partition by gl_djh,g_sn order by id) as n from jxc_goodslist where "
+      "gl_flag='db' and gl_sl>0) i on i.gl_djh=o.gl_djh and i.g_sn=o.g_sn and i.n=o.n left join jxc_dbsp d on "
+      "d.id=i.idck order by o.gl_djh,o.g_sn,o.id"));
   for (int i = 0; i < t.size(); ++i) {
     const QString n = t.str(i, 0), g = t.str(i, 1);
     if (atPresetPrice.contains(n)) continue;
-    const double taken = t.num(i, 3);
-    if (std::fabs(taken + t.num(i, 4)) > 1e-8)
-      out << QStringLiteral("调拨单%1商品%2：出库记%3，实际%4").arg(n, g).arg(-t.num(i, 4)).arg(taken);
-    // The arriving row in the same place among the transfer's rows of the goods.
-    const int place = count("select count(*) from jxc_goodslist where gl_djh=? and g_sn=? and gl_flag='db' and gl_sl<0 "
-                            "and id<?",
-                            {n, g, t.integer(i, 2)});
-    const books::Rows in = books::select(
-        "select gl_je,idck from jxc_goodslist where gl_djh=? and g_sn=? and gl_flag='db' and gl_sl>0 order by id", {n, g});
-    if (place >= in.size()) continue;
-    if (std::fabs(in.num(place, 0) - taken) > 1e-8)
-      out << QStringLiteral("按成本均价调拨%1商品%2：调入%3，调出%4").arg(n, g).arg(in.num(place, 0)).arg(taken);
-    const double shown = num("select db_zje from jxc_dbsp where id=?", {in.integer(place, 1)});
+    const double taken = t.num(i, 2);
+    if (std::fabs(taken + t.num(i, 3)) > 1e-8)
+      out << QStringLiteral("调拨单%1商品%2：出库记%3，实际%4").arg(n, g).arg(-t.num(i, 3)).arg(taken);
+    if (t.value(i, 6).isNull()) continue;
+    if (std::fabs(t.num(i, 4) - taken) > 1e-8)
+      out << QStringLiteral("按成本均价调拨%1商品%2：调入%3，调出%4").arg(n, g).arg(t.num(i, 4)).arg(taken);
+    const double shown = t.num(i, 5);
     if (std::fabs(shown - taken) > 1e-8)
       out << QStringLiteral("按成本均价调拨%1商品%2：单据金额%3，调出%4").arg(n, g).arg(shown).arg(taken);
   }

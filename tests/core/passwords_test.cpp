@@ -18,6 +18,12 @@ TEST(Passwords, Pbkdf2MatchesTheStandardVectors) {
   // A key longer than one block.
   EXPECT_EQ(pbkdf2Sha256("passwordPASSWORDpassword", "saltSALTsaltSALTsaltSALTsaltSALTsalt", 4096, 40).toHex(),
             QByteArray("348c89dbcbd32b2f32d814b8116e84cf2b17347ebc1800181c4e2a1fb8dd53e1c635518c7dac47e9"));
+  // A password longer than HMAC's block (100 bytes of UTF-8: taken by its hash), at the count
+  // of iterations the stored hashes use.
+  EXPECT_EQ(pbkdf2Sha256((QString(30, QChar(0x957F)) + QString(10, QLatin1Char('x'))).toUtf8(), "0123456789abcdef",
+                         60000, 32)
+                .toHex(),
+            QByteArray("be2a5963b0828dff019f7185338ccb40ebb4a049fdbb3cacf49ffb4d3c9f961d"));
 }
 
 TEST(Passwords, EmptyStaysEmptyAndHashesAreSalted) {
