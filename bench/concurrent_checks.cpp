@@ -309,17 +309,13 @@ void BM_ConcurrentChecksPostgres(benchmark::State& state) { concurrentChecks(sta
 BENCHMARK(BM_ConcurrentChecksSQLite)->ArgName("processes")->Arg(1)->Arg(4)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_ConcurrentChecksPostgres)->ArgName("processes")->Arg(1)->Arg(4)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
+// A worker process: `program --worker <account set> <operator> <checks>`.
+const bool workerRegistered = benchmain::worker("--worker", [](int argc, char** argv) {
+  if (argc != 5) return 2;
+  const int errors = runWorker(QString::fromUtf8(argv[2]), QString::fromUtf8(argv[3]), QByteArray(argv[4]).toInt());
+  return errors == 0 ? 0 : 1;
+});
+
 }  // namespace
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  if (argc == 5 && QByteArray(argv[1]) == "--worker") {
-    const int errors = runWorker(QString::fromUtf8(argv[2]), QString::fromUtf8(argv[3]), QByteArray(argv[4]).toInt());
-    dm().closeAll();
-    return errors == 0 ? 0 : 1;
-  }
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  dm().closeAll();
-  return 0;
-}
+VERINTO_BENCHMARK_MAIN()

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include "benchmain.h"
 #include "db/database.h"
 
 static void BM_InsertRowsInOneTransaction(benchmark::State& state) {
@@ -22,9 +23,4 @@ static void BM_InsertRowsInOneTransaction(benchmark::State& state) {
 }
 BENCHMARK(BM_InsertRowsInOneTransaction)->Arg(50)->Arg(150)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}
+VERINTO_BENCHMARK_MAIN()

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <random>
 
+#include "benchmain.h"
 #include "db/database.h"
 #include "platform/ui/grid/datagrid.h"
 
@@ -217,11 +218,4 @@ static void BM_Export(benchmark::State& state, const char* suffix) {
 BENCHMARK_CAPTURE(BM_Export, xlsx, "xlsx")->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK_CAPTURE(BM_Export, csv, "csv")->Unit(benchmark::kMillisecond)->Iterations(2);
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  qputenv("QT_LOGGING_RULES", "qt.qpa.*=false");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}
+VERINTO_WIDGET_BENCHMARK_MAIN()

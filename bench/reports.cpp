@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <chrono>
 
+#include "benchmain.h"
 #include "reportbooks.h"
 #include "reports/commission.h"
 #include "reports/documentquery.h"
@@ -197,13 +198,8 @@ LEDGER_REPORT_BENCH(SupplierReturnsOfAYear, "TF_Rkthtj", 0)
 LEDGER_REPORT_BENCH(OutboundOfAYear, "TF_Cktj", 0)
 LEDGER_REPORT_BENCH(CustomerReturnsOfAYear, "TF_Cktktj", 0)
 
+const bool booksReleased = benchmain::atEnd([] { ReportBenchBooks::release(); });
+
 }  // namespace
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  ReportBenchBooks::release();
-  dm().closeAll();
-  return 0;
-}
+VERINTO_BENCHMARK_MAIN()

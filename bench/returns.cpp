@@ -102,10 +102,4 @@ BENCHMARK(BM_ReturnPickerFirstRows)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  dm().closeAll();
-  return 0;
-}
+VERINTO_BENCHMARK_MAIN()

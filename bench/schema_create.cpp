@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include "benchmain.h"
 #include "db/accountsets.h"
 #include "db/datamodule.h"
 #include "db/dbo.h"
@@ -35,11 +36,7 @@ static void BM_CreateAllTablesInPlace(benchmark::State& state) {
 }
 BENCHMARK(BM_CreateAllTablesInPlace)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  dm().setStartupInfo();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  dm().closeAll();
-  return 0;
-}
+// The account set is created with the program's identity, as the program creates it.
+const bool startupInfoSet = benchmain::atStart([] { dm().setStartupInfo(); });
+
+VERINTO_BENCHMARK_MAIN()
