@@ -44,17 +44,13 @@ struct CoveringBatch {
 // A piece of no batch has rkid 0 and no batch number (a give-back, also of rkid 0, names the
 // piece it gave back to).
 Rows owedIn(const QString& batchWhere, const QVariantList& params) {
-  return select(
-      QStringLiteral("select id,gl_djh,g_sn,ck_sn,q,z from (select s.id,s.gl_djh,s.g_sn,s.ck_sn,s.gl_kdrq,"
-                     "s.gl_sl-coalesce((select sum(c.gl_sl) from jxc_cklist c where c.gl_djh=s.gl_djh and "
-                     "c.gl_flag='bq' and c.ckid=s.id),0) as q,s.gl_zcb-coalesce((select sum(c.gl_zcb) from jxc_cklist "
-                     "c where c.gl_djh=s.gl_djh and c.gl_flag in ('bq','bc') and c.ckid=s.id),0) as z from jxc_cklist s "
-                     "where s.rkid=0 and s.gl_djh2 is null and s.gl_sl>0 and s.gl_flag not in ('bq','bc') and exists "
-                     "(select 1 from jxc_rklist b where ") +
-          batchWhere +
-          QStringLiteral(" and b.gl_sysl>0 and b.g_sn=s.g_sn and b.ck_sn=s.ck_sn)) x where x.q>") +
-          platform::kQuantityToleranceSql + QStringLiteral(" order by x.gl_kdrq,x.id"),
-      params);
+  return select(QStringLiteral("select id,gl_djh,g_sn,ck_sn,q,z from (select s.id,s.gl_djh,s.g_sn,s.ck_sn,s.gl_kdrq,") +
+                    owedQuantitySql(QStringLiteral("s")) + QStringLiteral(" as q,") + owedValueSql(QStringLiteral("s")) +
+                    QStringLiteral(" as z from jxc_cklist s where ") + owedPieceSql(QStringLiteral("s")) +
+                    QStringLiteral(" and exists (select 1 from jxc_rklist b where ") + batchWhere +
+                    QStringLiteral(" and b.gl_sysl>0 and b.g_sn=s.g_sn and b.ck_sn=s.ck_sn)) x where x.q>") +
+                    platform::kQuantityToleranceSql + QStringLiteral(" order by x.gl_kdrq,x.id"),
+                params);
 }
 
 // The open batches chosen by `batchWhere`, oldest first.
@@ -133,6 +129,22 @@ IncomeExpenseNote correctionNote(bool gain) {
 }  // namespace owedpieces
 
 using namespace owedpieces;
+
+QString owedPieceSql(const QString& s) {
+  return s + QStringLiteral(".rkid=0 and ") + s + QStringLiteral(".gl_djh2 is null and ") + s +
+         QStringLiteral(".gl_sl>0 and ") + s + QStringLiteral(".gl_flag not in ('bq','bc')");
+}
+
+// The sum of the covers' (or covers' and corrections') `column` of the owed piece `s`.
+static QString coversOf(const QString& s, const char* column, const char* flags) {
+  return QStringLiteral("coalesce((select sum(c.") + QLatin1String(column) +
+         QStringLiteral(") from jxc_cklist c where c.gl_djh=") + s + QStringLiteral(".gl_djh and c.gl_flag in (") +
+         QLatin1String(flags) + QStringLiteral(") and c.ckid=") + s + QStringLiteral(".id),0)");
+}
+
+QString owedQuantitySql(const QString& s) { return s + QStringLiteral(".gl_sl-") + coversOf(s, "gl_sl", "'bq'"); }
+
+QString owedValueSql(const QString& s) { return s + QStringLiteral(".gl_zcb-") + coversOf(s, "gl_zcb", "'bq','bc'"); }
 
 QString batchHeldSql(const QString& batch) {
   return QStringLiteral("(") + batch + QStringLiteral(".gl_sysl+coalesce((select sum(k.gl_sl) from jxc_cklist k where k.rkid=") +

@@ -25,6 +25,15 @@
 // again at what they were booked at (deleteBatchesOf), the corrections go, and the other open
 // batches of those goods and warehouses cover them again.
 
+// What is still owed, as SQL over a row of jxc_cklist under the alias `s`.  The row is a piece
+// owed when owedPieceSql holds: a piece of no batch (rkid 0, no batch number: not a give-back,
+// which names its piece), of positive quantity, not a cover or correction.  It still owes its
+// quantity less what its covers ("bq", naming it by ckid) took (owedQuantitySql), and the value
+// it was booked at less what they took and their corrections ("bc") make up (owedValueSql).
+QString owedPieceSql(const QString& s);
+QString owedQuantitySql(const QString& s);
+QString owedValueSql(const QString& s);
+
 // The number's open batches, just made, cover what is owed in their goods and warehouses.
 void coverOwedPieces(const QString& number);
 // The open batches of the goods in the warehouse cover what is owed there (after a cancel

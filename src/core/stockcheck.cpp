@@ -3,6 +3,7 @@
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
 #include "core/fifo.h"
+#include "core/fifoowed.h"
 #include "platform/numbers.h"
 
 using namespace books;
@@ -92,9 +93,9 @@ QString openBatches(const Operand& goods, const Operand& warehouse, const char* 
 // the owing document naming the owed piece by ckid).  The next batch in covers them before any
 // document may take from it.
 QString owedPieces(const Operand& goods, const Operand& warehouse, QVariantList& params) {
-  QString sql = QStringLiteral("coalesce((select sum(s.gl_sl-coalesce((select sum(k.gl_sl) from jxc_cklist k where "
-                               "k.gl_djh=s.gl_djh and k.gl_flag='bq' and k.ckid=s.id),0)) from jxc_cklist s where "
-                               "s.rkid=0 and s.gl_djh2 is null and s.gl_sl>0 and s.gl_flag<>'bq' and s.g_sn=");
+  QString sql = QStringLiteral("coalesce((select sum(") + owedQuantitySql(QStringLiteral("s")) +
+                QStringLiteral(") from jxc_cklist s where ") + owedPieceSql(QStringLiteral("s")) +
+                QStringLiteral(" and s.g_sn=");
   sql += goods.sql(params);
   return sql + QStringLiteral(" and s.ck_sn=") + warehouse.sql(params) + QStringLiteral("),0)");
 }

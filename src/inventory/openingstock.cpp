@@ -5,6 +5,7 @@
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
 #include "core/fifo.h"
+#include "core/fifoowed.h"
 #include "core/oplog.h"
 #include "core/rounding.h"
 #include "core/smallroutines.h"
@@ -102,13 +103,12 @@ void openingRecomputeFromBatches(const QString& goods, const QString& warehouse)
       QStringLiteral("select (select coalesce(sum(gl_sysl),0) from jxc_rklist where g_sn=? and ck_sn=?),(select "
                      "coalesce(sum(") +
           batchValueSql(QStringLiteral("jxc_rklist")) +
-          QStringLiteral("),0) from jxc_rklist where g_sn=? and ck_sn=?),(select coalesce(sum(s.gl_sl-coalesce((select "
-                         "sum(c.gl_sl) from jxc_cklist c where c.gl_djh=s.gl_djh and c.gl_flag='bq' and c.ckid=s.id),0)),0) "
-                         "from jxc_cklist s where s.g_sn=? and s.ck_sn=? and s.rkid=0 and s.gl_djh2 is null and "
-                         "s.gl_sl>0 and s.gl_flag<>'bq'),(select coalesce(sum(s.gl_zcb-coalesce((select sum(c.gl_zcb) "
-                         "from jxc_cklist c where c.gl_djh=s.gl_djh and c.gl_flag in ('bq','bc') and c.ckid=s.id),0)),0) from "
-                         "jxc_cklist s where s.g_sn=? and s.ck_sn=? and s.rkid=0 and s.gl_djh2 is null and s.gl_sl>0 "
-                         "and s.gl_flag not in ('bq','bc'))"),
+          QStringLiteral("),0) from jxc_rklist where g_sn=? and ck_sn=?),(select coalesce(sum(") +
+          owedQuantitySql(QStringLiteral("s")) +
+          QStringLiteral("),0) from jxc_cklist s where s.g_sn=? and s.ck_sn=? and ") + owedPieceSql(QStringLiteral("s")) +
+          QStringLiteral("),(select coalesce(sum(") + owedValueSql(QStringLiteral("s")) +
+          QStringLiteral("),0) from jxc_cklist s where s.g_sn=? and s.ck_sn=? and ") + owedPieceSql(QStringLiteral("s")) +
+          QStringLiteral(")"),
       {goods, warehouse, goods, warehouse, goods, warehouse, goods, warehouse});
   const double q = round8(r.num(0, 0) - r.num(0, 2));
   double a = books::roundTotal(r.num(0, 1) - r.num(0, 3));

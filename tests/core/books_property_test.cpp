@@ -2102,7 +2102,12 @@ class BooksProperty : public BooksTest {
       if (HasFatalFailure()) return;
     }
     EXPECT_GT(done, steps / 2) << refused << " refused";
-    EXPECT_GT(cancelled, paths.any() ? steps / 40 : steps / 20);
+    // Enough cancels: per seed on its own, across the seeds in a soak (a seed may fall short).
+    const int enoughCancels = paths.any() ? steps / 40 : steps / 20;
+    if (qEnvironmentVariableIsSet("VERINTO_PROPERTY_COUNTS"))
+      reached("enoughCancels", cancelled > enoughCancels ? 1 : 0);
+    else
+      EXPECT_GT(cancelled, enoughCancels);
     // With negative stock allowed the sequence went below zero, returned more than was held and
     // counted stock.
     if (method.negativeStock) {
