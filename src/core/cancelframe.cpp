@@ -310,6 +310,12 @@ void LedgerWalks::run() const {
   for (const Entry& e : entries_) recalcMovingAverageFrom(e.goods, e.warehouse, e.date, e.flag, 0);
 }
 
+QStringList LedgerWalks::goods() const {
+  QStringList out;
+  for (const Entry& e : entries_) out << e.goods;
+  return out;
+}
+
 void AverageRefreshes::note(const QString& goods, double price) {
   for (auto& e : entries_)
     if (e.first == goods) {

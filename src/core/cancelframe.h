@@ -137,6 +137,7 @@ class LedgerWalks {
  public:
   void note(const QString& goods, const QString& warehouse, const QString& date, const QString& flag);
   void run() const;
+  QStringList goods() const;  // the goods of the walks noted
 
  private:
   struct Entry {

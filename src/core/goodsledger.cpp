@@ -704,6 +704,41 @@ void followGoodsAverage(const QString& goods) {
                {goods, goods});
 }
 
+AverageWatch::AverageWatch(const QStringList& goods) {
+  if (!movingAverageCosting() && !fifoCosting()) return;
+  for (const QString& g : goods)
+    if (g != kBalancingGoods && !goods_.contains(g)) goods_ << g;
+  before_ = averages();
+}
+
+QHash<QPair<QString, QString>, double> AverageWatch::averages() const {
+  QHash<QPair<QString, QString>, double> out;
+  if (goods_.isEmpty()) return out;
+  QVariantList params;
+  QString marks;
+  for (const QString& g : goods_) {
+    marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(",?");
+    params << g;
+  }
+  scan(QStringLiteral("select g_sn,ck_sn,coalesce(kc_cbj,0) from jxc_kcsp where g_sn in (") + marks + QStringLiteral(")"),
+       params, [&out](const RowView& r) { out.insert(qMakePair(r.text(0), r.text(1)), r.number(2)); });
+  return out;
+}
+
+void AverageWatch::follow() const {
+  if (goods_.isEmpty()) return;
+  const auto after = averages();
+  QSet<QString> moved;
+  for (auto it = after.constBegin(); it != after.constEnd(); ++it) {
+    const auto was = before_.constFind(it.key());
+    if (was == before_.constEnd() || std::fabs(*was - it.value()) > 1e-9) moved.insert(it.key().first);
+  }
+  for (auto it = before_.constBegin(); it != before_.constEnd(); ++it)
+    if (!after.contains(it.key())) moved.insert(it.key().first);
+  for (const QString& g : goods_)
+    if (moved.contains(g)) followGoodsAverage(g);
+}
+
 namespace {
 
 // The rows of one goods and flag of a document, in entry order: the leaving ones (gl_sl < 0)

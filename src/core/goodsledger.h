@@ -110,6 +110,22 @@ void writeStockRowEnd(const QString& goods, const QString& warehouse, const Walk
 // decimals, as a receipt sets it; kept when the book quantities total nothing.
 void followGoodsAverage(const QString& goods);
 
+// The averages of every stock row of some goods as a posting or cancel starts, so that when
+// it ends the goods' average follows (followGoodsAverage) for each goods one of whose stock
+// rows' averages moved or appeared, whichever path moved it: a walk, a row made at a cost,
+// a transfer's arriving row re-walked in another warehouse.  Under either cost method; a
+// goods whose every stock row kept its average keeps its own average.
+class AverageWatch {
+ public:
+  explicit AverageWatch(const QStringList& goods);
+  void follow() const;
+
+ private:
+  QHash<QPair<QString, QString>, double> averages() const;
+  QStringList goods_;
+  QHash<QPair<QString, QString>, double> before_;
+};
+
 // Under moving average, the rows a walk re-priced (WalkEnd::repriced) take what the walk has
 // them leave with: their cost columns the average and the value the running value fell by.
 // A transfer's leaving row re-priced takes its arriving row with it where that row brought in

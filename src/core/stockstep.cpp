@@ -436,7 +436,6 @@ struct LedgerStart {
   QString goods, warehouse, date, flag;
   qlonglong fromId = 0;  // 0: from the date's first row
   int movements = 0;
-  bool refreshesGoods = false;  // a movement refreshes the goods' average anyway
   WalkEnd end = {};
 };
 
@@ -528,6 +527,9 @@ void Step::postAll(const std::vector<Movement>& moved) {
     for (const Movement& m : moved) post(m);
     return;
   }
+  QStringList goods;
+  for (const Movement& m : moved) goods << m.goods;
+  const AverageWatch averages(goods);
   // 1. The ledgers and where their walks start.
   std::vector<LedgerStart> ledgers;
   std::vector<int> ledgerOf;
@@ -547,7 +549,6 @@ void Step::postAll(const std::vector<Movement>& moved) {
     LedgerStart& l = ledgers[found];
     // The stock row's average follows the walk when any of the movements' codes asks for it.
     if (!movementRule(l.flag).costCode && movementRule(m.flag).costCode) l.flag = m.flag;
-    l.refreshesGoods = l.refreshesGoods || m.refreshAverage;
     ++l.movements;
     ledgerOf.push_back(found);
   }
@@ -578,17 +579,6 @@ void Step::postAll(const std::vector<Movement>& moved) {
       if (ledgers[i].goods != kBalancingGoods && !walked[i]) ledgers[i].end = ends[w++];
   }
   writes.write();
-
-  // A stock row's average that the walk moves takes the goods' average with it
-  // (followGoodsAverage), where no movement refreshes that anyway: what each held.
-  std::vector<std::optional<double>> averageBefore(ledgers.size());
-  if (movingAverageCosting() || fifoCosting())
-    for (size_t i = 0; i < ledgers.size(); ++i) {
-      const LedgerStart& l = ledgers[i];
-      if (l.goods == kBalancingGoods || l.refreshesGoods) continue;
-      scan(QStringLiteral("select kc_cbj from jxc_kcsp where ck_sn=? and g_sn=?"), {l.warehouse, l.goods},
-           [&averageBefore, i](const RowView& r) { averageBefore[i] = r.number(0); });
-    }
 
   // 3. The stock rows: those missing made first, then set-based for the goods that move once
   // in their warehouse, movement by movement (then their walk's costs) for the others.  On
@@ -646,17 +636,9 @@ void Step::postAll(const std::vector<Movement>& moved) {
   // 4. The goods' own columns and the month's summary.
   postAllGoods(moved);
 
-  // 5. The goods' averages that follow their stock rows, and the rows the walks re-priced.
-  QSet<QString> followed;
-  for (size_t i = 0; i < ledgers.size(); ++i) {
-    const LedgerStart& l = ledgers[i];
-    if (averageBefore[i] && l.end.refreshAverage && std::fabs(*averageBefore[i] - round8(l.end.average)) > 1e-9 &&
-        !followed.contains(l.goods)) {
-      followed.insert(l.goods);
-      followGoodsAverage(l.goods);
-    }
-  }
+  // 5. The rows the walks re-priced, then the goods' averages that follow their stock rows.
   for (const LedgerStart& l : ledgers) followRepricedRows(l.end.repriced);
+  averages.follow();
 }
 
 bool Step::settledMonth(const QString& month) {
@@ -668,9 +650,11 @@ bool Step::settledMonth(const QString& month) {
 }
 
 void Step::post(const Movement& m) {
+  const AverageWatch averages({m.goods});
   addToStockRow(m.goods, m.warehouse, m.stockAtHand(), m.quantity, m.sold, m.cost);
   recalcMovingAverageFrom(m.goods, m.warehouse, m.date, m.flag, 0, m.walkWholeDay ? 0 : m.ledgerId);
   postGoods(m);
+  averages.follow();
 }
 
 namespace {
@@ -808,8 +792,10 @@ void Step::finish(const QString& number) {
 }
 
 void Step::runQueued() const {
+  const AverageWatch averages(walks_.goods());
   walks_.run();
   averages_.run();
+  averages.follow();
 }
 
 void takeBackBatches(const QString& number, const BatchRule& rule) {

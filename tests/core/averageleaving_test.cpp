@@ -288,6 +288,23 @@ TEST_P(AverageLeaving, UnderFifoTheGoodsAverageFollowsACancel) {
   EXPECT_NEAR(goodsAverage(), 6.5, 1e-8);
 }
 
+// A transfer at 预设进价 (5.50) of 4 of 10 at 5 into a warehouse without the goods: its new
+// stock row stands at 5.50, the main warehouse's at 5, and the goods' average follows both:
+// (6 × 5 + 4 × 5.50) / 10 = 5.20 (it kept 5).  Its cancel takes the new row's pieces back:
+// the goods stand at 5 again.
+TEST_P(AverageLeaving, AStockRowATransferMakesMovesTheGoodsAverage) {
+  useGoods(QStringLiteral("30000011"));
+  setSetting("cs_dbdj", 2);
+  receive("2023-05-01", 10, 5);
+  const QString n = checkfix::storeTransfer("2023-05-04", kMain, kSecond, {{goods_, 4, 5.5}});
+  check("DB", n);
+  EXPECT_NEAR(stock(kSecond, "kc_cbj"), 5.5, 1e-8);
+  EXPECT_NEAR(goodsAverage(), 5.2, 1e-8);
+  EXPECT_TRUE(cancelConfirmed(docs::kind("DB"), n));
+  EXPECT_NEAR(goodsAverage(), 5, 1e-8);
+  expectSoundBooks();
+}
+
 // With the average frozen (cs_cs009) the stock row's average still follows the walk: a
 // receipt of 10 at 8 over 10 at 5 leaves it at 6.50, which cost lookups read.
 TEST_P(AverageLeaving, TheFrozenAverageFollowsTheWalkToo) {
