@@ -728,10 +728,16 @@ QHash<QPair<QString, QString>, double> AverageWatch::averages() const {
 void AverageWatch::follow() const {
   if (goods_.isEmpty()) return;
   const auto after = averages();
+  QSet<QString> stocked;  // the goods that had stock rows as the step started
+  for (auto it = before_.constBegin(); it != before_.constEnd(); ++it) stocked.insert(it.key().first);
+  // A row whose average moved, or a row made beside the goods' others, moves the goods'
+  // average; the first row of a goods kept nowhere yet leaves the goods' average as the
+  // goods carries it (a stocktake's gain at no cost, say), as a cancel dropping the row does.
   QSet<QString> moved;
   for (auto it = after.constBegin(); it != after.constEnd(); ++it) {
     const auto was = before_.constFind(it.key());
-    if (was == before_.constEnd() || std::fabs(*was - it.value()) > 1e-9) moved.insert(it.key().first);
+    if (was == before_.constEnd() ? stocked.contains(it.key().first) : std::fabs(*was - it.value()) > 1e-9)
+      moved.insert(it.key().first);
   }
   for (auto it = before_.constBegin(); it != before_.constEnd(); ++it)
     if (!after.contains(it.key())) moved.insert(it.key().first);
