@@ -702,6 +702,34 @@ TEST_P(Settlement, MoneyRegisteredAgainstSettledDocumentsStaysUsable) {
   EXPECT_EQ(booksViolations(), QStringList{});
 }
 
+// Under FIFO a document dated up to the day, checked after the older batch went to a later
+// document, takes a batch dated after the day: by date the book then stands below nothing at
+// the day while worth more than nothing.  The carried row is that standing (quantity -1,
+// worth 48.00): with the later rows it ends where the stock row does, as no other figure can.
+TEST_P(Settlement, AnEarlyTakeFromALaterBatchCarriesTheStandingAtTheDay) {
+  setSetting("cs_cs032", 1);
+  addMasters();
+  DocHeader h;
+  h.date = "2023-12-10";
+  expectPosted(checkPurchaseReceipt(storePurchaseReceipt(h, {{kA, 1, 50}})));
+  h.date = "2024-01-02";
+  expectPosted(checkSale(storeSale(h, {{kA, 1, 60}})));
+  h.date = "2024-01-05";
+  expectPosted(checkPurchaseReceipt(storePurchaseReceipt(h, {{kA, 2, 1}})));
+  checkfix::checkLoss(checkfix::storeLoss("2023-12-20", "100001", {{kA, 2, 1}}));
+  ASSERT_EQ(booksViolations().join('\n').toStdString(), "");
+
+  settleNow();
+  const books::Rows qc = books::select(
+      "select gl_sl,gl_je from jxc_goodslist where g_sn=? and ck_sn='100001' and gl_flag='qc'", {kA});
+  ASSERT_EQ(qc.size(), 1);
+  EXPECT_NEAR(qc.num(0, 0), -1, 1e-8);
+  EXPECT_NEAR(qc.num(0, 1), 48, 1e-8);
+  EXPECT_NEAR(num("select kc_zsl from jxc_kcsp where g_sn=? and ck_sn='100001'", {kA}), 0, 1e-8);
+  EXPECT_NEAR(num("select kc_zcb from jxc_kcsp where g_sn=? and ck_sn='100001'", {kA}), 0, 1e-8);
+  EXPECT_EQ(booksViolations().join('\n').toStdString(), "");
+}
+
 TEST_P(Settlement, EdgesOfTheDate) {
   addMasters();
   DocHeader h;
