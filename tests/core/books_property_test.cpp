@@ -507,13 +507,19 @@ QStringList valueViolations(bool products) {
   const QString value = QStringLiteral("case when gl_flag='qc' then gl_je else %1 end").arg(books::rowValueSql());
   const bool labour = books::settingOn(QStringLiteral("cs_cs024"));
   const int td = books::totalDecimals();
+  // Under FIFO a document dated on or before a settlement's day may have taken a batch dated
+  // after it (open batches are taken oldest first, whatever their date): the settlement then
+  // carries the standing at its day, below nothing in pieces yet worth more than nothing, or the
+  // other way round, and the ledger runs from there to the stock row.  Its opening row is no
+  // movement of pieces and value.
+  const QString carried = books::fifoCosting() ? QStringLiteral(" and gl_flag<>'qc'") : QString();
   const Rule rules[] = {
       {false,
        QStringLiteral("select coalesce(gl_djh,''),gl_flag,g_sn,ck_sn,gl_sl,case when (%1)*gl_sl<0 then %1 else gl_zje "
-                      "end from jxc_goodslist where g_sn<>'00000000' and gl_flag<>'pd' and ((gl_sl>0.000001 and "
+                      "end from jxc_goodslist where g_sn<>'00000000' and gl_flag<>'pd'%2 and ((gl_sl>0.000001 and "
                       "((%1)<-0.000001 or gl_zje<-0.000001)) or (gl_sl<-0.000001 and ((%1)>0.000001 or "
                       "gl_zje>0.000001)))")
-           .arg(value),
+           .arg(value, carried),
        nullptr,
        [](const books::Rows& r, int i) -> QString {
          // As the walk moves it: pieces in are positive, so is the value they bring.
