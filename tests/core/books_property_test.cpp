@@ -1872,7 +1872,11 @@ class BooksProperty : public BooksTest {
         "select gl_djh,g_sn,id2 from jxc_wfjgd where wf_status=1 and wf_fdrq<=? and wf_sl-coalesce(wf_shsl,0)-"
         "coalesce(wf_thsl,0)>0.000001 order by id",
         {QString(date + " 23:59:59")});
-    for (int i = 0; i < open.size(); ++i) returnUnreceived(open.str(i, 0), open.str(i, 1), open.integer(i, 2));
+    // The goods' average follows each return that moves a row's average, and the next return
+    // may re-weight the rows without moving one: so the stored figures are checked after each.
+    for (int i = 0; i < open.size(); ++i)
+      if (returnUnreceived(open.str(i, 0), open.str(i, 1), open.integer(i, 2)) && averagesFollowWalk)
+        averageFaults << storedAverageViolations(averagesSeen, transfersAtPresetPrice);
     {
       Transaction tx(books::conn());
       inventory::settlement::settle(date, platform::clock::todayText());
@@ -1990,8 +1994,9 @@ class BooksProperty : public BooksTest {
     // With transfers at every setting: no positive stock worth less than nothing, and what a
     // transfer under 成本均价 left the goods worth.
     if (paths.transfers) v << negativeValueViolations() << transferValueFaults;
-    if (method.setting == 0) v << storedAverageViolations(averagesSeen, transfersAtPresetPrice);
+    if (averagesFollowWalk) v << averageFaults << storedAverageViolations(averagesSeen, transfersAtPresetPrice);
     transferValueFaults.clear();
+    averageFaults.clear();
     ASSERT_TRUE(v.isEmpty()) << where << ":\n" << v.join("\n").toStdString();
     if (!whole) return;
     const QStringList all = booksViolations();
@@ -2024,6 +2029,7 @@ class BooksProperty : public BooksTest {
       seed = qEnvironmentVariable("VERINTO_PROPERTY_SEED").toUInt();
     rng.seed(seed);
     setSetting("cs_cs032", method.setting);
+    averagesFollowWalk = method.setting == 0;
     negativeStock = method.negativeStock;
     setSetting("cs_kc", method.negativeStock ? 1 : 0);
     for (int i = 0; i < kGoods.size(); ++i) addGoods(kGoods[i], "商品" + QString::number(i), 3 + i);
@@ -2256,7 +2262,7 @@ class BooksProperty : public BooksTest {
     RecordProperty(name, int(times));
     const QString file = qEnvironmentVariable("VERINTO_PROPERTY_COUNTS");
     if (file.isEmpty()) {
-      if (perSeed) EXPECT_GT(times, 0) << name;
+      if (perSeed) { EXPECT_GT(times, 0) << name; }
       return;
     }
     QFile f(file);
@@ -2267,7 +2273,9 @@ class BooksProperty : public BooksTest {
   int returnsAtACost = 0;      // production returns at a typed cost
   QStringList transferValueFaults;  // what the step's transfer under 成本均价 left the goods worth
   QSet<QString> transfersAtPresetPrice;  // transfers checked at 预设售价 or 预设进价
-  QHash<QPair<QString, QString>, std::array<double, 3>> averagesSeen;  // the stock rows as the last step left them
+  QHash<QPair<QString, QString>, std::array<double, 3>> averagesSeen;  // the stock rows as the last check left them
+  bool averagesFollowWalk = false;  // the moving average: the stored averages are checked
+  QStringList averageFaults;        // what a document within the step left of the stored averages
   // Checked documents whose cancel the further paths must reach, by number, and how many of
   // each kind were cancelled.
   enum Watched { TwoLines, ReceiptOfSome, ReturnedMaterials, Spread, kWatchedKinds };
