@@ -1,8 +1,9 @@
-# Read by ctest after every program's test list: the tests that take many times the mean
-# start first.  ctest starts the costliest tests first, but a fresh build knows no costs of its
-# own (it learns them in Testing/Temporary/CTestCostData.txt only from a finished run), and
-# one of these started near the end of a run kept it waiting for half a minute on one core
-# while the other had nothing left to do.
+# Read when a test program's entries are written (cmake/TestGroups.cmake): the tests that take
+# many times the mean run on their own and start first.  ctest starts the costliest entries
+# first, but a fresh build knows no costs of its own (it learns them in
+# Testing/Temporary/CTestCostData.txt only from a finished run), and one of these started near
+# the end of a run kept it waiting for half a minute on one core while the other had nothing
+# left to do.
 # Each pair: a pattern of the test's name, and its cost, about its seconds on a quiet machine.
 set(_verinto_test_costs
   "^Engines/BooksProperty\\.MovingAverageWithNegativeStock/postgresql" 30
@@ -37,19 +38,3 @@ set(_verinto_test_costs
   "^Engines/CancelProperty\\." 8
   "^Engines/ColumnLengths\\." 5
   "^Engines/BackdatedWalks\\." 5)
-get_cmake_property(_verinto_vars VARIABLES)
-foreach(_var IN LISTS _verinto_vars)
-  if(NOT _var MATCHES "^test_.+_TESTS$")
-    continue()
-  endif()
-  foreach(_test IN LISTS ${_var})
-    set(_pairs ${_verinto_test_costs})
-    while(_pairs)
-      list(POP_FRONT _pairs _pattern _cost)
-      if(_test MATCHES "${_pattern}")
-        set_tests_properties("${_test}" PROPERTIES COST ${_cost})
-        break()
-      endif()
-    endwhile()
-  endforeach()
-endforeach()

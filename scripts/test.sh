@@ -92,8 +92,11 @@ phase "test servers" servers
 export QT_QPA_PLATFORM=offscreen
 root="$PWD"
 cd "${VERINTO_BUILD_DIR:-build}"
-# The test lists are written when the programs are linked (tests/CMakeLists.txt): both runs
-# below only read them.
+# The test entries are written when the programs are linked (tests/CMakeLists.txt): both runs
+# below only read them.  Each group of tests writes what its tests did under Testing/results,
+# emptied first, from which the suite check reads what ran.
+rm -rf Testing/results
+mkdir -p Testing/results
 # The database library's PostgreSQL tests (label "durable") mostly wait for the durable
 # server's disk flushes: they run there, two at a time, beside the others, and their output
 # follows the others'.  Each test runs in one of the two runs, once.
@@ -103,7 +106,7 @@ results="$(mktemp -d)"
   start="$EPOCHREALTIME"
   rc=0
   VERINTO_TEST_PG="$VERINTO_TEST_PG_DURABLE" ctest -j 2 --output-on-failure --timeout 600 \
-    -L '^durable$' --output-junit "$results/durable.xml" >"$results/durable.log" 2>&1 || rc=$?
+    -L '^durable$' >"$results/durable.log" 2>&1 || rc=$?
   since "$start" >"$results/durable.time"
   exit "$rc"
 ) &
@@ -112,7 +115,7 @@ durable_pid=$!
 # half its time, which with one test per core left the cores idle for that half.
 status=0
 main_start="$EPOCHREALTIME"
-ctest -j "$(( 2 * $(nproc) ))" --output-on-failure --timeout 600 -LE '^durable$' --output-junit "$results/main.xml" "$@" \
+ctest -j "$(( 2 * $(nproc) ))" --output-on-failure --timeout 600 -LE '^durable$' "$@" \
   2>&1 | tee "$results/main.log" || status=$?
 add_phase "tests" "$(since "$main_start")" "$([ "$status" -eq 0 ] || echo failed)"
 durable_status=0
@@ -125,8 +128,7 @@ cat "$results/durable.log"
 # A run narrowed by arguments (-R …) is not the suite.
 check_status=0
 if [ $# -eq 0 ]; then
-  phase "suite check" bash "$root/scripts/suite-ran.sh" bin "$results/main.log" "$results/durable.log" \
-    "$results/main.xml" "$results/durable.xml" || check_status=$?
+  phase "suite check" bash "$root/scripts/suite-ran.sh" bin Testing/results || check_status=$?
 fi
 print_phases
 # The main run's summary closes the output.
