@@ -33,14 +33,14 @@ IncomeExpenseNote packingOf(const QString& docWord);
 struct IncomeOrExpense {
   QString number;
   QString date;
-  QString handler;
+  QString handler{};
   IncomeExpenseNote note;
   double amount = 0;  // income above 0, expense below
   // fy_lx and fy_sc; empty: "收入" or "费用" by the amount's sign.
-  QString type;
-  QString source;
+  QString type{};
+  QString source{};
   // fy_flag; empty: "2" (income) or "1" (expense) by the amount's sign.
-  QString flag;
+  QString flag{};
   QString department = QStringLiteral("100001");
   QString account = QStringLiteral("现金");
 };

@@ -132,7 +132,7 @@ TEST_P(AverageLeaving, TransfersAndProductionReturnsLeaveAtTheAverage) {
       EXPECT_NEAR(row(n, kSecond, "gl_kczje"), c.arrives, 1e-8);
       EXPECT_NEAR(row(n, kSecond, "gl_zcb"), c.arrives, 1e-8);
       // Under 成本均价 the goods are worth what they were worth before.
-      if (QLatin1String(c.basis) == QLatin1String("0")) EXPECT_NEAR(goodsValue(), 50, 1e-8);
+      if (QLatin1String(c.basis) == QLatin1String("0")) { EXPECT_NEAR(goodsValue(), 50, 1e-8); }
     }
     expectSoundBooks();
     EXPECT_TRUE(cancelConfirmed(docs::kind(kind), n));

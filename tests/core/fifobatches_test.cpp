@@ -405,7 +405,7 @@ TEST_P(FifoBatches, PiecesOwedStayOwedAcrossASettlement) {
                             {QStringLiteral("2023-05-07 23:59:00")});
   for (const inventory::settlement::SummaryRow& row :
        inventory::settlement::summaryRows(QStringLiteral("2023-05-07")))
-    if (row.item == QStringLiteral("出库批次表")) EXPECT_NEAR(row.quantity, pieces, 1e-8);
+    if (row.item == QStringLiteral("出库批次表")) { EXPECT_NEAR(row.quantity, pieces, 1e-8); }
 }
 
 // An owed piece partly given back before the settlement stays with its give-back: 2 sold from
@@ -540,7 +540,7 @@ TEST_P(FifoBatches, EveryOwingKindIsCoveredByEveryBatchMakingKind) {
   const auto expectSound = [&](const QString& g, double qty) {
     EXPECT_NEAR(stockOf(g, "kc_zsl"), qty, 1e-8);
     EXPECT_NEAR(open(g, "gl_sysl"), std::max(qty, 0.0), 1e-8);
-    if (qty >= 0) EXPECT_NEAR(stockOf(g, "kc_zcb"), open(g, "gl_zje-coalesce(gl_ckzcb,0)"), 1e-8);
+    if (qty >= 0) { EXPECT_NEAR(stockOf(g, "kc_zcb"), open(g, "gl_zje-coalesce(gl_ckzcb,0)"), 1e-8); }
     const QStringList v = booksViolations().filter(g);
     EXPECT_TRUE(v.isEmpty()) << v.join("\n").toStdString();
   };

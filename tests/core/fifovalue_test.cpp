@@ -81,7 +81,7 @@ class FifoValue : public FixedClockTest<BooksTest> {
     expectPosted(checkSale(storeSale(h, {l})));
     EXPECT_NEAR(stock("kc_zsl"), 9, 1e-8);
     EXPECT_NEAR(stock("kc_zcb"), value, 1e-8);
-    if (method == 0) EXPECT_NEAR(stock("kc_cbj"), 13.64, 1e-8);
+    if (method == 0) { EXPECT_NEAR(stock("kc_cbj"), 13.64, 1e-8); }
     expectSoundBooks();
   }
   // The books of the goods of these tests hold (the baseline's loan moves other goods without
@@ -616,7 +616,7 @@ TEST_P(FifoValue, DocumentsValuedAtCostShowWhatTheyPosted) {
       ASSERT_EQ(line.size(), 1);
       EXPECT_NEAR(line.num(0, 0), 66, 1e-8);
       EXPECT_NEAR(line.num(0, 1), 5.5, 1e-8);
-      if (*c.header) EXPECT_NEAR(num(c.header, {n}), c.headerTotal, 1e-8);
+      if (*c.header) { EXPECT_NEAR(num(c.header, {n}), c.headerTotal, 1e-8); }
     };
     expectPosted(docs::runCheck(kind, n, {.accepted = docs::prepareCheck(kind, n).questions}));
     expectAtCost();

@@ -146,10 +146,11 @@ TEST_P(NumberingTest, NumberShapeReadsTheSameInCodeAndSql) {
                   .toInt(),
               c.wholeLength ? 1 : 0)
         << c.number;
-    if (c.wholeLength)
+    if (c.wholeLength) {
       EXPECT_EQ(cell(u"select "_s + docnumber::dayPrefixSql(u"gl_djh"_s) + u" from jxc_jhsp where gl_djh=?"_s, {number}),
                 number.left(8))
           << c.number;
+    }
   }
   EXPECT_EQ(docnumber::prefixOf(u"XT24022999999"_s), u"XT"_s);
   EXPECT_EQ(docnumber::lastOfDay(u"CJ230506"_s), u"CJ23050699999"_s);

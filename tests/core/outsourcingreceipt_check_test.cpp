@@ -322,7 +322,7 @@ TEST_P(OutsourcingReceiptCheck, PartsTakeTheirShareOfWhatTheRowHasLeft) {
       const double value = num("select gl_zje from jxc_goodslist where gl_djh=?", {r});
       EXPECT_GE(value, 0) << "receipt " << i;
       EXPECT_LE(value, left + 1e-9) << "receipt " << i;
-      if (i < c.values.size()) EXPECT_NEAR(value, c.values[i], 1e-8) << "receipt " << i;
+      if (i < c.values.size()) { EXPECT_NEAR(value, c.values[i], 1e-8) << "receipt " << i; }
       left = roundTo(left - value, 2);
     }
     double returned = 0;
@@ -339,7 +339,7 @@ TEST_P(OutsourcingReceiptCheck, PartsTakeTheirShareOfWhatTheRowHasLeft) {
     const double received = num("select sum(gl_zje) from jxc_goodslist where gl_flag='ws' and gl_fdmc=?", {order});
     EXPECT_NEAR(received + returned, sent, 1e-8);
     EXPECT_EQ(count("select count(*) from jxc_goodslist where gl_sl>0 and gl_zje<0"), 0);
-    if (c.method == 1) EXPECT_EQ(count("select count(*) from jxc_rklist where gl_sl>0 and gl_zje<0"), 0);
+    if (c.method == 1) { EXPECT_EQ(count("select count(*) from jxc_rklist where gl_sl>0 and gl_zje<0"), 0); }
     expectSoundBooks();
 
     // Sold out: 0 pieces worth 0; under FIFO the sale took exactly what came in.
@@ -348,7 +348,7 @@ TEST_P(OutsourcingReceiptCheck, PartsTakeTheirShareOfWhatTheRowHasLeft) {
     s.date = QStringLiteral("2023-05-11");
     const QString sale = storeSale(s, {{kProduct, made, 9}});
     cancelbooks::expectPosted(checkSale(sale));
-    if (c.method == 1) EXPECT_NEAR(num("select ls_zcb from jxc_lsxssp where gl_djh=?", {sale}), received, 1e-8);
+    if (c.method == 1) { EXPECT_NEAR(num("select ls_zcb from jxc_lsxssp where gl_djh=?", {sale}), received, 1e-8); }
     EXPECT_NEAR(stockOf(kProduct), 0, 1e-8);
     EXPECT_NEAR(stockOf(kProduct, "kc_zcb"), 0, 1e-8);
     expectSoundBooks();

@@ -552,7 +552,7 @@ TEST_P(WfjgUiTest, AStaleMaterialChangeClosesTheEditorAndReadsTheListAgain) {
       }
       EXPECT_TRUE(msgs.allConsumed());
       EXPECT_EQ(opened, c.editorOpen);
-      if (c.editorOpen) EXPECT_TRUE(closed) << "the editor closed on the refusal";
+      if (c.editorOpen) { EXPECT_TRUE(closed) << "the editor closed on the refusal"; }
       EXPECT_EQ(s.cxGrid2View->rowCount(), 0) << "the list was read again";
       EXPECT_EQ(s.cxGrid3View->rowCount(), 0);
       EXPECT_EQ(count("select count(*) from jxc_wfjgd where gl_djh=? and wf_status=1", {saved}), 1);

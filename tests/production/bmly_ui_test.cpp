@@ -434,7 +434,7 @@ TEST_P(BmlyUiTest, ThePickerShowsTheAverageCostAndQuickAddsTestTheirQuantity) {
     modal.then([](QDialog* d) {
       auto* picker = qobject_cast<TF_Bmly_Add*>(d);
       EXPECT_NE(picker, nullptr);
-      if (picker) EXPECT_FALSE(picker->cxGridView->isColumnVisible("g_pjjj"));
+      if (picker) { EXPECT_FALSE(picker->cxGridView->isColumnVisible("g_pjjj")); }
       return QDialog::Rejected;
     });
     fifo.trigger(DocAction::AddOld);

@@ -333,7 +333,7 @@ TEST_P(DeptReturns, ALineDeletionAndTheTotalItLeavesAreOneChange) {
         .watched =
             [] {
               View v;
-              for (const QString table : {QStringLiteral("jxc_bmlyd"), QStringLiteral("jxc_bmlysp")}) {
+              for (const QString& table : {QStringLiteral("jxc_bmlyd"), QStringLiteral("jxc_bmlysp")}) {
                 const books::Rows rows = books::select(QStringLiteral("select * from ") + table + QStringLiteral(" order by id"));
                 for (int i = 0; i < rows.size(); ++i) {
                   QStringList cells;

@@ -136,7 +136,7 @@ TEST_P(CgjhUiTest, ThePaymentAccountStripCoversNothing) {
     // It lies over the lines, clear of their footer and of the barcode panel.
     EXPECT_TRUE(place(s.lineGrid()->view()).contains(strip));
     EXPECT_FALSE(strip.intersects(place(s.lineGrid()->footerWidget())));
-    if (s.barcodePanel->isVisible()) EXPECT_FALSE(strip.intersects(place(s.barcodePanel)));
+    if (s.barcodePanel->isVisible()) { EXPECT_FALSE(strip.intersects(place(s.barcodePanel))); }
     // Another field takes it away again.
     s.tnote->setFocus();
     QApplication::processEvents();
@@ -310,7 +310,7 @@ TEST_P(CgjhUiTest, DisplayFollowsTheRightAndTheSettings) {
       EXPECT_EQ(s.tsn2->isVisibleTo(&s), bool(c.source));
       // A field the settings hide takes its caption with it; the others keep theirs.
       for (const QLabel* l : s.findChildren<QLabel*>())
-        if (l->buddy()) EXPECT_EQ(l->isVisibleTo(&s), l->buddy()->isVisibleTo(&s)) << l->text().toStdString();
+        if (l->buddy()) { EXPECT_EQ(l->isVisibleTo(&s), l->buddy()->isVisibleTo(&s)) << l->text().toStdString(); }
       const auto captionOf = [&](const QWidget* field) {
         for (const QLabel* l : s.findChildren<QLabel*>())
           if (l->buddy() == field) return l;

@@ -111,8 +111,9 @@ TEST_P(SalesHeaderChange, BalancingLineFollowsTheHeader) {
     EXPECT_NEAR(num(QStringLiteral("select ls_lr from jxc_lsxsd where gl_djh=?"), {n}), c.profit, 1e-8);
     EXPECT_NEAR(num(QStringLiteral("select sum(xj_je) from jxc_xjyh where gl_djh=?"), {n}), c.received, 1e-8);
     EXPECT_NEAR(num(QStringLiteral("select kh_lwje from jxc_khxx where kh_sn='100001'")) - owedBefore, c.owed, 1e-8);
-    if (c.settlement == 0)
+    if (c.settlement == 0) {
       EXPECT_NEAR(num(QStringLiteral("select sum(ls_zje) from jxc_lsxssp where gl_djh=?"), {n}), c.received, 1e-8);
+    }
   }
   expectBooksHold();
 }

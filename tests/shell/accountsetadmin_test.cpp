@@ -56,7 +56,7 @@ TEST_F(AccountSetAdmin, HostileNamesAreRefusedOrStoredCleaned) {
     QString name;
     QString note;
     const char* refusal;  // "" when stored
-    QString stored;       // the name as stored, when it is
+    QString stored{};     // the name as stored, when it is
   };
   const Case cases[] = {
       {"NUL", QStringLiteral("分") + QChar(0) + QStringLiteral("公司"), QString(), "帐套名称不能包含控制字符或无效字符！"},

@@ -164,7 +164,7 @@ TEST(PgClientFor, TheFirstClientAtLeastAsNewAsTheServer) {
     const shell::PgClientChoice choice = shell::pgClientFor(c.server, c.folders);
     EXPECT_EQ(choice.client.dump, c.dump);
     EXPECT_EQ(choice.error, c.error);
-    if (!c.dump.isEmpty()) EXPECT_EQ(choice.client.restore, QFileInfo(c.dump).path() + "/pg_restore");
+    if (!c.dump.isEmpty()) { EXPECT_EQ(choice.client.restore, QFileInfo(c.dump).path() + "/pg_restore"); }
   }
 }
 

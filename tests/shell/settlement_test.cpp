@@ -338,8 +338,9 @@ class SecondSettlement : public AdminEngineTest {
     EXPECT_EQ(booksViolations(), QStringList{});
     // 50 bought, 20 paid; 27 sold, 10 received.
     expectCarried(kEnd, 30, 17, -10);
-    if (costMethod == 1)
+    if (costMethod == 1) {
       EXPECT_EQ(rows("select count(*) from jxc_rklist where g_sn='20000001' and gl_sysl=7 and gl_dj=5"), 1);
+    }
 
     tradeOn("2024-04-01", 5, 6, "2024-07-01", 2);
     ASSERT_FALSE(HasFatalFailure());

@@ -649,8 +649,8 @@ TEST_P(StalePendingList, EveryRedatingDialogOfAStaleListClosesAndTheListIsReadAg
       EXPECT_TRUE(msgs.allConsumed());
       EXPECT_FALSE(listed(s->cxGrid2View, number)) << "the list was read again";
     });
-    if (checkedWhileOpen) EXPECT_EQ(shown.size(), 1);
-    if (!shown.isEmpty()) EXPECT_TRUE(closed) << shown.join(QLatin1Char(',')).toStdString() << " stayed open";
+    if (checkedWhileOpen) { EXPECT_EQ(shown.size(), 1); }
+    if (!shown.isEmpty()) { EXPECT_TRUE(closed) << shown.join(QLatin1Char(',')).toStdString() << " stayed open"; }
     EXPECT_GT(count(QStringLiteral("select count(*) from ") + k.header() + QStringLiteral(" where gl_djh=? and ") +
                         k.status() + QStringLiteral("=1"),
                     {number}),

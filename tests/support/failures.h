@@ -29,7 +29,7 @@ struct FailingAction {
   Raises raises = Raises::SqlError;  // how each failure must come out of the action
   // What is run to count the statements (default: the action).  An action that changes the
   // object it works on (a draft that takes a new number) is counted on a copy of that object.
-  std::function<void()> counted;
+  std::function<void()> counted{};
 };
 
 // What the counting run found.
