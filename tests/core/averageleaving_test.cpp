@@ -288,6 +288,28 @@ TEST_P(AverageLeaving, UnderFifoTheGoodsAverageFollowsACancel) {
   EXPECT_NEAR(goodsAverage(), 6.5, 1e-8);
 }
 
+// A sale leaves at the average and moves no warehouse's average, so the goods' average stays
+// where the receipts set it though what stays weighs differently: 10 at 5 in the main
+// warehouse and 10 at 7 in the second stand at 6.00, and still do after 8 of the 7.00 pieces
+// are sold (the 12 left average 5.33).  The next receipt sets it from both warehouses again:
+// 2 more at 7 into the second give (50 + 28) / 14 = 5.57.
+TEST_P(AverageLeaving, ASaleLeavesTheGoodsAverageWhereTheReceiptsSetIt) {
+  receive("2023-05-01", 10, 5);
+  DocHeader h;
+  h.date = QStringLiteral("2023-05-02");
+  h.warehouse = kSecond;
+  expectPosted(checkPurchaseReceipt(storePurchaseReceipt(h, {{goods_, 10, 7}})));
+  EXPECT_NEAR(goodsAverage(), 6, 1e-8);
+  h.date = QStringLiteral("2023-05-03");
+  expectPosted(checkSale(storeSale(h, {{goods_, 8, 9}})));
+  EXPECT_NEAR(stock(kSecond, "kc_cbj"), 7, 1e-8);
+  EXPECT_NEAR(goodsAverage(), 6, 1e-8);
+  h.date = QStringLiteral("2023-05-04");
+  expectPosted(checkPurchaseReceipt(storePurchaseReceipt(h, {{goods_, 2, 7}})));
+  EXPECT_NEAR(goodsAverage(), 5.57, 1e-8);
+  expectSoundBooks();
+}
+
 // A transfer at 预设进价 (5.50) of 4 of 10 at 5 into a warehouse without the goods: its new
 // stock row stands at 5.50, the main warehouse's at 5, and the goods' average follows both:
 // (6 × 5 + 4 × 5.50) / 10 = 5.20 (it kept 5).  Its cancel takes the new row's pieces back:
