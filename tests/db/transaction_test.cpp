@@ -98,7 +98,9 @@ TEST_P(TransactionTest, ATextOfSeveralStatementsRaisesTheFailureOfAnyOfThem) {
         conn.exec(sql);
         ADD_FAILURE() << "no failure raised";
       } catch (const SqlError& e) {
-        if (isPostgres()) EXPECT_EQ(e.code(), QString::fromLatin1(c.postgresCode)) << e.message().toStdString();
+        if (isPostgres()) {
+          EXPECT_EQ(e.code(), QString::fromLatin1(c.postgresCode)) << e.message().toStdString();
+        }
         EXPECT_EQ(e.statement(), sql);
       }
       EXPECT_EQ(conn.transactionDepth(), 0);
