@@ -169,6 +169,11 @@ function(verinto_precompiled_kind kind)
   set_target_properties(${_owner} PROPERTIES AUTOMOC OFF)
 endfunction()
 
+# moc reads the project's headers only (cmake/moc-own-includes.sh.in says why).
+get_target_property(_moc Qt6::moc LOCATION)
+set(_verinto_moc ${PROJECT_BINARY_DIR}/moc-own-includes.sh)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/moc-own-includes.sh.in ${_verinto_moc} @ONLY USE_SOURCE_PERMISSIONS)
+
 # Runs moc only for a target with a meta-object (Q_OBJECT, Q_GADGET, Q_NAMESPACE) in one of
 # its files or in the header beside one of its .cpp files: elsewhere automoc scans every file
 # at each build and compiles an empty unit for nothing.  The files are read when CMake
@@ -186,6 +191,7 @@ function(verinto_automoc_where_needed target)
     foreach(x IN LISTS _look)
       file(STRINGS ${x} _hit REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)
       if(_hit)
+        set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE ${_verinto_moc})
         return()
       endif()
     endforeach()

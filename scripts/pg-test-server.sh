@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Starts (or stops, with "stop") a throw-away PostgreSQL server for the tests on
-# 127.0.0.1:${VERINTO_PG_PORT:-55432}, trust authentication, data under /tmp.
+# 127.0.0.1:${VERINTO_PG_PORT:-55432}, trust authentication, data under /dev/shm or /tmp.
 # Prints the locator the tests take in VERINTO_TEST_PG.
 #
 # The tests' server trades durability for speed (fsync, synchronous commits and full-page
@@ -12,7 +12,26 @@
 set -euo pipefail
 DURABLE="${VERINTO_PG_DURABLE:-0}"
 if [ "$DURABLE" = 1 ]; then PORT="${VERINTO_PG_PORT:-55433}"; else PORT="${VERINTO_PG_PORT:-55432}"; fi
-DIR="${VERINTO_PG_DIR:-/tmp/verinto-pg-$PORT}"
+# The fast server keeps its data in memory (/dev/shm) where that has room: it makes and drops
+# a database of some 700 files for each test, and on a disk's file system the files' creating,
+# copying and deleting cost it about a tenth more processor time and the tests as much more
+# time.  Its data is thrown away anyway (fsync is off).  A folder of either kind that already
+# holds a server is kept; VERINTO_PG_DIR names another.
+room_in_memory() { # at least 6 GB free in /dev/shm and 8 GB of memory available
+  [ -d /dev/shm ] && [ -w /dev/shm ] || return 1
+  local shm_kb mem_kb
+  shm_kb="$(df -Pk /dev/shm 2>/dev/null | awk 'NR == 2 { print $4 }')"
+  mem_kb="$(awk '/^MemAvailable:/ { print $2 }' /proc/meminfo 2>/dev/null)"
+  [ "${shm_kb:-0}" -ge $((6 * 1024 * 1024)) ] && [ "${mem_kb:-0}" -ge $((8 * 1024 * 1024)) ]
+}
+if [ -n "${VERINTO_PG_DIR:-}" ]; then
+  DIR="$VERINTO_PG_DIR"
+elif [ "$DURABLE" != 1 ] && { [ -f "/dev/shm/verinto-pg-$PORT/PG_VERSION" ] ||
+     { [ ! -f "/tmp/verinto-pg-$PORT/PG_VERSION" ] && room_in_memory; }; }; then
+  DIR="/dev/shm/verinto-pg-$PORT"
+else
+  DIR="/tmp/verinto-pg-$PORT"
+fi
 BIN="$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)"
 [ -n "$BIN" ] || { echo "PostgreSQL is not installed" >&2; exit 1; }
 AS=()
