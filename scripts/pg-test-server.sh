@@ -15,14 +15,15 @@ if [ "$DURABLE" = 1 ]; then PORT="${VERINTO_PG_PORT:-55433}"; else PORT="${VERIN
 # The fast server keeps its data in memory (/dev/shm) where that has room: it makes and drops
 # a database of some 700 files for each test, and on a disk's file system the files' creating,
 # copying and deleting cost it about a tenth more processor time and the tests as much more
-# time.  Its data is thrown away anyway (fsync is off).  A folder of either kind that already
-# holds a server is kept; VERINTO_PG_DIR names another.
-room_in_memory() { # at least 6 GB free in /dev/shm and 8 GB of memory available
+# time.  Its data is thrown away anyway (fsync is off).  A test run held at most about 0.5 GB
+# there; the room asked for is four times that, and as much memory again beside it.  A folder
+# of either kind that already holds a server is kept; VERINTO_PG_DIR names another.
+room_in_memory() { # at least 2 GB free in /dev/shm and 4 GB of memory available
   [ -d /dev/shm ] && [ -w /dev/shm ] || return 1
   local shm_kb mem_kb
   shm_kb="$(df -Pk /dev/shm 2>/dev/null | awk 'NR == 2 { print $4 }')"
   mem_kb="$(awk '/^MemAvailable:/ { print $2 }' /proc/meminfo 2>/dev/null)"
-  [ "${shm_kb:-0}" -ge $((6 * 1024 * 1024)) ] && [ "${mem_kb:-0}" -ge $((8 * 1024 * 1024)) ]
+  [ "${shm_kb:-0}" -ge $((2 * 1024 * 1024)) ] && [ "${mem_kb:-0}" -ge $((4 * 1024 * 1024)) ]
 }
 if [ -n "${VERINTO_PG_DIR:-}" ]; then
   DIR="$VERINTO_PG_DIR"

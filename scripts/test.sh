@@ -53,21 +53,18 @@ if [ -n "${CI:-}" ]; then
 else
   phase "build" bash scripts/build.sh
 fi
-# In CI, a minute of processor time fuzzing the workbook reader under the sanitizers
-# (scripts/fuzz.sh): two fuzzing processes for half a minute, which run about as many inputs as
-# one for a whole minute did (some 13,000), where the one left a core of CI's two idle.
+# In CI, a minute of fuzzing the workbook reader under the sanitizers (scripts/fuzz.sh).
 fuzz() {
   local fuzz_log
   fuzz_log="$(mktemp)"
   # A generous time per input: a busy machine must not pass for a hang.
-  if ! VERINTO_FUZZ_TIMEOUT=60 bash scripts/fuzz.sh 30 2 >"$fuzz_log" 2>&1; then
+  if ! VERINTO_FUZZ_TIMEOUT=60 bash scripts/fuzz.sh 60 >"$fuzz_log" 2>&1; then
     tail -60 "$fuzz_log"
     echo "fuzzing the workbook reader failed"
     rm -f "$fuzz_log"
     return 1
   fi
-  # The last progress line counts the inputs run: "#N: cov: …".
-  grep -E '^#[0-9]+: ' "$fuzz_log" | tail -n 1 | sed -E 's/^#([0-9]+): .*/the workbook reader fuzzed with \1 inputs/' || true
+  grep -E "stat::number_of_executed_units|stat::peak_rss_mb" "$fuzz_log" || true
   rm -f "$fuzz_log"
 }
 if [ -n "${CI:-}" ]; then
