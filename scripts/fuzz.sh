@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Fuzzes the workbook reader for a given time: scripts/fuzz.sh SECONDS [JOBS] [FORMAT]
+# (scripts/fuzz.sh build only builds the fuzz target, for a run that follows).
 # (VERINTO_FUZZ_TIMEOUT, seconds, overrides the time one input may take.)  FORMAT xls or
 # xlsx keeps the run on that reader: its corpus (build-fuzz/corpus-FORMAT) is seeded with
 # that format's workbooks only, and every input is given the format's signature.
@@ -43,6 +44,7 @@ if [ ! -f "$BUILD/build.ninja" ]; then
 fi
 CC=clang CXX=clang++ cmake -S fuzz -B "$BUILD" -DVERINTO_MINIZIP_SOURCE="${MINIZIP_SRC%/}" | grep minizip || true
 cmake --build "$BUILD" -j "$(nproc)"
+[ "$SECONDS_TO_RUN" != build ] || exit 0
 mkdir -p "$BUILD/$CORPUS"
 cp -n "${SEEDS[@]}" "$BUILD/$CORPUS/"
 if [ -n "$FORMAT" ]; then export VERINTO_FUZZ_FORMAT="$FORMAT"; fi

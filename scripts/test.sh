@@ -53,29 +53,33 @@ if [ -n "${CI:-}" ]; then
 else
   phase "build" bash scripts/build.sh
 fi
-# In CI, a minute of fuzzing the workbook reader under the sanitizers (scripts/fuzz.sh).
-fuzz() {
-  local fuzz_log
-  fuzz_log="$(mktemp)"
-  # A generous time per input: a busy machine must not pass for a hang.
-  if ! VERINTO_FUZZ_TIMEOUT=60 bash scripts/fuzz.sh 60 >"$fuzz_log" 2>&1; then
-    tail -60 "$fuzz_log"
-    echo "fuzzing the workbook reader failed"
-    rm -f "$fuzz_log"
+# In CI, the workbook reader is fuzzed under the sanitizers (scripts/fuzz.sh): its target is
+# built here, on both cores, and the fuzzing runs beside the tests (below).
+fuzz_build() {
+  local log
+  log="$(mktemp)"
+  if ! bash scripts/fuzz.sh build >"$log" 2>&1; then
+    tail -60 "$log"
+    echo "building the workbook reader's fuzz target failed"
+    rm -f "$log"
     return 1
   fi
-  grep -E "stat::number_of_executed_units|stat::peak_rss_mb" "$fuzz_log" || true
-  rm -f "$fuzz_log"
+  rm -f "$log"
 }
 if [ -n "${CI:-}" ]; then
-  phase "fuzz" fuzz
+  phase "fuzz build" fuzz_build
 fi
+# The fuzzing's one process would leave a core idle unless the tests ran beside it.  They run
+# at a lower priority then, the test servers with them, so that the fuzzing keeps its core;
+# among themselves their priorities stay equal.
+lower=()
+if [ -n "${CI:-}" ]; then lower=(nice -n 10); fi
 servers() {
   if [ -z "${VERINTO_TEST_PG:-}" ]; then
     if ! bash scripts/pg-test-server.sh status; then
       stops+=("bash \"$PWD/scripts/pg-test-server.sh\" stop")
     fi
-    VERINTO_TEST_PG="$(bash scripts/pg-test-server.sh start)" || return 1
+    VERINTO_TEST_PG="$("${lower[@]}" bash scripts/pg-test-server.sh start)" || return 1
     export VERINTO_TEST_PG
   fi
   # The tests' server trades durability for speed; a shop's server keeps PostgreSQL's defaults,
@@ -85,7 +89,7 @@ servers() {
     if ! VERINTO_PG_DURABLE=1 bash scripts/pg-test-server.sh status; then
       stops+=("VERINTO_PG_DURABLE=1 bash \"$PWD/scripts/pg-test-server.sh\" stop")
     fi
-    VERINTO_TEST_PG_DURABLE="$(VERINTO_PG_DURABLE=1 bash scripts/pg-test-server.sh start)" || return 1
+    VERINTO_TEST_PG_DURABLE="$(VERINTO_PG_DURABLE=1 "${lower[@]}" bash scripts/pg-test-server.sh start)" || return 1
   fi
 }
 phase "test servers" servers
@@ -101,11 +105,27 @@ mkdir -p Testing/results
 # server's disk flushes: they run there, two at a time, beside the others, and their output
 # follows the others'.  Each test runs in one of the two runs, once.
 results="$(mktemp -d)"
+# The fuzzing, timed on its own; its output is kept apart and its figures (or, when it fails,
+# its end) follow the tests' output.  Beside the tests it runs about two thirds as many inputs
+# a second as on its own, its core notwithstanding (60 s: 7,321 against 10,990 on the same
+# corpus): a minute and a half runs about as many as a minute alone.
+fuzz_pid=""
+if [ -n "${CI:-}" ]; then
+  (
+    start="$EPOCHREALTIME"
+    rc=0
+    # A generous time per input: a busy machine must not pass for a hang.
+    (cd "$root" && VERINTO_FUZZ_TIMEOUT=60 bash scripts/fuzz.sh 90) >"$results/fuzz.log" 2>&1 || rc=$?
+    since "$start" >"$results/fuzz.time"
+    exit "$rc"
+  ) &
+  fuzz_pid=$!
+fi
 # Each run is timed on its own: the durable one beside the main one.
 (
   start="$EPOCHREALTIME"
   rc=0
-  VERINTO_TEST_PG="$VERINTO_TEST_PG_DURABLE" ctest -j 2 --output-on-failure --timeout 600 \
+  VERINTO_TEST_PG="$VERINTO_TEST_PG_DURABLE" "${lower[@]}" ctest -j 2 --output-on-failure --timeout 600 \
     -L '^durable$' >"$results/durable.log" 2>&1 || rc=$?
   since "$start" >"$results/durable.time"
   exit "$rc"
@@ -115,7 +135,7 @@ durable_pid=$!
 # half its time, which with one test per core left the cores idle for that half.
 status=0
 main_start="$EPOCHREALTIME"
-ctest -j "$(( 2 * $(nproc) ))" --output-on-failure --timeout 600 -LE '^durable$' "$@" \
+"${lower[@]}" ctest -j "$(( 2 * $(nproc) ))" --output-on-failure --timeout 600 -LE '^durable$' "$@" \
   2>&1 | tee "$results/main.log" || status=$?
 add_phase "tests" "$(since "$main_start")" "$([ "$status" -eq 0 ] || echo failed)"
 durable_status=0
@@ -124,6 +144,19 @@ add_phase "durable tests" "$(cat "$results/durable.time" 2>/dev/null || echo 0)"
   "beside the tests$([ "$durable_status" -eq 0 ] || echo ", failed")"
 echo "The database library's PostgreSQL tests on a durable server:"
 cat "$results/durable.log"
+fuzz_status=0
+if [ -n "$fuzz_pid" ]; then
+  wait "$fuzz_pid" || fuzz_status=$?
+  add_phase "fuzz" "$(cat "$results/fuzz.time" 2>/dev/null || echo 0)" \
+    "beside the tests$([ "$fuzz_status" -eq 0 ] || echo ", failed")"
+  if [ "$fuzz_status" -eq 0 ]; then
+    echo "Fuzzing the workbook reader:"
+    grep -E "stat::number_of_executed_units|stat::peak_rss_mb" "$results/fuzz.log" || true
+  else
+    tail -60 "$results/fuzz.log"
+    echo "fuzzing the workbook reader failed"
+  fi
+fi
 # What ran is the suite: every test the programs list ran once, in one run or the other.
 # A run narrowed by arguments (-R …) is not the suite.
 check_status=0
@@ -135,5 +168,6 @@ print_phases
 grep -E '^[0-9]+% tests passed' "$results/main.log" | tail -n 1 || true
 rm -rf "$results"
 [ "$durable_status" -eq 0 ] || exit "$durable_status"
+[ "$fuzz_status" -eq 0 ] || exit "$fuzz_status"
 [ "$status" -eq 0 ] || exit "$status"
 exit "$check_status"
