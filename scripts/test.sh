@@ -106,16 +106,17 @@ mkdir -p Testing/results
 # follows the others'.  Each test runs in one of the two runs, once.
 results="$(mktemp -d)"
 # The fuzzing, timed on its own; its output is kept apart and its figures (or, when it fails,
-# its end) follow the tests' output.  Beside the tests it runs about two thirds as many inputs
-# a second as on its own, its core notwithstanding (60 s: 7,321 against 10,990 on the same
-# corpus): a minute and a half runs about as many as a minute alone.
+# its end) follow the tests' output.  Beside the tests it runs about a third fewer inputs a
+# second than on its own, its core notwithstanding (60 s: 7,321 against 10,990 on the same
+# corpus; a cold run's 90 s, 10,447 against 13,600 to 15,500 for its minute alone): two
+# minutes beside them run about as many as one alone.
 fuzz_pid=""
 if [ -n "${CI:-}" ]; then
   (
     start="$EPOCHREALTIME"
     rc=0
     # A generous time per input: a busy machine must not pass for a hang.
-    (cd "$root" && VERINTO_FUZZ_TIMEOUT=60 bash scripts/fuzz.sh 90) >"$results/fuzz.log" 2>&1 || rc=$?
+    (cd "$root" && VERINTO_FUZZ_TIMEOUT=60 bash scripts/fuzz.sh 120) >"$results/fuzz.log" 2>&1 || rc=$?
     since "$start" >"$results/fuzz.time"
     exit "$rc"
   ) &
