@@ -101,36 +101,46 @@ cd "${VERINTO_BUILD_DIR:-build}"
 # emptied first, from which the suite check reads what ran.
 rm -rf Testing/results
 mkdir -p Testing/results
-# The database library's PostgreSQL tests (label "durable") mostly wait for the durable
-# server's disk flushes: they run there, two at a time, beside the others, and their output
-# follows the others'.  Each test runs in one of the two runs, once.
 results="$(mktemp -d)"
-# The fuzzing, timed on its own; its output is kept apart and its figures (or, when it fails,
-# its end) follow the tests' output.  Beside the tests it runs about a third fewer inputs a
-# second than on its own, its core notwithstanding (60 s: 7,321 against 10,990 on the same
-# corpus; a cold run's 90 s, 10,447 against 13,600 to 15,500 for its minute alone): two
-# minutes beside them run about as many as one alone.
-fuzz_pid=""
-if [ -n "${CI:-}" ]; then
+# What runs beside the main run is timed on its own, its output kept in $results/NAME.log.
+beside() { # NAME COMMAND...: starts COMMAND in the background ($! is its process)
+  local name="$1"
+  shift
   (
     start="$EPOCHREALTIME"
     rc=0
-    # A generous time per input: a busy machine must not pass for a hang.
-    (cd "$root" && VERINTO_FUZZ_TIMEOUT=60 bash scripts/fuzz.sh 120) >"$results/fuzz.log" 2>&1 || rc=$?
-    since "$start" >"$results/fuzz.time"
+    "$@" >"$results/$name.log" 2>&1 || rc=$?
+    since "$start" >"$results/$name.time"
     exit "$rc"
   ) &
+}
+# Waits for what beside NAME started (process PID), adds it as a phase and returns its status.
+join_beside() { # NAME PID
+  local rc=0
+  wait "$2" || rc=$?
+  add_phase "$1" "$(cat "$results/$1.time" 2>/dev/null || echo 0)" \
+    "beside the tests$([ "$rc" -eq 0 ] || echo ", failed")"
+  return "$rc"
+}
+# The fuzzing: its figures (or, when it fails, its end) follow the tests' output.  Beside
+# the tests it runs about a third fewer inputs a second than on its own, its core
+# notwithstanding (60 s: 7,321 against 10,990 on the same corpus; a cold run's 90 s, 10,447
+# against 13,600 to 15,500 for its minute alone): two minutes beside them run about as many
+# as one alone.
+fuzz() {
+  # A generous time per input: a busy machine must not pass for a hang.
+  cd "$root" && VERINTO_FUZZ_TIMEOUT=60 bash scripts/fuzz.sh 120
+}
+fuzz_pid=""
+if [ -n "${CI:-}" ]; then
+  beside fuzz fuzz
   fuzz_pid=$!
 fi
-# Each run is timed on its own: the durable one beside the main one.
-(
-  start="$EPOCHREALTIME"
-  rc=0
-  VERINTO_TEST_PG="$VERINTO_TEST_PG_DURABLE" "${lower[@]}" ctest -j 2 --output-on-failure --timeout 600 \
-    -L '^durable$' >"$results/durable.log" 2>&1 || rc=$?
-  since "$start" >"$results/durable.time"
-  exit "$rc"
-) &
+# The database library's PostgreSQL tests (label "durable") mostly wait for the durable
+# server's disk flushes: they run there, two at a time, beside the others, and their output
+# follows the others'.  Each test runs in one of the two runs, once.
+beside "durable tests" env VERINTO_TEST_PG="$VERINTO_TEST_PG_DURABLE" "${lower[@]}" \
+  ctest -j 2 --output-on-failure --timeout 600 -L '^durable$'
 durable_pid=$!
 # The main run starts two tests per core: a PostgreSQL test waits on its server for about
 # half its time, which with one test per core left the cores idle for that half.
@@ -140,16 +150,12 @@ main_start="$EPOCHREALTIME"
   2>&1 | tee "$results/main.log" || status=$?
 add_phase "tests" "$(since "$main_start")" "$([ "$status" -eq 0 ] || echo failed)"
 durable_status=0
-wait "$durable_pid" || durable_status=$?
-add_phase "durable tests" "$(cat "$results/durable.time" 2>/dev/null || echo 0)" \
-  "beside the tests$([ "$durable_status" -eq 0 ] || echo ", failed")"
+join_beside "durable tests" "$durable_pid" || durable_status=$?
 echo "The database library's PostgreSQL tests on a durable server:"
-cat "$results/durable.log"
+cat "$results/durable tests.log"
 fuzz_status=0
 if [ -n "$fuzz_pid" ]; then
-  wait "$fuzz_pid" || fuzz_status=$?
-  add_phase "fuzz" "$(cat "$results/fuzz.time" 2>/dev/null || echo 0)" \
-    "beside the tests$([ "$fuzz_status" -eq 0 ] || echo ", failed")"
+  join_beside "fuzz" "$fuzz_pid" || fuzz_status=$?
   if [ "$fuzz_status" -eq 0 ]; then
     echo "Fuzzing the workbook reader:"
     grep -E "stat::number_of_executed_units|stat::peak_rss_mb" "$results/fuzz.log" || true
