@@ -19,6 +19,7 @@
 #include "db/schema.h"
 
 #include "db/pgserver.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -168,6 +169,10 @@ void Connection::openSqliteFile(const QString& path, bool createIfMissing) {
   close();
   if (!createIfMissing && !QFileInfo::exists(path))
     throw SqlError(QStringLiteral("数据库文件不存在：") + path);
+  // A new file is the user's alone (and its folder's group's) before SQLite first opens it:
+  // SQLite would make it with the umask's rights, readable by every account of the computer,
+  // and gives its journal and shared-memory files the rights of the file.
+  if (!QFileInfo::exists(path)) platform::files::createEmptyFile(path, platform::files::newFileMode(QFileInfo(path).absolutePath()));
   configureSqliteLibrary();
   {
     QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
