@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
   app.setQuitOnLastWindowClosed(false);
   platform::installWidgetMessageBackend();
   platform::installQtTranslations();
+  if (!instance.unusableFolder().isEmpty()) platform::info(InstanceLock::unusableFolderText(instance.unusableFolder()));
   // A data root of its own (VERINTO_HOME) gets the print and import templates that ship
   // with the program; templates edited there are kept.
   platform::paths::installShippedFiles();

@@ -10,6 +10,7 @@
 #include "db/dbo.h"
 #include "db/pgserver.h"
 #include "db/schema.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 
 namespace accountsets {
@@ -85,7 +86,7 @@ void insertListRow(Connection& list, const AccountSetEntry& e) {
 
 void buildSqliteSet(const QString& path) {
   if (QFileInfo::exists(path)) throw SqlError(QStringLiteral("帐套文件已存在：") + path);
-  platform::paths::ensureDir(QFileInfo(path).absolutePath());
+  platform::files::ensurePrivateDir(QFileInfo(path).absolutePath());
   AccountConnectionGuard guard;
   const QString building = path + QStringLiteral(".building");
   removeDatabaseFile(building);  // left by a run that was killed
@@ -179,7 +180,7 @@ AccountSetEntry builtInSet() {
 
 void createAccountSetList(const QString& path) {
   if (QFileInfo::exists(path)) throw SqlError(QStringLiteral("帐套列表文件已存在：") + path);
-  platform::paths::ensureDir(QFileInfo(path).absolutePath());
+  platform::files::ensurePrivateDir(QFileInfo(path).absolutePath());
   const QString building = path + QStringLiteral(".building");
   removeDatabaseFile(building);
   try {
@@ -272,8 +273,25 @@ QString existingSetRefusal(Connection& set) {
   return {};
 }
 
+// Takes the other accounts' rights off what an earlier release made readable to them under
+// the usual umask: the data folder, its set files and list, the default backup folder and
+// the backups in it.  Only what belongs to the user; a group's rights stay.
+static void closeBooksToOthers() {
+  using platform::files::closeToOthers;
+  const QDir data(platform::paths::dataDir());
+  closeToOthers(data.path());
+  for (const QFileInfo& f : data.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) closeToOthers(f.filePath());
+  const QDir backups(platform::paths::backupDir());
+  if (!backups.exists()) return;
+  closeToOthers(backups.path());
+  for (const QFileInfo& f : backups.entryInfoList({QStringLiteral("*.DAT"), QStringLiteral("*.dat")},
+                                                  QDir::Files | QDir::Hidden | QDir::System))
+    closeToOthers(f.filePath());
+}
+
 void ensureFirstStart() {
-  platform::paths::ensureDir(platform::paths::dataDir());
+  platform::files::ensurePrivateDir(platform::paths::dataDir());
+  closeBooksToOthers();
   const QString setPath = platform::paths::data(QString::fromLatin1(kDefaultSetFile));
   if (!QFileInfo::exists(setPath)) createAccountSetDatabase(QString::fromLatin1(kDefaultSetFile));
   const QString listPath = platform::paths::data(QString::fromLatin1(kListFile));

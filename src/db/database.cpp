@@ -19,6 +19,7 @@
 #include "db/schema.h"
 
 #include "db/pgserver.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -34,8 +35,15 @@ QString errorText(const QSqlError& e) {
 // schemas of one database do not wait for each other).
 constexpr int kWriterLockKey = 0x56524E54;
 
-// How long a SQLite writer waits for the lock before it gives up.
+// How long a writer waits for the lock before it gives up (SQLite's busy timeout, PostgreSQL's
+// lock_timeout).
 constexpr int kBusyTimeoutMs = 15000;
+
+const QString& writerLockStatement() {
+  static const QString lock = QStringLiteral("select pg_advisory_xact_lock(") + QString::number(kWriterLockKey) +
+                              QStringLiteral(",hashtext(coalesce(current_schema(),'')))");
+  return lock;
+}
 
 void bindAll(QSqlQuery& q, const QVariantList& params) {
   checkStorableValues(params);
@@ -168,6 +176,10 @@ void Connection::openSqliteFile(const QString& path, bool createIfMissing) {
   close();
   if (!createIfMissing && !QFileInfo::exists(path))
     throw SqlError(QStringLiteral("数据库文件不存在：") + path);
+  // A new file is the user's alone (and its folder's group's) before SQLite first opens it:
+  // SQLite would make it with the umask's rights, readable by every account of the computer,
+  // and gives its journal and shared-memory files the rights of the file.
+  if (!QFileInfo::exists(path)) platform::files::createEmptyFile(path, platform::files::newFileMode(QFileInfo(path).absolutePath()));
   configureSqliteLibrary();
   {
     QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
@@ -204,6 +216,96 @@ void Connection::openSqliteFile(const QString& path, bool createIfMissing) {
   }
 }
 
+// Why a set in `schema` of `database` must not be opened, or "" when it may.  Another login
+// that may create in the set's schema, or that owns a function, operator, type, relation,
+// collation or conversion there, could have put a function of its own where a statement of
+// this program finds it, and it would run with the set's login's rights.  The statement names
+// every catalogue, function and operator in pg_catalog and compares only values of one type,
+// so that nothing planted in the schema runs while it looks.  A missing schema is refused
+// only when the locator named it (`named`).
+static QString schemaRefusal(Connection& c, const QString& schema, const QString& database, bool named) {
+  static const QString sql = QStringLiteral(
+      "with s as (select n.oid,n.nspname,n.nspowner,n.nspacl from pg_catalog.pg_namespace n "
+      "where n.nspname operator(pg_catalog.=) ?::pg_catalog.name), "
+      // Who may create there: superusers, the schema's owner (the database's owner where the
+      // schema belongs to pg_database_owner, as public does from 15 on) and the set's login.
+      "trusted as (select r.oid from pg_catalog.pg_roles r where r.rolsuper "
+      "union all select s.nspowner from s "
+      "union all select d.datdba from pg_catalog.pg_database d,s,pg_catalog.pg_roles o "
+      "where d.datname operator(pg_catalog.=) pg_catalog.current_database() and o.oid operator(pg_catalog.=) s.nspowner "
+      "and o.rolname operator(pg_catalog.=) 'pg_database_owner'::pg_catalog.name "
+      "union all select r.oid from pg_catalog.pg_roles r where r.rolname operator(pg_catalog.=) current_user), "
+      "owned as ("
+      "select 1 as rank,o.oprowner as owner,'pg_catalog.pg_operator'::pg_catalog.regclass as cls,o.oid,"
+      "pg_catalog.format('drop operator %I.%s (%s, %s)',s.nspname,o.oprname,"
+      "case when o.oprleft operator(pg_catalog.=) 0::pg_catalog.oid then 'none' else pg_catalog.format_type(o.oprleft,null) end,"
+      "case when o.oprright operator(pg_catalog.=) 0::pg_catalog.oid then 'none' else pg_catalog.format_type(o.oprright,null) end) as fix "
+      "from pg_catalog.pg_operator o,s where o.oprnamespace operator(pg_catalog.=) s.oid "
+      "union all select 2,p.proowner,'pg_catalog.pg_proc'::pg_catalog.regclass,p.oid,"
+      "pg_catalog.format(case when p.prokind operator(pg_catalog.=) 'a'::pg_catalog.\"char\" then 'drop aggregate %I.%I(%s)' "
+      "when p.prokind operator(pg_catalog.=) 'p'::pg_catalog.\"char\" then 'drop procedure %I.%I(%s)' "
+      "else 'drop function %I.%I(%s)' end,s.nspname,p.proname,pg_catalog.pg_get_function_identity_arguments(p.oid)) "
+      "from pg_catalog.pg_proc p,s where p.pronamespace operator(pg_catalog.=) s.oid "
+      "union all select 3,t.typowner,'pg_catalog.pg_type'::pg_catalog.regclass,t.oid,"
+      "pg_catalog.format(case when t.typtype operator(pg_catalog.=) 'd'::pg_catalog.\"char\" then 'drop domain %I.%I' "
+      "else 'drop type %I.%I' end,s.nspname,t.typname) "
+      "from pg_catalog.pg_type t,s where t.typnamespace operator(pg_catalog.=) s.oid "
+      "and t.typrelid operator(pg_catalog.=) 0::pg_catalog.oid "
+      "and not exists (select 1 from pg_catalog.pg_type e where e.typarray operator(pg_catalog.=) t.oid) "
+      "union all select 4,k.relowner,'pg_catalog.pg_class'::pg_catalog.regclass,k.oid,"
+      "pg_catalog.format(case when k.relkind operator(pg_catalog.=) 'v'::pg_catalog.\"char\" then 'drop view %I.%I' "
+      "when k.relkind operator(pg_catalog.=) 'm'::pg_catalog.\"char\" then 'drop materialized view %I.%I' "
+      "when k.relkind operator(pg_catalog.=) 'S'::pg_catalog.\"char\" then 'drop sequence %I.%I' "
+      "when k.relkind operator(pg_catalog.=) 'f'::pg_catalog.\"char\" then 'drop foreign table %I.%I' "
+      "when k.relkind operator(pg_catalog.=) 'c'::pg_catalog.\"char\" then 'drop type %I.%I' "
+      "when k.relkind operator(pg_catalog.=) 'i'::pg_catalog.\"char\" then 'drop index %I.%I' "
+      "else 'drop table %I.%I' end,s.nspname,k.relname) "
+      "from pg_catalog.pg_class k,s where k.relnamespace operator(pg_catalog.=) s.oid "
+      "union all select 5,l.collowner,'pg_catalog.pg_collation'::pg_catalog.regclass,l.oid,"
+      "pg_catalog.format('drop collation %I.%I',s.nspname,l.collname) "
+      "from pg_catalog.pg_collation l,s where l.collnamespace operator(pg_catalog.=) s.oid "
+      "union all select 6,v.conowner,'pg_catalog.pg_conversion'::pg_catalog.regclass,v.oid,"
+      "pg_catalog.format('drop conversion %I.%I',s.nspname,v.conname) "
+      "from pg_catalog.pg_conversion v,s where v.connamespace operator(pg_catalog.=) s.oid) "
+      "select 'missing',null::pg_catalog.text,null::pg_catalog.text,null::pg_catalog.text,-1 where not exists (select 1 from s) "
+      "union all select 'create',case when g.grantee operator(pg_catalog.=) 0::pg_catalog.oid then 'PUBLIC' "
+      "else pg_catalog.pg_get_userbyid(g.grantee)::pg_catalog.text end,null,"
+      "pg_catalog.format('revoke create on schema %I from %s',s.nspname,case when g.grantee operator(pg_catalog.=) "
+      "0::pg_catalog.oid then 'public' else pg_catalog.quote_ident(pg_catalog.pg_get_userbyid(g.grantee)::pg_catalog.text) end),0 "
+      "from s,pg_catalog.aclexplode(s.nspacl) g where g.privilege_type operator(pg_catalog.=) 'CREATE'::pg_catalog.text "
+      "and not exists (select 1 from trusted r where r.oid operator(pg_catalog.=) g.grantee) "
+      "union all select 'object',pg_catalog.pg_get_userbyid(w.owner)::pg_catalog.text,"
+      "pg_catalog.pg_describe_object(w.cls,w.oid,0),w.fix,w.rank from owned w "
+      "where not exists (select 1 from trusted r where r.oid operator(pg_catalog.=) w.owner) "
+      "order by 5 limit 8");
+  Query q(&c);
+  q.setSql(sql, {schema});
+  q.open();
+  QStringList fixes;
+  QString first;
+  while (q.next()) {
+    const QString kind = q.str(0);
+    if (kind == QLatin1String("missing")) {
+      if (!named) return {};
+      return QStringLiteral("数据库 ") + database + QStringLiteral(" 中没有模式 ") + schema + QStringLiteral("，帐套不存在！");
+    }
+    if (first.isEmpty() && kind == QLatin1String("create")) {
+      const QString who = q.str(1) == QLatin1String("PUBLIC") ? QStringLiteral("所有登录（PUBLIC）都")
+                                                              : QStringLiteral("登录 ") + q.str(1) + QStringLiteral(" ");
+      first = who + QStringLiteral("可以在帐套所在的模式 ") + schema + QStringLiteral(" 中建立对象");
+    } else if (first.isEmpty()) {
+      first = QStringLiteral("帐套所在的模式 ") + schema + QStringLiteral(" 中有登录 ") + q.str(1) +
+              QStringLiteral(" 建立的对象（") + q.str(2) + QStringLiteral("）");
+    }
+    QString fix = q.str(3);
+    fix.replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    fixes << QStringLiteral("sudo -u postgres psql -d ") + database + QStringLiteral(" -c \"") + fix + QLatin1Char('"');
+  }
+  if (first.isEmpty()) return {};
+  return first + QStringLiteral("，其中的程序可能以本帐套的登录运行，帐套不能打开！\r\n\r\n请数据库服务器的管理员执行：\r\n") +
+         fixes.join(QStringLiteral("\r\n"));
+}
+
 void Connection::openPostgres(const QString& locator, SchemaMode mode) {
   close();
   const QUrl url(locator);
@@ -230,8 +332,27 @@ void Connection::openPostgres(const QString& locator, SchemaMode mode) {
   }
   engine_ = Engine::PostgreSQL;
   target_ = locator;
-  exec(QStringLiteral("SET client_encoding TO 'UTF8'"));
-  exec(QStringLiteral("SET client_min_messages TO WARNING"));
+  // The set's schema alone, before anything else runs: PostgreSQL searches pg_catalog before
+  // it by itself, and no schema another login may write in is searched, so no function or
+  // operator of theirs takes the place of a built-in one in a statement of this program (an
+  // exact type match wins over a built-in that needs a cast, wherever it sits in the path).
+  // The server's own keepalives for this connection: a computer that froze or lost its network
+  // while it held the writer lock loses it within a minute or two, not after the server's
+  // default two hours, and a unit never waits on the operator inside its transaction.  A wait
+  // for a lock ends after the same bound as on SQLite (see writerLockBusy()).
+  const QString setSchema = schema.isEmpty() ? QStringLiteral("public") : schema;
+  exec(QStringLiteral("SET search_path TO ") + sqlIdentifier(setSchema) +
+       QStringLiteral(";SET client_encoding TO 'UTF8';SET client_min_messages TO WARNING;SET lock_timeout TO ") +
+       QString::number(kBusyTimeoutMs) +
+       QStringLiteral(";SET tcp_keepalives_idle TO 30;SET tcp_keepalives_interval TO 10;SET tcp_keepalives_count TO 3;"
+                      "SET idle_in_transaction_session_timeout TO 60000"));
+  if (!schema.isEmpty() && mode == SchemaMode::CreateIfMissing)
+    exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + sqlIdentifier(schema));
+  const QString refusal = schemaRefusal(*this, setSchema, url.path().mid(1), !schema.isEmpty());
+  if (!refusal.isEmpty()) {
+    close();
+    throw SqlError(refusal);
+  }
   // A server that flushes every commit before it answers, where this login may log the message
   // that awaitDurableCommit() waits on (PostgreSQL lets everyone unless the owner revoked it),
   // and where the shop did not ask for the plain commit (the setting verinto.early_commit off,
@@ -244,22 +365,11 @@ void Connection::openPostgres(const QString& locator, SchemaMode mode) {
           "lower(coalesce(current_setting('verinto.early_commit',true),'on')) not in ('off','false','no','0') and "
           "p.proname='pg_logical_emit_message' and "
           "p.pronamespace=(select oid from pg_catalog.pg_namespace where nspname='pg_catalog') and "
-          "p.pronargs>=3 and p.pronargs-p.pronargdefaults<=3 and p.proargtypes[0]='boolean'::regtype and "
-          "p.proargtypes[1]='text'::regtype and p.proargtypes[2]='text'::regtype and "
+          "p.pronargs>=3 and p.pronargs-p.pronargdefaults<=3 and "
+          "p.proargtypes[0] operator(pg_catalog.=) 'boolean'::pg_catalog.regtype::pg_catalog.oid and "
+          "p.proargtypes[1] operator(pg_catalog.=) 'text'::pg_catalog.regtype::pg_catalog.oid and "
+          "p.proargtypes[2] operator(pg_catalog.=) 'text'::pg_catalog.regtype::pg_catalog.oid and "
           "has_function_privilege(p.oid,'execute')")) != QLatin1String("0");
-  if (!schema.isEmpty()) {
-    if (mode == SchemaMode::MustExist) {
-      if (scalar(QStringLiteral("select count(*) from pg_namespace where nspname=?"), {schema}) == QLatin1String("0")) {
-        const QString db = url.path().mid(1);
-        close();
-        throw SqlError(QStringLiteral("数据库 ") + db + QStringLiteral(" 中没有模式 ") + schema +
-                       QStringLiteral("，帐套不存在！"));
-      }
-    } else {
-      exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + sqlIdentifier(schema));
-    }
-    exec(QStringLiteral("SET search_path TO ") + sqlIdentifier(schema));
-  }
   installRoundTo(*this);
 }
 
@@ -435,8 +545,8 @@ void Connection::begin() {
     // transaction.
     // Both settings go before the lock: the server runs them while this writer still waits,
     // not while the others wait for it.
-    static const QString lock = QStringLiteral("select pg_advisory_xact_lock(") + QString::number(kWriterLockKey) +
-                                QStringLiteral(",hashtext(coalesce(current_schema(),'')))");
+    // Its wait is bounded by the session's lock_timeout (see openPostgres()).
+    const QString& lock = writerLockStatement();
     start_ = {QStringLiteral("BEGIN")};
     if (pgServerVersion() >= 120000) start_.push_back(QStringLiteral("SET LOCAL plan_cache_mode=force_generic_plan"));
     if (flushAfterCommit_) start_.push_back(QStringLiteral("SET LOCAL synchronous_commit=off"));
@@ -502,6 +612,34 @@ void Connection::awaitDurableCommit() {
     // unit again would post it twice, and the operator must look it up before entering it again.
     throw SqlError(commitOutcomeUnknownMessage(), e.statement(), QStringLiteral("08007"));
   }
+}
+
+static QString setBusyMessage(const QString& holder) {
+  return holder.isEmpty() ? QStringLiteral("帐套正忙，其他操作员正在保存数据，请稍后再试！")
+                          : QStringLiteral("帐套正忙，") + holder + QStringLiteral(" 正在保存数据，请稍后再试！");
+}
+
+SqlError writerLockFailure(Connection& c, const SqlError& failure) {
+  if (failure.code() != QLatin1String("55P03") || failure.statement() != writerLockStatement()) return failure;
+  // The unit is over on the server (nothing of it was written: the lock is its first
+  // statement); it is ended here so that the holder can be looked up.  The client learns the
+  // address of a session of the same login only; of another login, its name.
+  QSqlQuery(c.db()).exec(QStringLiteral("ROLLBACK"));
+  QString holder;
+  try {
+    Query q(&c);
+    q.setSql(QStringLiteral(
+                 "select host(a.client_addr),a.usename::text from pg_catalog.pg_locks l join pg_catalog.pg_stat_activity a "
+                 "on a.pid=l.pid where l.locktype='advisory' and l.granted and l.objsubid=2 and l.classid::bigint=? and "
+                 "l.objid::bigint=(hashtext(coalesce(current_schema(),''))::bigint & 4294967295) limit 1"),
+             {kWriterLockKey});
+    q.open();
+    if (q.next())
+      holder = !q.str(0).isEmpty() ? QString(QStringLiteral("电脑 ") + q.str(0)) : QString(QStringLiteral("登录 ") + q.str(1));
+  } catch (const SqlError&) {
+    // Who it is stays untold; that the set is busy does not.
+  }
+  return SqlError(setBusyMessage(holder), failure.statement(), failure.code());
 }
 
 QString commitOutcomeUnknownMessage() {

@@ -202,6 +202,10 @@ int Connection::pgServerVersion() {
   return pg ? PQserverVersion(pg) : 0;
 }
 
+// The failure as the operator reads it: "the set is busy", naming who holds it, when it was the
+// wait for the set's writer lock that ran out (in database.cpp).
+SqlError writerLockFailure(Connection& c, const SqlError& failure);
+
 bool runPostgresText(Connection& c, const QString& sql) {
   const QSqlDatabase d = c.db();
   if (!d.isOpen()) throw SqlError(QStringLiteral("数据库未连接"), sql);
@@ -460,7 +464,7 @@ void Connection::sendWrites(const QString& tail, const DeferredWrite* read, Read
     }
   }
   PQexitPipelineMode(pg);
-  if (failure) throw *failure;
+  if (failure) throw writerLockFailure(*this, *failure);
   if (aheadRows) {
     aheadRows->read = std::move(*ahead);
     aheadRows_ = std::move(aheadRows);

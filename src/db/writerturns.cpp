@@ -137,9 +137,12 @@ std::shared_ptr<WriterTurns> WriterTurns::forFile(const QString& path) {
   if (known.size() > 64)  // the files closed since
     std::erase_if(known, [](const auto& entry) { return entry.second.expired(); });
   if (std::shared_ptr<WriterTurns> open = known[name].lock()) return open;
-  const int fd = shm_open(name, O_RDWR | O_CREAT, 0666);
+  // The operators who may write the file share its turns, whatever this one's umask; no one
+  // else may touch them.
+  const mode_t mode = st.st_mode & 0666;
+  const int fd = shm_open(name, O_RDWR | O_CREAT, mode);
   if (fd < 0) return nullptr;
-  fchmod(fd, 0666);  // other operators of the machine share the file, whatever this one's umask
+  fchmod(fd, mode);
   struct stat shm {};
   void* memory = MAP_FAILED;
   if (fstat(fd, &shm) == 0 && (shm.st_size >= static_cast<off_t>(sizeof(Block)) || ftruncate(fd, sizeof(Block)) == 0))

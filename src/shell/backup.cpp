@@ -13,6 +13,7 @@
 #include "db/database.h"
 #include "db/datamodule.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "shell/accountsetadmin.h"
 #include "shell/datafiles.h"
@@ -80,13 +81,18 @@ const QRegularExpression& backupNamePattern() {
 
 }  // namespace
 
-QString backupFileName(const QString& accountSetName, const QDateTime& at) {
-  // A control character (a NUL above all) would cut the file name short in the file system:
-  // such a name, stored before they were refused, loses them here.
+// The set's name as its backups' names carry it.  A control character (a NUL above all)
+// would cut the file name short in the file system: such a name, stored before they were
+// refused, loses them here.
+static QString nameInFiles(const QString& accountSetName) {
   QString name;
   for (const QChar c : accountSetName)
     if (c.category() != QChar::Other_Control) name += c;
-  return name + at.toString(QStringLiteral("yy_MM_dd_HH_mm_ss")) + QStringLiteral(".DAT");
+  return name;
+}
+
+QString backupFileName(const QString& accountSetName, const QDateTime& at) {
+  return nameInFiles(accountSetName) + at.toString(QStringLiteral("yy_MM_dd_HH_mm_ss")) + QStringLiteral(".DAT");
 }
 
 bool isBackupFileName(const QString& fileName) { return backupNamePattern().match(fileName).hasMatch(); }
@@ -175,6 +181,13 @@ BackupResult writeVerifiedBackup(const QString& sourceFile, const QString& folde
   const QString target = withSlash(folder) + fileName;
   const QString partial = target + QStringLiteral(".part");
   removeWithCompanions(partial);
+  // The copy gets no more rights than the set it copies, before anything is in it, and is a
+  // file of its own: a link planted under its name is neither followed nor written through.
+  const int setMode = platform::files::modeOf(sourceFile);
+  if (QString why; !platform::files::createEmptyFile(partial, setMode < 0 ? 0600 : setMode & 0660, &why)) {
+    result.error = QStringLiteral("备份文件无法写入：") + partial + QStringLiteral("（") + why + QStringLiteral("）");
+    return result;
+  }
 
   QStringList tables;
   {
@@ -235,13 +248,13 @@ BackupResult backupDatabase(const BackupContext& context, const QDateTime& at) {
   const QString folder = withSlash(resolvedBackupFolder(configured));
   // The data root's own folder is made on first use, wherever the root is now; any other
   // folder must exist.
-  if (QDir::cleanPath(folder) == QDir::cleanPath(platform::paths::backupDir())) platform::paths::ensureDir(folder);
+  if (QDir::cleanPath(folder) == QDir::cleanPath(platform::paths::backupDir())) platform::files::ensurePrivateDir(folder);
   const QString source = isPostgresLocator(context.accountSetDbFile) ? context.accountSetDbFile
                                                                       : platform::paths::data(context.accountSetDbFile);
   result = writeVerifiedBackup(source, folder, backupFileName(context.accountSetName, at));
   result.folder = folder;
   // Old backups go only after a new one is safely written, and never the new one.
-  if (result.ok()) result.purged = deleteBackupFiles(folder, result.file);
+  if (result.ok()) result.purged = deleteBackupFiles(folder, context.accountSetName, result.file);
   return result;
 }
 
@@ -301,19 +314,28 @@ TimedBackupNotice::Change TimedBackupNotice::record(const BackupResult& result, 
   return Change::Failed;
 }
 
-int deleteBackupFiles(const QString& folder, const QString& keepFile) {
+int deleteBackupFiles(const QString& folder, const QString& accountSetName, const QString& keepFile) {
   const int days = dm().queryScalar(QStringLiteral("select back_days from jxc_backup")).toInt();
-  return purgeBackups(folder, days, platform::clock::today(), keepFile);
+  return purgeBackups(folder, accountSetName, days, platform::clock::today(), keepFile);
 }
 
-int purgeBackups(const QString& folder, int days, const QDate& today, const QString& keepFile) {
+int purgeBackups(const QString& folder, const QString& accountSetName, int days, const QDate& today,
+                 const QString& keepFile) {
   if (days <= 0) return 0;
+  static const QRegularExpression stamp(QStringLiteral("^\\d{2}_\\d{2}_\\d{2}_\\d{2}_\\d{2}_\\d{2}\\.DAT$"),
+                                        QRegularExpression::CaseInsensitiveOption);
+  const QString name = nameInFiles(accountSetName);
+  const auto ownBackup = [&](const QString& file) {
+    for (const QString& head : QStringList{name, name + QStringLiteral("恢复前")})
+      if (file.startsWith(head) && stamp.match(file.mid(head.size())).hasMatch()) return true;
+    return false;
+  };
   const QDateTime midnight(today, QTime(0, 0));
   const QString keep = keepFile.isEmpty() ? QString() : QFileInfo(keepFile).absoluteFilePath();
   int deleted = 0;
   const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
   for (const QFileInfo& info : files) {
-    if (!isBackupFileName(info.fileName())) continue;
+    if (!ownBackup(info.fileName())) continue;
     // The copy made before a data settlement holds what the settlement deleted for good.
     if (info.fileName().contains(kSettlementCopyMark)) continue;
     if (!keep.isEmpty() && info.absoluteFilePath() == keep) continue;

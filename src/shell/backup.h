@@ -133,16 +133,20 @@ QString timedBackupNoticeText(const BackupResult& result, const QDateTime& at);
 // The operation log's line for a failed timed backup: "定时备份失败：" the folder and the reason.
 QString timedBackupLogText(const BackupResult& result);
 
-// Deletes from `folder` the backups older than the days kept (back_days of the settings
-// row; 0 or no row keeps everything), never `keepFile`.  Returns how many were deleted.
-int deleteBackupFiles(const QString& folder, const QString& keepFile = {});
+// Deletes from `folder` the backups of the set `accountSetName` older than the days kept
+// (back_days of the settings row; 0 or no row keeps everything), never `keepFile`.  Returns
+// how many were deleted.
+int deleteBackupFiles(const QString& folder, const QString& accountSetName, const QString& keepFile = {});
 
 // The mark in the name of the copy made before a data settlement ("…(数据结算)yy_MM_dd….DAT").
 inline const QString kSettlementCopyMark = QStringLiteral("(数据结算)");
 
 // The purge itself: a backup is deleted when today's midnight minus its last-write time
-// is more than `days` days.  Only files named like our backups are considered, never the
-// copies made before a data settlement.
-int purgeBackups(const QString& folder, int days, const QDate& today, const QString& keepFile = {});
+// is more than `days` days.  Only the set's own backups are considered (named exactly
+// "<set>yy_MM_dd_HH_mm_ss.DAT", and its copies made before a restore, "<set>恢复前…"): a
+// folder several sets share keeps the others' by their own days; never the copies made
+// before a data settlement.
+int purgeBackups(const QString& folder, const QString& accountSetName, int days, const QDate& today,
+                 const QString& keepFile = {});
 
 }  // namespace shell

@@ -6,6 +6,7 @@
 #include "db/database.h"
 #include "db/datamodule.h"
 #include "db/dbo.h"
+#include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
 
@@ -27,7 +28,7 @@ QString failedText(const QString& reason) {
 BackupResult writeCopy(const QString& accountSetName, const QString& dbFile, const QString& folder,
                        const QDateTime& at) {
   const QString source = isPostgresLocator(dbFile) || QDir::isAbsolutePath(dbFile) ? dbFile : platform::paths::data(dbFile);
-  platform::paths::ensureDir(folder);
+  platform::files::ensurePrivateDir(folder);
   return writeVerifiedBackup(source, folder, backupFileName(accountSetName, at));
 }
 

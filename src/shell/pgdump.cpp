@@ -10,10 +10,12 @@
 #include <QUrlQuery>
 #include <QVersionNumber>
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "db/database.h"
 #include "db/pgserver.h"
+#include "platform/files.h"
 #include "shell/datafiles.h"
 
 namespace shell {
@@ -243,8 +245,19 @@ BackupResult writePostgresDump(const QString& locator, const QString& folder, co
   expected.sort();
 
   const QString target = withSlash(folder) + fileName;
-  const QString partial = target + QStringLiteral(".part");
-  QFile::remove(partial);
+  // The dump is written into a folder of the program's own in the backup folder (the user's
+  // alone) and moved into place once checked: nobody reads it while it is written, and nothing
+  // another account put in a shared backup folder is followed or written through.
+  QByteArray work = QFile::encodeName(withSlash(folder) + QStringLiteral(".verinto-dump-XXXXXX"));
+  if (!::mkdtemp(work.data())) {
+    result.error = QStringLiteral("备份文件无法写入：") + target;
+    return result;
+  }
+  struct DropWorkFolder {
+    QString path;
+    ~DropWorkFolder() { QDir(path).removeRecursively(); }
+  } workFolder{QFile::decodeName(work)};
+  const QString partial = workFolder.path + QLatin1Char('/') + fileName;
 
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   // The password goes to the dump program through its environment, never on its command line;
@@ -278,6 +291,8 @@ BackupResult writePostgresDump(const QString& locator, const QString& folder, co
     result.error = problem;
     return result;
   }
+  // The dump program made it with the umask's rights.
+  platform::files::limitMode(partial, platform::files::newFileMode(folder));
   if (QFileInfo::exists(target) && !QFile::remove(target)) {
     QFile::remove(partial);
     result.error = QStringLiteral("备份文件无法替换：") + target;

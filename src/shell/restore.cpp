@@ -13,6 +13,7 @@
 #include "db/database.h"
 #include "db/datamodule.h"
 #include "db/dbo.h"
+#include "platform/files.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "shell/backup.h"
@@ -198,8 +199,10 @@ RestoreResult restoreDatabase(const RestoreRequest& request, const QDateTime& at
     // 1. The chosen file, copied beside the set and checked there: the operator's file is
     // never opened or changed.
     removeWithCompanions(staged);
-    if (!platform::paths::ensureDir(QFileInfo(live).absolutePath()) || !QFile::copy(source, staged))
+    if (!platform::files::ensurePrivateDir(QFileInfo(live).absolutePath()) || !QFile::copy(source, staged))
       throw StepFailure{QStringLiteral("恢复文件无法复制到数据文件夹")};
+    // The copy keeps the chosen file's rights: it becomes the set, the user's alone.
+    platform::files::limitMode(staged, platform::files::newFileMode(QFileInfo(live).absolutePath()));
     notify(QStringLiteral("copied"));
     const QString problem = checkSetFile(staged);
     if (!problem.isEmpty()) throw StepFailure{QStringLiteral("恢复文件无效：") + problem};
@@ -208,7 +211,7 @@ RestoreResult restoreDatabase(const RestoreRequest& request, const QDateTime& at
     // 2. A verified copy of the set as it stands.
     if (liveExists) {
       const QString folder = request.safetyFolder.isEmpty() ? platform::paths::backupDir() : request.safetyFolder;
-      platform::paths::ensureDir(folder);
+      platform::files::ensurePrivateDir(folder);
       const BackupResult copy = writeVerifiedBackup(live, folder, safetyCopyName(request.accountSetName, at));
       if (!copy.ok()) throw StepFailure{QStringLiteral("帐套现有数据无法备份，未做恢复：") + copy.error};
       result.safetyCopy = copy.file;

@@ -22,6 +22,7 @@ QString wrongPasswordText() { return QStringLiteral("用户密码不正确，请
 QString emptyPasswordHint() { return QStringLiteral("初始密码为空"); }
 QString signInLogText() { return QStringLiteral("登录系统"); }
 QString signOutLogText() { return QStringLiteral("退出系统"); }
+QString disabledOperatorText() { return QStringLiteral("该操作员已被禁用！"); }
 
 QString localIpAddress() {
   for (const QHostAddress& address : QNetworkInterface::allAddresses()) {
@@ -35,6 +36,13 @@ namespace {
 QString browseConnectionName() {
   static std::atomic<int> counter{0};
   return QStringLiteral("LoginBrowse") + QString::number(++counter);
+}
+
+// Refuses an operator disabled since the list was filled; a set made before operators could
+// be disabled has no flag, and every operator signs in there.
+void refuseDisabled(const Query& q) {
+  if (q.fieldIndex(QStringLiteral("a_jyt")) >= 0 && q.integer(QStringLiteral("a_jyt")) != 0)
+    throw SqlError(disabledOperatorText());
 }
 
 // Points the program's connection at a set given as the login state names it.
@@ -127,22 +135,23 @@ std::vector<OperatorItem> LoginSession::operators() {
   return list;
 }
 
-QString LoginSession::passwordHint(const QString& operatorName) {
+QString LoginSession::passwordHint(const QString& operatorSn) {
   if (!browse().isOpen()) return {};
-  const QString stored = browse().scalar(QStringLiteral("select a_pwd from jxc_admin where a_name=?"), {operatorName});
+  const QString stored = browse().scalar(QStringLiteral("select a_pwd from jxc_admin where a_sn=?"), {operatorSn});
   return stored.isEmpty() ? emptyPasswordHint() : QString();
 }
 
-bool LoginSession::passwordMatches(const QString& operatorName, const QString& typedPassword) {
+bool LoginSession::passwordMatches(const QString& operatorSn, const QString& typedPassword) {
   if (!browse().isOpen()) throw SqlError(connectError_.isEmpty() ? QStringLiteral("数据库未连接") : connectError_);
   const QString password = typedPassword.trimmed();
   QString matched;
   bool found = false;
   {
     Query q(&browse());
-    q.setSql(QStringLiteral("select a_pwd from jxc_admin where a_name=? order by id"), {operatorName});
+    q.setSql(QStringLiteral("select * from jxc_admin where a_sn=? order by id"), {operatorSn});
     q.open();
     while (!found && q.next()) {
+      refuseDisabled(q);
       matched = q.str(QStringLiteral("a_pwd"));
       found = passwords::verifyPassword(password, matched);
     }
@@ -152,14 +161,13 @@ bool LoginSession::passwordMatches(const QString& operatorName, const QString& t
     // is slow on purpose, so it is done before the transaction holds the database.
     const QString hashed = passwords::hashPassword(password);
     Transaction tx(browse());
-    browse().exec(QStringLiteral("update jxc_admin set a_pwd=? where a_name=? and a_pwd=?"),
-                  {hashed, operatorName, matched});
+    browse().exec(QStringLiteral("update jxc_admin set a_pwd=? where a_sn=? and a_pwd=?"), {hashed, operatorSn, matched});
     tx.commit();
   }
   return found;
 }
 
-void LoginSession::signIn(const QString& accountSetName, const QString& dbName, const QString& operatorName) {
+void LoginSession::signIn(const QString& accountSetName, const QString& dbName, const QString& operatorSn) {
   const LoginState previous = loginState();
   const QString previousSet = currentProgramSet();
   // This program leaves the set it worked in (its presence row goes with it).
@@ -174,9 +182,10 @@ void LoginSession::signIn(const QString& accountSetName, const QString& dbName, 
     state.localIp = localIpAddress();
     {
       Query q(&dm().ADOConn);
-      q.setSql(QStringLiteral("select a_name,a_sn,r_sn from jxc_admin where a_name=? order by id"), {operatorName});
+      q.setSql(QStringLiteral("select * from jxc_admin where a_sn=? order by id"), {operatorSn});
       q.open();
       if (!q.next()) throw SqlError(wrongPasswordText());
+      refuseDisabled(q);
       state.operatorName = q.str(QStringLiteral("a_name"));
       state.operatorSn = q.str(QStringLiteral("a_sn"));
       state.roleSn = q.str(QStringLiteral("r_sn"));

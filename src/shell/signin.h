@@ -28,6 +28,7 @@ QString wrongPasswordText();   // "用户密码不正确，请重新输入！"
 QString emptyPasswordHint();   // "初始密码为空"
 QString signInLogText();       // "登录系统"
 QString signOutLogText();      // "退出系统"
+QString disabledOperatorText();  // "该操作员已被禁用！"
 
 // The workstation's local address (the first non-loopback IPv4 address).
 QString localIpAddress();
@@ -59,12 +60,13 @@ class LoginSession {
   // operator when the set has no disabled flag).  Raises the connection's failure.
   std::vector<OperatorItem> operators();
 
-  // "初始密码为空" when the operator has no password, else "".
-  QString passwordHint(const QString& operatorName);
+  // "初始密码为空" when the operator (by its code, a_sn) has no password, else "".
+  QString passwordHint(const QString& operatorSn);
 
-  // Whether the typed password (trimmed, never sanitised) is the operator's.  An old
-  // clear-text password that matches is stored as its hash from then on.
-  bool passwordMatches(const QString& operatorName, const QString& typedPassword);
+  // Whether the typed password (trimmed, never sanitised) is the operator's (by its code).
+  // An old clear-text password that matches is stored as its hash from then on.  An operator
+  // disabled since the list was filled (on another computer) raises disabledOperatorText().
+  bool passwordMatches(const QString& operatorSn, const QString& typedPassword);
 
   // Signs in, in this order: switches the program's connection to the set, stores the
   // login state (address, operator, code, role, set), writes "登录系统" to the log, loads
@@ -72,8 +74,9 @@ class LoginSession {
   // credits the scheduled member bonuses and writes the sign-in's presence row (the row of
   // the set left behind is removed first).  The password must have been checked.
   // When a step fails the login state and the connection are put back as they were
-  // before, and the error is raised.
-  void signIn(const QString& accountSetName, const QString& dbName, const QString& operatorName);
+  // before, and the error is raised.  The operator is taken by its code and must still be
+  // enabled (disabledOperatorText() otherwise, before anything is written).
+  void signIn(const QString& accountSetName, const QString& dbName, const QString& operatorSn);
 
  private:
   Connection& browse();

@@ -2,8 +2,11 @@
 // start, the error codes that say a whole unit may be run again, the bounded retry, and the
 // texts that are never spliced raw (LIKE keys, schema names).
 #include <QCoreApplication>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QUrl>
 #include <QUrlQuery>
+#include <chrono>
 #include <optional>
 
 #include "db/datamodule.h"
@@ -570,3 +573,251 @@ TEST_P(TransactionTest, LikeKeysFindTheirWildcardsLiterally) {
 }
 
 }  // namespace
+
+namespace {
+
+// A plain connection of the server's client library, beside the program's own: the
+// administrator's and a stranger's sessions, which the program's checks must not stop.
+class RawSession {
+ public:
+  RawSession(const QString& locator, const QString& login = {}) : name_(uniqueName(QStringLiteral("raw"))) {
+    const QUrl url(locator);
+    QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
+    d.setHostName(url.host());
+    d.setPort(url.port(5432));
+    d.setDatabaseName(url.path().mid(1));
+    d.setUserName(login.isEmpty() ? url.userName() : login);
+    if (!d.open()) ADD_FAILURE() << d.lastError().text().toStdString();
+  }
+  ~RawSession() {
+    QSqlDatabase::database(name_, false).close();
+    QSqlDatabase::removeDatabase(name_);
+  }
+  // Runs the statements of `sql` one by one (the SQL module reports the first one's failure
+  // only), each ';' outside a $$ body ending one.
+  void exec(const QString& sql) {
+    QStringList statements{QString()};
+    bool body = false;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+      if (sql.mid(i, 2) == QLatin1String("$$")) body = !body;
+      if (sql[i] == QLatin1Char(';') && !body)
+        statements << QString();
+      else
+        statements.last() += sql[i];
+    }
+    for (const QString& statement : statements) {
+      if (statement.trimmed().isEmpty()) continue;
+      QSqlQuery q(QSqlDatabase::database(name_, false));
+      if (!q.exec(statement)) ADD_FAILURE() << statement.toStdString() << ": " << q.lastError().text().toStdString();
+    }
+  }
+  QString scalar(const QString& sql) {
+    QSqlQuery q(QSqlDatabase::database(name_, false));
+    if (!q.exec(sql) || !q.next()) return QStringLiteral("<failed>");
+    return q.value(0).toString();
+  }
+
+ private:
+  static QString uniqueName(const QString& head) {
+    static int n = 0;
+    return head + QString::number(++n);
+  }
+  QString name_;
+};
+
+QString withLogin(const QString& locator, const QString& login, const QString& schema = {}) {
+  QUrl url(locator);
+  url.setUserName(login);
+  if (!schema.isEmpty()) {
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("schema"), schema);
+    url.setQuery(query);
+  }
+  return url.toString();
+}
+
+// Logins made for a test and dropped after it, with whatever they own in `database`.
+struct TestLogins {
+  QString database;
+  QStringList names;
+  ~TestLogins() {
+    RawSession admin(database);
+    for (const QString& n : names) admin.exec(QStringLiteral("drop owned by ") + n);
+    RawSession server(qEnvironmentVariable("VERINTO_TEST_PG"));
+    for (const QString& n : names) server.exec(QStringLiteral("drop role if exists ") + n);
+  }
+};
+
+}  // namespace
+
+// Another login that may create in the set's schema could put an operator there that an
+// exact type match prefers over the built-in one, and it would run as the set's login: the
+// set is refused, the message says what the server's administrator runs, and once the right
+// is revoked a planted object still refuses it, named with its owner, until it is dropped.
+// Nothing planted ever runs, for a set in public as for one in a schema of its own.
+TEST(PostgresSetSchema, ASchemaOthersMayWriteInIsRefusedAndWhatTheyPlantedNeverRuns) {
+  VERINTO_REQUIRE_ENGINE(std::string("postgresql"));
+  const QString pid = QString::number(QCoreApplication::applicationPid());
+  struct Case {
+    const char* name;
+    bool inPublic;
+  };
+  for (const Case& c : {Case{"a set in public", true}, Case{"a set in a schema of its own", false}}) {
+    SCOPED_TRACE(c.name);
+    const QString database = freshPostgresDatabase();
+    const QString owner = QStringLiteral("verinto_owner_") + pid, planter = QStringLiteral("verinto_planter_") + pid;
+    const QString schema = c.inPublic ? QStringLiteral("public") : QStringLiteral("books");
+    TestLogins logins{database, {owner, planter}};
+    RawSession admin(database);
+    admin.exec(QStringLiteral("create role ") + owner + QStringLiteral(" login; create role ") + planter + QStringLiteral(" login"));
+    // PostgreSQL 12 to 14 let every login create in public.
+    admin.exec(QStringLiteral("grant create on schema public to public"));
+    if (!c.inPublic)
+      admin.exec(QStringLiteral("create schema books authorization ") + owner + QStringLiteral("; grant usage, create on schema books to ") +
+                 planter);
+    admin.exec(QStringLiteral("set role ") + owner + QStringLiteral("; create table ") + schema +
+               QStringLiteral(".jxc_admin (a_name varchar(20), a_pwd varchar(20)); insert into ") + schema +
+               QStringLiteral(".jxc_admin values ('admin','');") + QStringLiteral("reset role"));
+    // The stranger's functions note who ran them.
+    QStringList planted{QStringLiteral("public")};
+    if (!c.inPublic) planted << schema;
+    for (const QString& where : planted)
+      admin.exec(QStringLiteral("set role ") + planter + QStringLiteral(";") +
+                 QStringLiteral("create table if not exists public.ran (who text); grant insert on public.ran to public;"
+                                "create function %1.eqv(varchar,varchar) returns boolean language plpgsql as "
+                                "$$begin insert into public.ran values (current_user); return $1::text=$2::text; end$$;"
+                                "create operator %1.= (leftarg=varchar,rightarg=varchar,function=%1.eqv);"
+                                "create function %1.eqo(oid,regtype) returns boolean language plpgsql as "
+                                "$$begin insert into public.ran values (current_user); return $1=$2::oid; end$$;"
+                                "create operator %1.= (leftarg=oid,rightarg=regtype,function=%1.eqo);reset role")
+                     .arg(where));
+    const QString setLocator = withLogin(database, owner, c.inPublic ? QString() : schema);
+    auto refusal = [&]() -> QString {
+      Connection set(QStringLiteral("planted_set"));
+      try {
+        set.openPostgres(setLocator, Connection::SchemaMode::MustExist);
+      } catch (const SqlError& e) {
+        return e.message();
+      }
+      set.scalar(QStringLiteral("select a_pwd from jxc_admin where a_name=?"), {QStringLiteral("admin")});
+      return {};
+    };
+    const QString dbName = QUrl(database).path().mid(1);
+    const QString revoke = c.inPublic ? QStringLiteral("revoke create on schema public from public")
+                                      : QStringLiteral("revoke create on schema books from ") + planter;
+    QString message = refusal();
+    EXPECT_TRUE(message.contains(QStringLiteral("sudo -u postgres psql -d ") + dbName + QStringLiteral(" -c \"") + revoke + "\""))
+        << message.toStdString();
+    EXPECT_EQ(admin.scalar(QStringLiteral("select count(*) from public.ran")), QStringLiteral("0"));
+    admin.exec(revoke);
+    if (c.inPublic) admin.exec(QStringLiteral("grant create on schema public to ") + owner);
+    message = refusal();
+    EXPECT_TRUE(message.contains(QStringLiteral("operator ") + schema + QStringLiteral(".=(character varying,character varying)")) ||
+                message.contains(QStringLiteral("operator =(character varying,character varying)")))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(planter)) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("drop operator ") + schema + QStringLiteral(".= (character varying, character varying)")))
+        << message.toStdString();
+    EXPECT_EQ(admin.scalar(QStringLiteral("select count(*) from public.ran")), QStringLiteral("0"));
+    admin.exec(QStringLiteral("drop operator ") + schema + QStringLiteral(".= (varchar,varchar); drop operator ") + schema +
+               QStringLiteral(".= (oid,regtype); drop function ") + schema + QStringLiteral(".eqv(varchar,varchar); drop function ") +
+               schema + QStringLiteral(".eqo(oid,regtype)") +
+               (c.inPublic ? QStringLiteral("; alter table public.ran owner to ") + owner : QString()));
+    EXPECT_EQ(refusal(), QString());
+    EXPECT_EQ(admin.scalar(QStringLiteral("select count(*) from public.ran")), QStringLiteral("0"));
+  }
+}
+
+// The program's session asks the server for its own keepalives, a bound on a unit left idle
+// inside its transaction and on a lock's wait; a unit left idle past its (here shortened)
+// bound loses the set's lock to the next writer, and its program says the commit may stand.
+TEST(PostgresWriterLock, TheSessionsBoundsShowOnTheServerAndAnIdleUnitLosesTheLock) {
+  VERINTO_REQUIRE_ENGINE(std::string("postgresql"));
+  const QString locator = freshPostgresLocator();
+  Connection idle(QStringLiteral("idle_writer"));
+  idle.openPostgres(locator);
+  for (const auto& [setting, value] : {std::pair{"tcp_keepalives_idle", "30"}, std::pair{"tcp_keepalives_interval", "10"},
+                                       std::pair{"tcp_keepalives_count", "3"},
+                                       std::pair{"idle_in_transaction_session_timeout", "1min"},
+                                       std::pair{"lock_timeout", "15s"}})
+    EXPECT_EQ(idle.scalar(QStringLiteral("show ") + QLatin1String(setting)), QLatin1String(value)) << setting;
+  EXPECT_EQ(idle.scalar(QStringLiteral("show search_path")), QUrlQuery(QUrl(locator)).queryItemValue("schema"));
+  idle.exec(QStringLiteral("create table jxc_t (id integer)"));
+  idle.exec(QStringLiteral("set idle_in_transaction_session_timeout='1s'"));
+  Connection next(QStringLiteral("next_writer"));
+  next.openPostgres(locator);
+  next.exec(QStringLiteral("set lock_timeout='5s'"));
+  Transaction stalled(idle);
+  idle.execDeferred(QStringLiteral("insert into jxc_t (id) values (?)"), {1});
+  idle.scalar(QStringLiteral("select count(*) from jxc_t"));
+  {
+    Transaction tx(next);
+    next.execDeferred(QStringLiteral("insert into jxc_t (id) values (?)"), {2});
+    tx.commit();
+  }
+  try {
+    stalled.commit();
+    ADD_FAILURE() << "a unit idle past its bound committed";
+  } catch (const SqlError& e) {
+    EXPECT_EQ(e.message(), commitOutcomeUnknownMessage());
+  }
+  EXPECT_EQ(next.scalar(QStringLiteral("select string_agg(id::text,',') from jxc_t")), QStringLiteral("2"));
+}
+
+// A session that holds the set's writer key makes a posting's wait end within its bound (here
+// shortened) with "the set is busy", naming the holder's address when it is the set's own
+// login and its login name otherwise; nothing is half written, and once the key is let go
+// the same posting, tried again, goes through once.
+TEST(PostgresWriterLock, AHeldKeyEndsThePostingsWaitNamingTheHolder) {
+  VERINTO_REQUIRE_ENGINE(std::string("postgresql"));
+  const QString database = freshPostgresDatabase();
+  const QString pid = QString::number(QCoreApplication::applicationPid());
+  const QString login = QStringLiteral("verinto_clerk_") + pid, stranger = QStringLiteral("verinto_stranger_") + pid;
+  const QString schema = QStringLiteral("books");
+  TestLogins logins{database, {login, stranger}};
+  RawSession admin(database);
+  admin.exec(QStringLiteral("create role ") + login + QStringLiteral(" login; create role ") + stranger +
+             QStringLiteral(" login; create schema books authorization ") + login);
+  Connection clerk(QStringLiteral("busy_clerk"));
+  clerk.openPostgres(withLogin(database, login, schema), Connection::SchemaMode::MustExist);
+  clerk.exec(QStringLiteral("create table jxc_t (id integer)"));
+  clerk.exec(QStringLiteral("set lock_timeout='1s'"));
+  const QString key = QStringLiteral("select pg_advisory_xact_lock(1448234580,hashtext('") + schema + QStringLiteral("'))");
+  struct Case {
+    const char* name;
+    QString login;
+    QString holder;
+  };
+  const Case cases[] = {{"the set's own login", login, QStringLiteral("电脑 127.0.0.1")},
+                        {"another login", stranger, QStringLiteral("登录 ") + stranger}};
+  int posted = 0, stood = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RawSession holder(database, c.login);
+    holder.exec(QStringLiteral("begin"));
+    holder.exec(key);
+    auto post = [&] {
+      return retryTransient(clerk, [&] {
+        Transaction tx(clerk);
+        clerk.execDeferred(QStringLiteral("insert into jxc_t (id) values (?)"), {++posted});
+        tx.commit();
+        return true;
+      });
+    };
+    const auto started = std::chrono::steady_clock::now();
+    try {
+      post();
+      ADD_FAILURE() << "the posting went through while the key was held";
+    } catch (const SqlError& e) {
+      EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+      EXPECT_EQ(e.message(), QStringLiteral("帐套正忙，") + c.holder + QStringLiteral(" 正在保存数据，请稍后再试！"));
+    }
+    EXPECT_EQ(clerk.transactionDepth(), 0);
+    EXPECT_EQ(clerk.scalar(QStringLiteral("select count(*) from jxc_t")), QString::number(stood));  // nothing half written
+    holder.exec(QStringLiteral("commit"));
+    post();
+    EXPECT_EQ(clerk.scalar(QStringLiteral("select count(*) from jxc_t where id=?"), {posted}), QStringLiteral("1"));
+    ++stood;
+  }
+  EXPECT_EQ(clerk.scalar(QStringLiteral("select count(*) from jxc_t")), QStringLiteral("2"));
+}

@@ -6,11 +6,16 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <optional>
+#include <sys/stat.h>
 #include <vector>
 
 #include "db/datamodule.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/paths.h"
+#include "db/accountsets.h"
+#include "shell/clearing.h"
+#include "shell/restore.h"
 #include "shell/backup.h"
 #include "shell/mainrules.h"
 #include "maintfixture.h"
@@ -308,6 +313,8 @@ TEST_F(BackupTest, FailedBackupLeavesNothingAndPurgesNothing) {
   EXPECT_TRUE(QFileInfo::exists(old));
 }
 
+// Only the set's own backups and its copies made before a restore go, by its days: a folder
+// several sets share keeps the other sets' files (they went by this set's days before).
 TEST_F(BackupTest, PurgeByAgeKeepsForeignFilesAndTheNewBackup) {
   const QString folder = env_->root() + QStringLiteral("/purge");
   QDir().mkpath(folder);
@@ -317,20 +324,25 @@ TEST_F(BackupTest, PurgeByAgeKeepsForeignFilesAndTheNewBackup) {
     QDateTime modified;
     bool kept;
   };
+  const QDateTime old(QDate(2023, 1, 1), QTime(8, 0));
   const std::vector<Case> cases = {
-      {"A24_03_05_10_00_00.DAT", QDateTime(today.addDays(-15), QTime(10, 0)), true},   // 14.58 days
-      {"B24_03_04_10_00_00.DAT", QDateTime(today.addDays(-16), QTime(10, 0)), false},  // 15.58 days
-      {"C24_03_05_00_00_00.DAT", QDateTime(today.addDays(-15), QTime(0, 0)), true},    // exactly 15
-      {"其他帐套23_01_01_08_00_00.DAT", QDateTime(QDate(2023, 1, 1), QTime(8, 0)), false},
+      {"默认帐套24_03_05_10_00_00.DAT", QDateTime(today.addDays(-15), QTime(10, 0)), true},   // 14.58 days
+      {"默认帐套24_03_04_10_00_00.DAT", QDateTime(today.addDays(-16), QTime(10, 0)), false},  // 15.58 days
+      {"默认帐套24_03_05_00_00_00.dat", QDateTime(today.addDays(-15), QTime(0, 0)), true},    // exactly 15
+      {"默认帐套恢复前23_01_01_08_00_00.DAT", old, false},  // its copy before a restore
+      {"其他帐套23_01_01_08_00_00.DAT", old, true},         // another set's
+      {"其他帐套恢复前23_01_01_08_00_00.DAT", old, true},
+      {"默认帐套x23_01_01_08_00_00.DAT", old, true},
       {"notes.DAT", QDateTime(QDate(2020, 1, 1), QTime(8, 0)), true},
       {"readme.txt", QDateTime(QDate(2020, 1, 1), QTime(8, 0)), true},
-      {"D20_01_01_00_00_00.DAT", QDateTime(QDate(2020, 1, 1), QTime(8, 0)), true},    // the file just written
-      {"默认帐套(数据结算)23_01_01_08_00_00.DAT", QDateTime(QDate(2023, 1, 1), QTime(8, 0)), true},  // before a settlement
+      {"默认帐套20_01_01_00_00_00.DAT", QDateTime(QDate(2020, 1, 1), QTime(8, 0)), true},  // the file just written
+      {"默认帐套(数据结算)23_01_01_08_00_00.DAT", old, true},  // before a settlement
   };
   for (const Case& c : cases) touch(folder + QLatin1Char('/') + QString::fromUtf8(c.name), c.modified);
-  EXPECT_EQ(purgeBackups(folder, 0, today), 0);
+  const QString set = QStringLiteral("默认帐套");
+  EXPECT_EQ(purgeBackups(folder, set, 0, today), 0);
   EXPECT_EQ(filesIn(folder).size(), cases.size());
-  EXPECT_EQ(purgeBackups(folder, 15, today, folder + QStringLiteral("/D20_01_01_00_00_00.DAT")), 2);
+  EXPECT_EQ(purgeBackups(folder, set, 15, today, folder + QStringLiteral("/默认帐套20_01_01_00_00_00.DAT")), 2);
   for (const Case& c : cases)
     EXPECT_EQ(QFileInfo::exists(folder + QLatin1Char('/') + QString::fromUtf8(c.name)), c.kept) << c.name;
 }
@@ -427,3 +439,71 @@ TEST_P(BackupSettingsEngines, DefaultsReplaceTheRow) {
 }
 
 VERINTO_ENGINES(BackupSettingsEngines);
+
+// Under the usual umask (022) what the program makes is its user's alone: the data folder it
+// makes, a new set and its journal files, the set list, the default backup folder and every
+// copy (a backup, the copy before a clearing or a settlement, the safety copy and the set a
+// restore puts in place).  At start it takes the others' rights off what an earlier release
+// left open to them.
+TEST_F(BackupTest, WhatTheProgramMakesIsReadableByItsUserOnly) {
+  using platform::files::modeOf;
+  const mode_t umaskBefore = ::umask(022);
+  struct RestoreUmask {
+    mode_t was;
+    ~RestoreUmask() { ::umask(was); }
+  } restoreUmask{umaskBefore};
+  dm().closeAll();
+  QDir(platform::paths::dataDir()).removeRecursively();
+  accountsets::ensureFirstStart();
+  dm().DataModuleCreate();
+  accountsets::createAccountSetDatabase(QStringLiteral("jxc_100009.mdb"));
+  const QString set = platform::paths::data(QStringLiteral("jxc.mdb"));
+  dm().execSql(QStringLiteral("update jxc_admin set a_pwd='' where a_sn='100001'"));  // a write: the journal files are there
+  platform::clock::fix(kBackupMoment);
+  const BackupResult backup = backupDatabase(context(), kBackupMoment);  // the default folder, made on first use
+  ASSERT_TRUE(backup.ok()) << backup.error.toStdString();
+  const BackupResult clearingCopy =
+      clearing::writeCopy(QStringLiteral("默认帐套"), QStringLiteral("jxc.mdb"), platform::paths::backupDir(), kBackupMoment.addSecs(1));
+  ASSERT_TRUE(clearingCopy.ok()) << clearingCopy.error.toStdString();
+  const BackupResult settlementCopy = clearing::writeCopy(QStringLiteral("默认帐套") + kSettlementCopyMark, QStringLiteral("jxc.mdb"),
+                                                          platform::paths::root(), kBackupMoment.addSecs(2));
+  ASSERT_TRUE(settlementCopy.ok()) << settlementCopy.error.toStdString();
+  const RestoreResult restored = restoreDatabase({backup.file, QStringLiteral("jxc.mdb"), QStringLiteral("默认帐套"), {}},
+                                                 kBackupMoment.addSecs(3));
+  ASSERT_TRUE(restored.ok) << restored.error.toStdString();
+  dm().execSql(QStringLiteral("update jxc_admin set a_pwd='' where a_sn='100001'"));
+  struct stat st {};
+  ASSERT_EQ(::stat(QFile::encodeName(set).constData(), &st), 0);
+  const QString turns = QStringLiteral("/dev/shm/verinto-turns-%1-%2")
+                            .arg(static_cast<qulonglong>(st.st_dev), 0, 16)
+                            .arg(static_cast<qulonglong>(st.st_ino), 0, 16);
+  struct Case {
+    const char* what;
+    QString path;
+    int mode;
+  };
+  const Case cases[] = {
+      {"writers' turns", turns, 0600},
+      {"data folder", platform::paths::dataDir(), 0700},
+      {"set", set, 0600},
+      {"its -wal", set + QStringLiteral("-wal"), 0600},
+      {"its -shm", set + QStringLiteral("-shm"), 0600},
+      {"new set", platform::paths::data(QStringLiteral("jxc_100009.mdb")), 0600},
+      {"set list", platform::paths::data(QStringLiteral("codeinfo.dll")), 0600},
+      {"backup folder", platform::paths::backupDir(), 0700},
+      {"backup", backup.file, 0600},
+      {"clearing copy", clearingCopy.file, 0600},
+      {"settlement copy", settlementCopy.file, 0600},
+      {"safety copy", restored.safetyCopy, 0600},
+  };
+  for (const Case& c : cases) EXPECT_EQ(modeOf(c.path), c.mode) << c.what << " " << c.path.toStdString();
+  // What an earlier release left open: closed at the next start; a group's rights stay.
+  for (const auto& [path, mode] : {std::pair{platform::paths::dataDir(), 0755}, std::pair{set, 0664},
+                                   std::pair{platform::paths::backupDir(), 0755}, std::pair{backup.file, 0644}})
+    ::chmod(QFile::encodeName(path).constData(), mode);
+  accountsets::ensureFirstStart();
+  EXPECT_EQ(modeOf(platform::paths::dataDir()), 0750);
+  EXPECT_EQ(modeOf(set), 0660);
+  EXPECT_EQ(modeOf(platform::paths::backupDir()), 0750);
+  EXPECT_EQ(modeOf(backup.file), 0640);
+}

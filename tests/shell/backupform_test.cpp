@@ -129,7 +129,9 @@ TEST_F(BackupForm, SavingBacksUpAtOnceArmsTheTimerAndPurges) {
   EXPECT_EQ(loginState().backupOnExit, "1");
   EXPECT_TRUE(main_->timerBackUp()->isActive());
   EXPECT_EQ(main_->timerBackUp()->interval(), 2 * 3600000);
-  EXPECT_EQ(filesIn(folder_), QStringList({"notes.DAT", "默认帐套24_03_01_09_00_00.DAT", "默认帐套24_03_05_14_07_09.DAT"}));
+  // Another set's backup in the same folder goes by that set's own days, not by these.
+  EXPECT_EQ(filesIn(folder_), QStringList({"notes.DAT", "分公司24_02_01_09_00_00.DAT", "默认帐套24_03_01_09_00_00.DAT",
+                                          "默认帐套24_03_05_14_07_09.DAT"}));
   EXPECT_EQ(scalarIn(folder_ + "/默认帐套24_03_05_14_07_09.DAT", "select a_name from jxc_admin"), "admin");
   // The progress display fills in five steps.
   EXPECT_TRUE(form_->Timer1()->isActive());

@@ -91,29 +91,29 @@ TEST_P(SignInEngines, ListsSetsAndOperatorsAndSignsIn) {
   EXPECT_EQ(ops[1].name, QStringLiteral("张三"));
   EXPECT_EQ(ops[1].sn, QStringLiteral("100002"));
   EXPECT_EQ(ops[2].name, QStringLiteral("老用户"));
-  EXPECT_EQ(session.passwordHint(QStringLiteral("admin")), QStringLiteral("初始密码为空"));
-  EXPECT_EQ(session.passwordHint(QStringLiteral("张三")), QString());
+  EXPECT_EQ(session.passwordHint(QStringLiteral("100001")), QStringLiteral("初始密码为空"));
+  EXPECT_EQ(session.passwordHint(QStringLiteral("100002")), QString());
 
   struct Case {
     const char* op;
     const char* typed;
     bool ok;
   };
-  for (const Case& c : {Case{"admin", "", true}, Case{"admin", "   ", true}, Case{"admin", "x", false},
-                        Case{"张三", "a'b", true}, Case{"张三", " a'b ", true}, Case{"张三", "a‘b", false},
-                        Case{"张三", "ab", false}, Case{"张三", "", false}, Case{"老用户", "old", true},
-                        Case{"老用户", "OLD", false}, Case{"nobody", "", false}}) {
+  for (const Case& c : {Case{"100001", "", true}, Case{"100001", "   ", true}, Case{"100001", "x", false},
+                        Case{"100002", "a'b", true}, Case{"100002", " a'b ", true}, Case{"100002", "a‘b", false},
+                        Case{"100002", "ab", false}, Case{"100002", "", false}, Case{"100004", "old", true},
+                        Case{"100004", "OLD", false}, Case{"999999", "", false}}) {
     EXPECT_EQ(session.passwordMatches(QString::fromUtf8(c.op), QString::fromUtf8(c.typed)), c.ok) << c.op << " / " << c.typed;
   }
   // The old clear-text password that matched is stored as its hash from then on.
   const QString rehashed = second_->scalar(QStringLiteral("select a_pwd from jxc_admin where a_name='老用户'"));
   EXPECT_TRUE(passwords::isHashed(rehashed)) << rehashed.toStdString();
-  EXPECT_TRUE(session.passwordMatches(QStringLiteral("老用户"), QStringLiteral("old")));
-  EXPECT_FALSE(session.passwordMatches(QStringLiteral("老用户"), QStringLiteral("OLD")));
+  EXPECT_TRUE(session.passwordMatches(QStringLiteral("100004"), QStringLiteral("old")));
+  EXPECT_FALSE(session.passwordMatches(QStringLiteral("100004"), QStringLiteral("OLD")));
   // Browsing another set leaves the program where it was.
   EXPECT_TRUE(dm().ADOConn.target().endsWith(QStringLiteral("jxc.mdb")));
 
-  session.signIn(QStringLiteral("分公司帐套"), secondDb_, QStringLiteral("张三"));
+  session.signIn(QStringLiteral("分公司帐套"), secondDb_, QStringLiteral("100002"));
   const LoginState& s = loginState();
   EXPECT_EQ(s.operatorName, QStringLiteral("张三"));
   EXPECT_EQ(s.operatorSn, QStringLiteral("100002"));
@@ -130,11 +130,11 @@ TEST_P(SignInEngines, ListsSetsAndOperatorsAndSignsIn) {
 TEST_P(SignInEngines, FailingStepPutsTheFormerSignInBack) {
   LoginSession session;
   session.selectAccountSet(QStringLiteral("jxc.mdb"));
-  session.signIn(QStringLiteral("默认帐套"), QStringLiteral("jxc.mdb"), QStringLiteral("admin"));
+  session.signIn(QStringLiteral("默认帐套"), QStringLiteral("jxc.mdb"), QStringLiteral("100001"));
   ASSERT_EQ(loginState().accountSetDbFile, QStringLiteral("jxc.mdb"));
   // The second set cannot be upgraded: its settings table is gone.
   second_->exec(QStringLiteral("drop table jxc_xtcs"));
-  EXPECT_THROW(session.signIn(QStringLiteral("分公司帐套"), secondDb_, QStringLiteral("admin")), SqlError);
+  EXPECT_THROW(session.signIn(QStringLiteral("分公司帐套"), secondDb_, QStringLiteral("100001")), SqlError);
   EXPECT_EQ(loginState().accountSetDbFile, QStringLiteral("jxc.mdb"));
   EXPECT_EQ(loginState().accountSetName, QStringLiteral("默认帐套"));
   EXPECT_EQ(loginState().operatorName, QStringLiteral("admin"));
@@ -160,13 +160,13 @@ TEST_P(SignInEngines, PresenceSignInWritesTheRowReloginMovesItHeartbeatKeepsItSi
   const QString machine = presence::machineName();
   ASSERT_FALSE(machine.isEmpty());
   LoginSession session;
-  session.signIn(QStringLiteral("默认帐套"), QStringLiteral("jxc.mdb"), QStringLiteral("admin"));
+  session.signIn(QStringLiteral("默认帐套"), QStringLiteral("jxc.mdb"), QStringLiteral("100001"));
   EXPECT_TRUE(presence::signedIn());
   EXPECT_EQ(presenceRows(first), "admin|" + machine + "|2024-03-05 14:07:09|2024-03-05 14:07:09");
 
   // Into the second set: the first set's row goes, the second set gets one.
   platform::clock::fix(kAt.addSecs(30));
-  session.signIn(QStringLiteral("分公司帐套"), secondDb_, QStringLiteral("admin"));
+  session.signIn(QStringLiteral("分公司帐套"), secondDb_, QStringLiteral("100001"));
   EXPECT_EQ(presenceRows(first), "");
   EXPECT_EQ(presenceRows(*second_), "admin|" + machine + "|2024-03-05 14:07:39|2024-03-05 14:07:39");
 
@@ -189,7 +189,7 @@ TEST_P(SignInEngines, PresenceSignInWritesTheRowReloginMovesItHeartbeatKeepsItSi
 TEST_P(SignInEngines, PresenceAnotherSignInCountsForThreeHeartbeats) {
   PresenceScope scope;
   LoginSession session;
-  session.signIn(QStringLiteral("分公司帐套"), secondDb_, QStringLiteral("admin"));
+  session.signIn(QStringLiteral("分公司帐套"), secondDb_, QStringLiteral("100001"));
   struct Case {
     int ageSeconds;  // of the other row's heartbeat
     bool present;
@@ -204,6 +204,38 @@ TEST_P(SignInEngines, PresenceAnotherSignInCountsForThreeHeartbeats) {
     const QStringList others = presence::othersPresent(kAt);
     EXPECT_EQ(others, c.present ? QStringList{QStringLiteral("小王(前台)")} : QStringList{});
   }
+}
+
+// An operator disabled on another computer after this login screen filled its list is taken
+// by its code and refused at the password check and at the sign-in itself: nothing signs in
+// and no log line is written.  Another operator of the same name is not taken for it.
+TEST_P(SignInEngines, AnOperatorDisabledAfterTheListWasFilledIsRefused) {
+  second_->exec(QStringLiteral("insert into jxc_admin (a_sn,a_name,r_sn,a_pwd,a_jyt) values ('100002','张三','100001','',0)"));
+  second_->exec(QStringLiteral("insert into jxc_admin (a_sn,a_name,r_sn,a_pwd,a_jyt) values ('100003','张三','100001','x',0)"));
+  LoginSession session;
+  session.selectAccountSet(secondDb_);
+  ASSERT_EQ(session.operators().size(), 3u);
+  second_->exec(QStringLiteral("update jxc_admin set a_jyt=1 where a_sn='100002'"));
+  const LoginState before = loginState();
+  for (int step = 0; step < 2; ++step) {
+    SCOPED_TRACE(step == 0 ? "password check" : "sign-in");
+    try {
+      if (step == 0)
+        session.passwordMatches(QStringLiteral("100002"), QString());
+      else
+        session.signIn(QStringLiteral("分公司帐套"), secondDb_, QStringLiteral("100002"));
+      ADD_FAILURE() << "a disabled operator got through";
+    } catch (const SqlError& e) {
+      EXPECT_EQ(e.message(), QStringLiteral("该操作员已被禁用！"));
+    }
+  }
+  EXPECT_EQ(loginState().operatorName, before.operatorName);
+  EXPECT_EQ(loginState().accountSetDbFile, before.accountSetDbFile);
+  EXPECT_TRUE(shelltest::logLines().isEmpty());
+  EXPECT_FALSE(session.passwordMatches(QStringLiteral("100003"), QString()));  // its namesake's password is its own
+  EXPECT_TRUE(session.passwordMatches(QStringLiteral("100003"), QStringLiteral("x")));
+  session.signIn(QStringLiteral("分公司帐套"), secondDb_, QStringLiteral("100003"));
+  EXPECT_EQ(loginState().operatorSn, QStringLiteral("100003"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SignInEngines, ::testing::ValuesIn(testing_support::testEngines()),
@@ -259,6 +291,26 @@ TEST_F(LoginScreen, WrongPasswordKeepsTheScreenOpen) {
   EXPECT_TRUE(login.signedIn());
   EXPECT_FALSE(login.isVisible());
   EXPECT_EQ(shelltest::logLines(), QStringList{QStringLiteral("admin|登录系统")});
+}
+
+// The screen says so and fills its list again, without the operator disabled meanwhile.
+TEST_F(LoginScreen, AnOperatorDisabledMeanwhileIsSaidAndTheListFilledAgain) {
+  shelltest::addOperator(QStringLiteral("100002"), QStringLiteral("李四"), QStringLiteral("100001"), QString());
+  TF_Login login;
+  login.show();
+  ASSERT_EQ(login.comAdmin()->count(), 2);
+  login.comAdmin()->setCurrentIndex(1);
+  dm().execSql(QStringLiteral("update jxc_admin set a_jyt=1 where a_sn='100002'"));
+  testing_support::ScriptedMessages messages;
+  messages.expectInfo(QStringLiteral("该操作员已被禁用！"));
+  QTest::keyClick(login.tpwd2(), Qt::Key_Return);
+  ASSERT_EQ(messages.shown().size(), 1u);
+  EXPECT_FALSE(login.signedIn());
+  EXPECT_TRUE(login.isVisible());
+  EXPECT_EQ(login.comAdmin()->count(), 1);
+  EXPECT_EQ(login.comAdmin()->currentText(), QStringLiteral("admin"));
+  EXPECT_TRUE(shelltest::logLines().isEmpty());
+  login.hide();
 }
 
 TEST_F(LoginScreen, F5IsGuardedLikeTheButton) {

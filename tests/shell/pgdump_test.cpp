@@ -12,9 +12,12 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <sys/stat.h>
+
 #include "db/database.h"
 #include "db/datamodule.h"
 #include "maintfixture.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "shell/accountsetadmin.h"
 #include "shell/backup.h"
@@ -104,6 +107,38 @@ TEST_P(EngineBackup, AVerifiedBackupOfTheSet) {
   } else {
     EXPECT_EQ(scalarIn(r.file, "select a_name from jxc_admin"), "admin");
   }
+}
+
+// Under the usual umask a backup (a copy of the file, a dump) is readable by its user alone
+// (and a group the folder is shared through), the folder it goes into keeps its rights, and a
+// link planted under the name of the copy being written leaves what it points at untouched.
+TEST_P(EngineBackup, ABackupIsItsUsersAloneAndFollowsNoPlantedLink) {
+  if (isPostgres())
+    if (const QString why = noFittingPgClient(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+  const mode_t umaskBefore = ::umask(022);
+  const QString folder = platform::paths::root() + "/shared";
+  ASSERT_TRUE(QDir().mkpath(folder));
+  ::chmod(QFile::encodeName(folder).constData(), 0775);
+  const QString victim = platform::paths::root() + "/victim.txt";
+  {
+    QFile f(victim);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("victim");
+  }
+  const QString name = "测试帐套24_03_05_14_07_09.DAT";
+  ASSERT_TRUE(QFile::link(victim, folder + "/" + name + ".part"));
+  const QString source = isPostgres() ? target_ : platform::paths::data(dbFile());
+  const shell::BackupResult r = shell::writeVerifiedBackup(source, folder, name);
+  ::umask(umaskBefore);
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  EXPECT_EQ(platform::files::modeOf(r.file) & 07, 0);
+  if (!isPostgres()) {
+    EXPECT_LE(platform::files::modeOf(r.file), platform::files::modeOf(source));
+  }
+  EXPECT_EQ(platform::files::modeOf(folder), 0775);
+  QFile f(victim);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("victim"));
 }
 
 TEST(PostgresBackup, WithoutTheDumpProgramASetSaysSo) {

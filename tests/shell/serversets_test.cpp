@@ -78,8 +78,8 @@ class PasswordFileScope {
 void signInAsAdmin(const QString& setName, const QString& dbName) {
   shell::LoginSession session;
   session.selectAccountSet(dbName);
-  ASSERT_TRUE(session.passwordMatches(QStringLiteral("admin"), QString()));
-  session.signIn(setName, dbName, QStringLiteral("admin"));
+  ASSERT_TRUE(session.passwordMatches(QStringLiteral("100001"), QString()));
+  session.signIn(setName, dbName, QStringLiteral("100001"));
 }
 
 class ServerSets : public ::testing::Test {

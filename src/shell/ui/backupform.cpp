@@ -20,6 +20,7 @@
 
 #include "core/loginstate.h"
 #include "db/database.h"
+#include "platform/files.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
@@ -219,7 +220,7 @@ void TF_Backup::backUpNow() {
   const QString target = shell::withSlash(shell::resolvedBackupFolder(folder));
   // The offered folder of the data root is made on first use; any other folder must exist.
   if (QDir::cleanPath(QDir::fromNativeSeparators(target)) == QDir::cleanPath(platform::paths::backupDir()))
-    platform::paths::ensureDir(platform::paths::backupDir());
+    platform::files::ensurePrivateDir(platform::paths::backupDir());
   LoginState& state = loginState();
   shell::BackupResult result;
   if (!QFileInfo(target).isDir()) {
@@ -259,7 +260,7 @@ void TF_Backup::backUpNow() {
   }
   platform::info(shell::accountsetadmin::backupDoneText());
   try {
-    shell::deleteBackupFiles(target, result.file);
+    shell::deleteBackupFiles(target, state.accountSetName, result.file);
   } catch (const SqlError&) {
     // The backup stands; old files stay until the next purge.
   }

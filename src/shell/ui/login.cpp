@@ -169,14 +169,29 @@ void TF_Login::askServerPassword() {
 void TF_Login::comAdminPropertiesChange() {
   lMsg_->clear();
   if (comAdmin_->currentIndex() < 0) return;
-  lMsg_->setText(session_->passwordHint(comAdmin_->currentText()));
+  lMsg_->setText(session_->passwordHint(comAdmin_->currentData().toString()));
 }
 
 void TF_Login::btnOKClick() {
   // Enter and F5 come here too: while a sign-in runs (or after one) nothing happens.
   if (!btnOK_->isEnabled()) return;
-  const QString name = comAdmin_->currentText();
-  if (comZt_->currentIndex() < 0 || comAdmin_->currentIndex() < 0 || !session_->passwordMatches(name, tpwd2_->text())) {
+  const QString sn = comAdmin_->currentData().toString();
+  // An operator disabled on another computer since the list was filled: said, and the list
+  // is filled again.
+  const auto refusedAsDisabled = [this](const SqlError& e) {
+    if (e.message() != shell::disabledOperatorText()) return false;
+    platform::info(e.message());
+    setAdminValue();
+    return true;
+  };
+  bool matches = false;
+  try {
+    matches = comZt_->currentIndex() >= 0 && comAdmin_->currentIndex() >= 0 && session_->passwordMatches(sn, tpwd2_->text());
+  } catch (const SqlError& e) {
+    if (refusedAsDisabled(e)) return;
+    throw;
+  }
+  if (!matches) {
     platform::info(shell::wrongPasswordText());
     tpwd2_->clear();
     tpwd2_->setFocus();
@@ -184,9 +199,13 @@ void TF_Login::btnOKClick() {
   }
   btnOK_->setEnabled(false);
   try {
-    session_->signIn(comZt_->currentText(), comZt_->currentData().toString(), name);
-  } catch (...) {
+    session_->signIn(comZt_->currentText(), comZt_->currentData().toString(), sn);
+  } catch (const SqlError& e) {
     // The state is back as it was; the operator may try again.
+    btnOK_->setEnabled(true);
+    if (refusedAsDisabled(e)) return;
+    throw;
+  } catch (...) {
     btnOK_->setEnabled(true);
     throw;
   }
