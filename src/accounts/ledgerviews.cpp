@@ -357,11 +357,13 @@ Statement ledgerDetail(const LedgerSide& side, const LedgerFilter& f) {
                 {l1(side.ownDocument), ledgerU8(side.documentPaidText), ledgerU8(side.returnPaidText)});
   s.add(QStringLiteral(" union all "));
   ledgerRowsWhere(ownKinds, paidLabel, QStringLiteral("-1*a.k_sfje"), QStringLiteral(" and a.k_sfje<>0"));
+  // The document's lines are found by its number alone, the partner and the movement tested
+  // on each: compared in the lookup, the partner's code would let a planner without
+  // statistics walk every goods line of the partner, of every date, for each document.
   const QString goodsOfDocument = QStringLiteral(
-                                      "coalesce((select sum(g.gl_zje) from jxc_goodslist g where g.gl_djh=a.gl_djh and "
-                                      "g.ghs_sn=a.k_ghskh and g.gl_flag in ('") +
+                                      "coalesce((select sum(case when g.ghs_sn=a.k_ghskh and g.gl_flag in ('") +
                                   l1(side.goodsOut) + QStringLiteral("','") + l1(side.goodsBack) +
-                                  QStringLiteral("')),0)");
+                                  QStringLiteral("') then g.gl_zje end) from jxc_goodslist g where g.gl_djh=a.gl_djh),0)");
   const QString settled = QStringLiteral("a.k_qcje+a.k_yfje-") + goodsOfDocument;
   Sql settleLabel;
   settleLabel.add(QStringLiteral("cast(? as varchar(32))"), {ledgerU8(side.settleText)});
