@@ -75,8 +75,9 @@ const QList<IndexDef>& indexes() {
     unique("ux_ghsxx_sn", "jxc_ghsxx", "ghs_sn");
     unique("ux_khxx_sn", "jxc_khxx", "kh_sn");
     // Whether a partner may be deleted, and the rename of its name copies, look its rows up
-    // by code.
-    index("ix_goodslist_partner", "jxc_goodslist", "ghs_sn");
+    // by code; the partner ledgers read its sales and returns (purchases and returns) of a
+    // period.
+    index("ix_goodslist_partner_flag", "jxc_goodslist", "ghs_sn,gl_flag,gl_kdrq");
     // A receipt's cancel gives the goods the price and supplier of its latest purchase row
     // left: the purchase rows alone, newest last, so that it reads one row.
     index("ix_goodslist_purchase", "jxc_goodslist", "g_sn,id", "gl_flag='cj'");

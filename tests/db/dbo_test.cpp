@@ -587,6 +587,8 @@ TEST_P(DboTest, UpgradeReplacesAnEarlierLevelsIndex) {
        "create index ix_cklist_goods on jxc_cklist (g_sn,ck_sn,gl_kdrq,id)"},
       {"2023-05-22", {"ix_rklist_left", "ix_rklist_below"}, "ix_rklist_open",
        "create index ix_rklist_open on jxc_rklist (g_sn,ck_sn,gl_kdrq,id) where gl_sysl>0"},
+      {"2023-05-26", {"ix_goodslist_partner_flag"}, "ix_goodslist_partner",
+       "create index ix_goodslist_partner on jxc_goodslist (ghs_sn)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stamp);
