@@ -47,16 +47,6 @@ void fillLedger(int customers, int rows, const QDate& firstDay, int days) {
   accounts::recalcLedger(accounts::receivablesLedger(), {}, QStringLiteral("2000-01-01"));
 }
 
-double timedMs(const std::function<void()>& run, int rounds) {
-  std::vector<double> t;
-  for (int i = 0; i < rounds; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    t.push_back(elapsedMs(start));
-  }
-  return medianOf(t);
-}
-
 void BM_ReceivablesSummaryOneYear(benchmark::State& state) {
   const BenchAccountSet set(QDateTime(QDate(2023, 12, 31), QTime(9, 0)), 0);
   fillLedger(kCustomers, kLedgerRows, QDate(2021, 1, 1), 3 * 365);
@@ -66,8 +56,8 @@ void BM_ReceivablesSummaryOneYear(benchmark::State& state) {
   const Statement scan{QStringLiteral("select * from jxc_ysyfk"), {}};
   int listed = 0;
   for (auto _ : state) listed = readRows(summary, 1 << 30);
-  const double summaryMs = timedMs([&] { readRows(summary, 1 << 30); }, 5);
-  const double scanMs = timedMs([&] { readRows(scan, 1 << 30); }, 5);
+  const double summaryMs = medianRunMs([&] { readRows(summary, 1 << 30); }, 5);
+  const double scanMs = medianRunMs([&] { readRows(scan, 1 << 30); }, 5);
   state.counters["customers_listed"] = listed;
   state.counters["summary_ms"] = summaryMs;
   state.counters["plain_scan_ms"] = scanMs;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -41,6 +42,17 @@ inline double medianOf(std::vector<double> v) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
+}
+
+// The median of `rounds` runs of `run`, in milliseconds.
+inline double medianRunMs(const std::function<void()>& run, int rounds) {
+  std::vector<double> t;
+  for (int i = 0; i < rounds; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    t.push_back(elapsedMs(start));
+  }
+  return medianOf(t);
 }
 
 // Opens a statement and reads at most `limit` rows (what a grid shows first); the rows read.

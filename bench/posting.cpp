@@ -2,7 +2,10 @@
 // - checking a 50-line purchase receipt and a 50-line sale: median time, and its ratio to
 //   the floor of inserting 50 ledger rows in one transaction, measured in the same run;
 // - the same receipt check with 1,000 and with 200,000 earlier ledger rows of its goods;
-// - recalcMovingAverage from the first row of a goods with 100,000 ledger rows: rows/second.
+// - recalcMovingAverage from the first row of a goods with 100,000 ledger rows: rows/second;
+// - a FIFO receipt check with 2,000 and with 90,000 consumption rows of other goods, and the
+//   cancel of a checked receipt with 1,000 and with 120,000 partner rows of other partners:
+//   the ratio of the two (the check and the cancel must not read the unrelated rows).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -10,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,6 +21,7 @@
 #include "benchmain.h"
 #include "core/bookssql.h"
 #include "core/comm.h"
+#include "core/docactions.h"
 #include "db/database.h"
 #include "db/datamodule.h"
 #include "db/dbo.h"
@@ -93,6 +98,24 @@ class Books {
                     goodsCode(g), double(k), 5.0 * k, double(k + 1), 5.0 * (k + 1)});
     }
     tx.commit();
+  }
+
+  // Consumption rows of other goods (FIFO pieces, each naming a batch), in one statement.
+  void addPieces(int rows) {
+    dm().execSql(QStringLiteral("insert into jxc_cklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_cbj,gl_zcb,gl_sysl,gl_djh2,ck_sn,"
+                                "rkid,ckid,id2) select 'xs','XS'||(300000+i),'2020-06-01','3'||(1000000+i%500),1,5,5,1,"
+                                "'CJ'||(200000+i/4),'100001',i+1,i+1,i+1 from (with recursive m(i) as (select 0 union all "
+                                "select i+1 from m where i<?) select i from m) as n"),
+                 {rows - 1});
+  }
+
+  // Receivable and payable rows of other partners, in one statement.
+  void addPartnerRows(int rows) {
+    dm().execSql(QStringLiteral("insert into jxc_ysyfk (gl_djh,k_rq,k_ghskh,k_type,k_djlx,k_yfje,k_sfje,k_qcje,k_ljje) "
+                                "select 'YF'||(100000+i),'2020-06-01','9'||(10000+i%500),case when i%2=0 then 'kh' else "
+                                "'ghs' end,'YS',10,0,0,(i/500+1)*10 from (with recursive m(i) as (select 0 union all "
+                                "select i+1 from m where i<?) select i from m) as n"),
+                 {rows - 1});
   }
 
   // The floor: 50 ledger rows inserted in one transaction.
@@ -223,6 +246,66 @@ void BM_CheckReceiptHistory(benchmark::State& state) {
   state.counters["ratio_over_floor"] = floorRatio > 0 ? state.counters["ratio"] / floorRatio : 0;
 }
 BENCHMARK(BM_CheckReceiptHistory)->ArgName("fifo")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Two account sets that differ in one table's unrelated rows take turns in blocks, each
+// block running `round` (which answers the milliseconds it measured) eight times after one
+// round that warms the connection up: the medians of each set and their ratio.
+template <class Round>
+void alternatingSets(benchmark::State& state, int method, const std::function<void(Books&, int)>& fill,
+                     const int (&sizes)[2], Round round) {
+  std::vector<double> wall[2];
+  for (auto _ : state) {
+    std::unique_ptr<Books> sets[2];
+    for (int k = 0; k < 2; ++k) {
+      sets[k] = std::make_unique<Books>(method);
+      fill(*sets[k], sizes[k]);
+      sets[k]->detach();
+    }
+    for (int block = 0; block < 4; ++block)
+      for (int k = 0; k < 2; ++k) {
+        sets[k]->attach();
+        round(*sets[k]);
+        for (int i = 0; i < 8; ++i) {
+          const double ms = round(*sets[k]);
+          if (ms < 0) {
+            state.SkipWithError("a check or cancel did not run");
+            return;
+          }
+          wall[k].push_back(ms);
+        }
+        sets[k]->detach();
+      }
+    sets[0]->attach();  // the destructors close what is open
+  }
+  state.counters["median_ms_small"] = median(wall[0]);
+  state.counters["median_ms_large"] = median(wall[1]);
+  state.counters["ratio"] = median(wall[0]) > 0 ? median(wall[1]) / median(wall[0]) : 0;
+}
+
+// A FIFO receipt check with 2,000 and with 90,000 consumption rows of other goods.
+void BM_CheckFifoReceiptPieces(benchmark::State& state) {
+  alternatingSets(state, 1, [](Books& b, int rows) { b.addPieces(rows); }, {2000, 90000}, [](Books& b) {
+    const QString n = b.storeReceipt();
+    const auto t0 = Clock::now();
+    return checkPurchaseReceipt(n).posted() ? msSince(t0) : -1.0;
+  });
+}
+BENCHMARK(BM_CheckFifoReceiptPieces)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The cancel of a checked receipt paid in cash, its latest document, with 1,000 and with
+// 120,000 receivable and payable rows of other partners.
+void BM_CancelReceiptPartnerRows(benchmark::State& state) {
+  alternatingSets(state, 0, [](Books& b, int rows) { b.addPartnerRows(rows); }, {1000, 120000}, [](Books& b) {
+    const QString n = b.storeReceipt();
+    if (!checkPurchaseReceipt(n).posted()) return -1.0;
+    const docs::DocumentKind& kind = docs::kind("CJ");
+    const auto t0 = Clock::now();
+    const docs::Prepared p = docs::prepareCancel(kind, n);
+    const bool cancelled = !p.refused() && docs::runCancel(kind, n, {p.questions}).cancelled();
+    return cancelled ? msSince(t0) : -1.0;
+  });
+}
+BENCHMARK(BM_CancelReceiptPartnerRows)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // recalcMovingAverage from the first of 100,000 ledger rows of one goods.
 void BM_RecalcMovingAverage(benchmark::State& state) {

@@ -2,7 +2,8 @@
 // server VERINTO_BENCH_PG names, on PostgreSQL: three years of books, the first two
 // closed in one transaction — 300,000 goods-ledger rows, 60,000 partner rows, 30,000
 // journal rows, 40,000 batches with as many consumption rows, 75,000 documents with two
-// lines each — against a verified backup of the same set, measured in the same run.
+// lines each — against a verified backup of the same set, measured in the same run; and the
+// same settlement after five earlier yearly settlements' number floors against none.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -129,6 +130,19 @@ class SettlementBooks {
   static inline int counter_ = 0;
 };
 
+// Settles the first two years in one transaction; false (the state told why) when it failed.
+bool settleTwoYears(benchmark::State& state) {
+  try {
+    Transaction tx(dm().ADOConn);
+    inventory::settlement::settle(QStringLiteral("2023-12-31"), QStringLiteral("2025-01-05"));
+    tx.commit();
+    return true;
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return false;
+  }
+}
+
 void settlementOfTwoOfThreeYears(benchmark::State& state, bool postgres) {
   if (!benchEngineAvailable(state, postgres)) return;
   std::vector<double> settles, backups;
@@ -146,14 +160,7 @@ void settlementOfTwoOfThreeYears(benchmark::State& state, bool postgres) {
       }
       state.ResumeTiming();
       start = std::chrono::steady_clock::now();
-      try {
-        Transaction tx(dm().ADOConn);
-        inventory::settlement::settle(QStringLiteral("2023-12-31"), QStringLiteral("2025-01-05"));
-        tx.commit();
-      } catch (const std::exception& e) {
-        state.SkipWithError(e.what());
-        break;
-      }
+      if (!settleTwoYears(state)) break;
       settles.push_back(elapsedMs(start));
       state.PauseTiming();
       ledgerLeft = dm().queryScalar(QStringLiteral("select count(*) from jxc_goodslist")).toInt();
@@ -165,6 +172,46 @@ void settlementOfTwoOfThreeYears(benchmark::State& state, bool postgres) {
   state.counters["ratio_to_backup"] = medianOf(backups) > 0 ? medianOf(settles) / medianOf(backups) : 0;
   state.counters["ledger_rows_left"] = ledgerLeft;
 }
+
+// The floors five earlier yearly settlements left: one per kind and day of 2018…2022, ten
+// kinds (about 3,600 a year).
+void fillFiveYearsOfFloors() {
+  static const char* const kinds[] = {"CJ", "CT", "XS", "XT", "DB", "BS", "BY", "LY", "SK", "FK"};
+  Transaction tx(dm().ADOConn);
+  for (const char* k : kinds)
+    fill(QStringLiteral("insert into jxc_djh_floor (gl_djh)"),
+         QStringLiteral("select '") + QLatin1String(k) + QStringLiteral("'||") +
+             (onPostgres() ? QStringLiteral("to_char(date '2018-01-01'+i,'YYMMDD')")
+                           : QStringLiteral("substr(replace(date('2018-01-01','+'||i||' days'),'-',''),3)")) +
+             QStringLiteral("||'1'||") + padded(QStringLiteral("i%9999"), 4),
+         1826);
+  tx.commit();
+}
+
+// The settlement of the same books with no floor rows and with five years of them: the
+// number-floor step must cost what the floors it adds and keeps cost, not their square.
+void settlementAfterFiveYears(benchmark::State& state, bool postgres) {
+  if (!benchEngineAvailable(state, postgres)) return;
+  std::vector<double> settles[2];
+  for (auto _ : state) {
+    for (int withFloors = 0; withFloors < 2; ++withFloors) {
+      SettlementBooks books(postgres);
+      if (withFloors) fillFiveYearsOfFloors();
+      const auto start = std::chrono::steady_clock::now();
+      if (!settleTwoYears(state)) return;
+      settles[withFloors].push_back(elapsedMs(start));
+    }
+  }
+  state.counters["settle_ms_no_floors"] = medianOf(settles[0]);
+  state.counters["settle_ms_five_years"] = medianOf(settles[1]);
+  state.counters["ratio"] = medianOf(settles[0]) > 0 ? medianOf(settles[1]) / medianOf(settles[0]) : 0;
+}
+
+void BM_SettlementAfterFiveYearsOfFloors(benchmark::State& state) { settlementAfterFiveYears(state, false); }
+BENCHMARK(BM_SettlementAfterFiveYearsOfFloors)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SettlementAfterFiveYearsOfFloorsPostgres(benchmark::State& state) { settlementAfterFiveYears(state, true); }
+BENCHMARK(BM_SettlementAfterFiveYearsOfFloorsPostgres)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SettlementOfTwoOfThreeYears(benchmark::State& state) { settlementOfTwoOfThreeYears(state, false); }
 BENCHMARK(BM_SettlementOfTwoOfThreeYears)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -286,7 +286,7 @@ Statement ledgerDetail(const LedgerSide& side, const LedgerFilter& f) {
           {ledgerU8(label), shownDate});
     s.add(partnerTable(side, QStringLiteral("b")));
     s.add(partnerJoin(side, QStringLiteral("b"), QStringLiteral("a.k_ghskh")) + QStringLiteral(" and a.id in ("));
-    s.add(lastRowIds(side, dateCompare, date, QStringLiteral("-1"), {}));
+    s.add(lastRowIds(side, dateCompare, date, QStringLiteral("-1"), f.partner));
     s.add(QStringLiteral(")"));
     s.add(partnerFilter(QStringLiteral("a.k_ghskh"), f.partner));
     if (keyed) s.add(keyFilter(QStringLiteral("a."), f.key));
@@ -357,11 +357,13 @@ Statement ledgerDetail(const LedgerSide& side, const LedgerFilter& f) {
                 {l1(side.ownDocument), ledgerU8(side.documentPaidText), ledgerU8(side.returnPaidText)});
   s.add(QStringLiteral(" union all "));
   ledgerRowsWhere(ownKinds, paidLabel, QStringLiteral("-1*a.k_sfje"), QStringLiteral(" and a.k_sfje<>0"));
+  // The document's lines are found by its number alone, the partner and the movement tested
+  // on each: compared in the lookup, the partner's code would let a planner without
+  // statistics walk every goods line of the partner, of every date, for each document.
   const QString goodsOfDocument = QStringLiteral(
-                                      "coalesce((select sum(g.gl_zje) from jxc_goodslist g where g.gl_djh=a.gl_djh and "
-                                      "g.ghs_sn=a.k_ghskh and g.gl_flag in ('") +
+                                      "coalesce((select sum(case when g.ghs_sn=a.k_ghskh and g.gl_flag in ('") +
                                   l1(side.goodsOut) + QStringLiteral("','") + l1(side.goodsBack) +
-                                  QStringLiteral("')),0)");
+                                  QStringLiteral("') then g.gl_zje end) from jxc_goodslist g where g.gl_djh=a.gl_djh),0)");
   const QString settled = QStringLiteral("a.k_qcje+a.k_yfje-") + goodsOfDocument;
   Sql settleLabel;
   settleLabel.add(QStringLiteral("cast(? as varchar(32))"), {ledgerU8(side.settleText)});
@@ -372,16 +374,20 @@ Statement ledgerDetail(const LedgerSide& side, const LedgerFilter& f) {
   // Only partners with goods lines, documents or money rows in the period.  The closing line
   // comes last whatever the times of the day's rows (it is dated the end day alone); a
   // document's goods lines come before what it settled.
-  s.add(
-      QStringLiteral(") t where t.k_ghskh in (select ghs_sn from "
-                     "jxc_goodslist where (gl_flag=? or gl_flag=?) and "
-                     "gl_kdrq>=? and gl_kdrq<=? union select k_ghskh from "
-                     "jxc_ysyfk where k_type=? and "
-                     "(k_djlx=? or k_djlx=? or k_djlx=? or k_djlx=?) and k_rq>=? and k_rq<=?) order "
-                     "by k_ghskh,case when dsort=3 then 1 else 0 end,k_rq,dsort,gl_djh,"
-                     "case when g_sn<>'' then 0 when djlx=? then 2 else 1 end,id"),
-      {l1(side.goodsOut), l1(side.goodsBack), f.start, end, kind, l1(side.docKind), l1(side.moneyKind),
-       l1(side.ownDocument), l1(side.ownReturn), f.start, end, ledgerU8(side.settleText)});
+  // One partner's ledger asks about that partner's rows alone, not every partner's of the period.
+  s.add(QStringLiteral(") t where t.k_ghskh in (select ghs_sn from "
+                       "jxc_goodslist where (gl_flag=? or gl_flag=?) and "
+                       "gl_kdrq>=? and gl_kdrq<=?"),
+        {l1(side.goodsOut), l1(side.goodsBack), f.start, end});
+  s.add(partnerFilter(QStringLiteral("ghs_sn"), f.partner));
+  s.add(QStringLiteral(" union select k_ghskh from "
+                       "jxc_ysyfk where k_type=? and "
+                       "(k_djlx=? or k_djlx=? or k_djlx=? or k_djlx=?) and k_rq>=? and k_rq<=?"),
+        {kind, l1(side.docKind), l1(side.moneyKind), l1(side.ownDocument), l1(side.ownReturn), f.start, end});
+  s.add(partnerFilter(QStringLiteral("k_ghskh"), f.partner));
+  s.add(QStringLiteral(") order by k_ghskh,case when dsort=3 then 1 else 0 end,k_rq,dsort,gl_djh,"
+                       "case when g_sn<>'' then 0 when djlx=? then 2 else 1 end,id"),
+        {ledgerU8(side.settleText)});
   return Statement{s.text, s.params};
 }
 

@@ -727,6 +727,10 @@ QHash<QPair<QString, QString>, double> AverageWatch::averages() const {
 
 void AverageWatch::follow() const {
   if (goods_.isEmpty()) return;
+  if (!books::conn().runsInProcess()) {
+    followOnServer();
+    return;
+  }
   const auto after = averages();
   QSet<QString> stocked;  // the goods that had stock rows as the step started
   for (auto it = before_.constBegin(); it != before_.constEnd(); ++it) stocked.insert(it.key().first);
@@ -743,6 +747,34 @@ void AverageWatch::follow() const {
     if (!after.contains(it.key())) moved.insert(it.key().first);
   for (const QString& g : goods_)
     if (moved.contains(g)) followGoodsAverage(g);
+}
+
+void AverageWatch::followOnServer() const {
+  // The same test as follow()'s, made by the server as it writes: a read of the stock rows
+  // would cost a round trip of its own, where the write waits to go with the next one.
+  for (const QString& g : goods_) {
+    QString same;
+    QString keys;
+    QVariantList sameParams;
+    QVariantList keyParams;
+    for (auto it = before_.constBegin(); it != before_.constEnd(); ++it) {
+      if (it.key().first != g) continue;
+      same += (same.isEmpty() ? QString() : QStringLiteral(" or ")) +
+              QStringLiteral("(k.ck_sn=? and abs(coalesce(k.kc_cbj,0)-?)<=1e-9)");
+      sameParams << it.key().second << it.value();
+      keys += keys.isEmpty() ? QStringLiteral("?") : QStringLiteral(",?");
+      keyParams << it.key().second;
+    }
+    // A goods kept nowhere as the step started keeps its average (follow()).
+    if (same.isEmpty()) continue;
+    books::write(QStringLiteral("update jxc_goods set g_pjjj=") +
+                     goodsAverageCostSql(QStringLiteral("?"), QStringLiteral("jxc_goods.g_pjjj")) +
+                     QStringLiteral(" where g_sn=? and (exists (select 1 from jxc_kcsp k where k.g_sn=? and not (") + same +
+                     QStringLiteral(")) or (select count(*) from jxc_kcsp k where k.g_sn=? and k.ck_sn in (") + keys +
+                     QStringLiteral("))<?)"),
+                 QVariantList{g, g, g} + sameParams + QVariantList{g} + keyParams +
+                     QVariantList{static_cast<qlonglong>(keyParams.size())});
+  }
 }
 
 namespace {

@@ -121,6 +121,8 @@ class AverageWatch {
   void follow() const;
 
  private:
+  // follow() on a server: the comparison and the goods' averages in writes that wait.
+  void followOnServer() const;
   QHash<QPair<QString, QString>, double> averages() const;
   QStringList goods_;
   QHash<QPair<QString, QString>, double> before_;

@@ -45,11 +45,18 @@ const QList<IndexDef>& indexes() {
     // looked up so: the pieces every other outgoing document takes stay out of the index, so
     // that writing them does not touch a page of it per goods.
     index("ix_cklist_returnable", "jxc_cklist", "g_sn,ck_sn,gl_kdrq,id", "gl_flag='xs' or gl_flag='ly'");
+    // A receipt's check and cancel take back the covers and corrections that name its batches
+    // by the batch's number, and a cancel the give-backs of a piece.
+    index("ix_cklist_djh2", "jxc_cklist", "gl_djh2,gl_flag");
     // The running-balance ledgers in their order (date, then id): a recompute reads the rows
     // after a change, and the balance before or after a row is one step of the index.
     index("ix_ysyfk_running", "jxc_ysyfk", "k_ghskh,k_type,k_rq,id");
     index("ix_ysyfk_djh", "jxc_ysyfk", "gl_djh");
+    // A cancel finds the rows of the money documents that name the document (gl_djh2) as it
+    // finds its own: by index, whatever the size of the ledger.
+    index("ix_ysyfk_djh2", "jxc_ysyfk", "gl_djh2");
     index("ix_fpdjb_running", "jxc_fpdjb", "fp_ghskh,fp_type,fp_rq,id");
+    index("ix_fpdjb_djh", "jxc_fpdjb", "gl_djh");
     index("ix_xjyh_running", "jxc_xjyh", "xj_kmmc,xj_rq,id");
     index("ix_xjyh_djh", "jxc_xjyh", "gl_djh");
     index("ix_goods_sn", "jxc_goods", "g_sn");
@@ -68,8 +75,12 @@ const QList<IndexDef>& indexes() {
     unique("ux_ghsxx_sn", "jxc_ghsxx", "ghs_sn");
     unique("ux_khxx_sn", "jxc_khxx", "kh_sn");
     // Whether a partner may be deleted, and the rename of its name copies, look its rows up
-    // by code.
-    index("ix_goodslist_partner", "jxc_goodslist", "ghs_sn");
+    // by code; the partner ledgers read its sales and returns (purchases and returns) of a
+    // period.
+    index("ix_goodslist_partner_flag", "jxc_goodslist", "ghs_sn,gl_flag,gl_kdrq");
+    // A receipt's cancel gives the goods the price and supplier of its latest purchase row
+    // left: the purchase rows alone, newest last, so that it reads one row.
+    index("ix_goodslist_purchase", "jxc_goodslist", "g_sn,id", "gl_flag='cj'");
     index("ix_xjyh_partner", "jxc_xjyh", "ghs_sn");
     index("ix_ysyfk_dj_partner", "jxc_ysyfk_dj", "k_ghskh,k_type");
     index("ix_jhd_partner", "jxc_jhd", "ghs_sn");
@@ -107,6 +118,7 @@ const QList<IndexDef>& indexes() {
     index("ix_lsxssptemp_djh", "jxc_lsxssptemp", "gl_djh");
     index("ix_posthsp_djh", "jxc_posthsp", "gl_djh");
     index("ix_ysyfk_dj_djh", "jxc_ysyfk_dj", "gl_djh");
+    index("ix_ysyfk_dj_djh2", "jxc_ysyfk_dj", "gl_djh2");
     index("ix_yyfy_djh", "jxc_yyfy", "gl_djh");
     index("ix_hyxf_kind", "jxc_hyxf", "hs_zsfs");
     // Stock transfers: headers and lines by number (every check reads them several times),

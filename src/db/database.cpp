@@ -134,6 +134,25 @@ void Connection::dropPreparedStatements() {
 
 int Connection::preparedStatementCount() const { return int(prepared_->bySql.size()); }
 
+namespace {
+// What SQLite recommends to keep its statistics current: a bounded look at the tables that
+// need one.  Without statistics its planner guesses which of two indexes of a lookup finds
+// fewer rows, and a wrong guess reads every row of a partner or goods per document.  A
+// failure (a desk holds the lock, a read-only file) leaves the statistics as they were.
+void optimizeSqlite(QSqlDatabase& d) {
+  QSqlQuery q(d);
+  q.exec(QStringLiteral("PRAGMA analysis_limit=400"));
+  q.exec(QStringLiteral("PRAGMA optimize"));
+}
+}  // namespace
+
+void Connection::refreshPlannerStatistics() {
+  if (!isSqlite() || depth_ > 0 || !isOpen()) return;
+  dropPreparedStatements();  // statements prepared against the old statistics are planned anew
+  QSqlDatabase d = db();
+  optimizeSqlite(d);
+}
+
 Connection::~Connection() {
   if (!QCoreApplication::instance()) return;  // the SQL drivers are gone with the application
   close();
@@ -158,6 +177,12 @@ void Connection::close() {
     QSqlDatabase d = QSqlDatabase::database(name_, false);
     if (d.isOpen()) {
       if (depth_ > 0) QSqlQuery(d).exec(QStringLiteral("ROLLBACK"));
+      depth_ = 0;
+      if (isSqlite()) {
+        // Closing does not wait for another desk's lock, nor asks about it.
+        QSqlQuery(d).exec(QStringLiteral("PRAGMA busy_timeout=0"));
+        optimizeSqlite(d);
+      }
       d.close();
     }
   }

@@ -76,6 +76,12 @@ class Connection {
   // A path opens SQLite (which must exist), a locator opens PostgreSQL.
   void open(const QString& pathOrLocator, bool createIfMissing = false);
   void close();
+  // SQLite: brings the planner's statistics up to date where the tables used on this
+  // connection lack them or have grown well past them (PRAGMA optimize, each table's look
+  // bounded by analysis_limit), outside a transaction; a set that is locked by another desk
+  // keeps what it has.  Closing does it too.  Nothing on PostgreSQL, whose server keeps its
+  // own.
+  void refreshPlannerStatistics();
 
   bool isOpen() const;
   Engine engine() const { return engine_; }

@@ -281,6 +281,15 @@ void upgradeSchema() {
     data.execSql(QStringLiteral("insert into jxc_jsrq (js_rq,js_czrq) select nj_year,max(nj_jsrq) from jxc_nj where "
                                 "coalesce(nj_year,'')<>'' and nj_year not in (select js_rq from jxc_jsrq) group by nj_year"));
   }
+  if (stamp.compare(QStringLiteral("2023-05-27")) < 0) {
+    // The lookups of a check and a cancel by number: the pieces by their batch's number, the
+    // partner and money documents by the number they name, the invoice rows by number, and
+    // the purchase rows of a goods newest last; a partner's goods lines by kind and date, in
+    // place of its lines by partner alone.
+    for (const char* table : {"jxc_cklist", "jxc_ysyfk", "jxc_ysyfk_dj", "jxc_fpdjb", "jxc_goodslist"})
+      ensureBookIndexes(data.ADOConn, QString::fromLatin1(table));
+    data.execSql(QStringLiteral("drop index if exists ix_goodslist_partner"));
+  }
   // The level is written last: a failure above leaves the old stamp, to be tried again.
   data.execSql(QStringLiteral("update jxc_xtcs set cs_employdate=?"), {level});
   tx.commit();

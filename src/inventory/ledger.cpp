@@ -36,6 +36,17 @@ void ledgerFilters(const LedgerSearch& s, const QString& goods, QString& sql, QV
       params << (s.exact ? key : likeContaining(key));
     }
     sql += QStringLiteral(" and (") + terms.join(QStringLiteral(" or ")) + QLatin1Char(')');
+    // Matched exactly on the master, the goods are few: their rows are read by the goods'
+    // index instead of every row of the period being joined to its master and tested.
+    if (s.exact && goods == QLatin1String("y")) {
+      QStringList masters;
+      for (const char* c : {"g_sn", "g_jm", "g_name", "gg_name"}) {
+        masters << QStringLiteral("m.") + QLatin1String(c) + QStringLiteral("=?");
+        params << key;
+      }
+      sql += QStringLiteral(" and x.g_sn in (select m.g_sn from jxc_goods m where ") + masters.join(QStringLiteral(" or ")) +
+             QLatin1Char(')');
+    }
   }
   if (!s.classCode.isEmpty()) {
     // Class codes are hierarchical prefixes: the class with all its subclasses.  The pattern

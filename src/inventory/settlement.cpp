@@ -528,10 +528,12 @@ void keepNumberFloors(const QString& moment) {
   exec(QStringLiteral("insert into jxc_djh_floor (gl_djh) select max(gl_djh) from (") + removed +
            QStringLiteral(") removed group by ") + docnumber::dayPrefixSql(QStringLiteral("gl_djh")),
        params);
-  exec(QStringLiteral("delete from jxc_djh_floor where exists(select 1 from jxc_djh_floor f where ") +
-       docnumber::dayPrefixSql(QStringLiteral("f.gl_djh")) + QLatin1Char('=') +
-       docnumber::dayPrefixSql(QStringLiteral("jxc_djh_floor.gl_djh")) +
-       QStringLiteral(" and (f.gl_djh>jxc_djh_floor.gl_djh or (f.gl_djh=jxc_djh_floor.gl_djh and f.id>jxc_djh_floor.id)))"));
+  // One floor per prefix and day stays, the highest (of two equal ones the later row).  The
+  // table only grows, a row per kind and settled day: the rows below the highest are ranked
+  // in one pass, not each compared with every other row of its day.
+  exec(QStringLiteral("delete from jxc_djh_floor where id in (select r.id from (select id,row_number() over (partition by ") +
+       docnumber::dayPrefixSql(QStringLiteral("gl_djh")) +
+       QStringLiteral(" order by gl_djh desc,id desc) as n from jxc_djh_floor where gl_djh is not null) r where r.n>1)"));
 }
 
 }  // namespace

@@ -154,6 +154,10 @@ QString summaryText(const ImportCounts& c) {
       .arg(c.cancelled);
 }
 
+namespace {
+constexpr int kRowsForStatistics = 1000;  // an import of fewer rows leaves them as they are
+}  // namespace
+
 void walkRowsAtomically(int count, const std::function<RowOutcome(int)>& importRow,
                         const std::function<void(int, const RowOutcome&)>& record, const std::function<void()>& chunkStart,
                         int rowsPerCommit) {
@@ -188,6 +192,8 @@ void walkRowsAtomically(int count, const std::function<RowOutcome(int)>& importR
     }
     chunk.commit();
   }
+  // An import may add many times the rows the planner's statistics were taken over.
+  if (count >= kRowsForStatistics) conn.refreshPlannerStatistics();
 }
 
 ImportCounts walkStagedRows(const QString& op, std::vector<StagedRow>& rows,

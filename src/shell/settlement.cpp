@@ -80,6 +80,8 @@ void settleInOneTransaction(const QString& date, const QString& runDay, const QD
   if (!refusal.isEmpty()) throw SqlError(refusal);
   rules::settle(date, runDay);
   tx.commit();
+  // The settlement removed most of the rows the planner's statistics describe.
+  books::conn().refreshPlannerStatistics();
 }
 
 RunResult runSettlement(const QString& date, const QDateTime& at) {

@@ -280,6 +280,31 @@ TEST_P(LedgerViews, DetailCountsAWriteOffOnceSoItsRowsAddUpToTheClosing) {
   }
 }
 
+// What a sale settled beyond its goods lines is its ledger row less the lines of its own
+// number, partner and goods kinds (sales and returns): a line of the number under another
+// partner or of another kind is not its own.
+TEST_P(LedgerViews, DetailSettlesADocumentAgainstItsOwnGoodsLines) {
+  dm().execSql(
+      "insert into jxc_ysyfk (gl_djh,k_rq,k_ghskh,k_type,k_djlx,k_djtxt,k_fkfs,k_yfje,k_sfje,k_yhje,k_qcje,k_ljje,k_flag,"
+      "k_note,u_sn,a_name) values ('XS23050210001','2023-05-02 10:00','200001','kh','XS','销售','',50,0,0,0,50,1,'',"
+      "'100001','测试员')");
+  struct Line {
+    const char* flag;
+    const char* partner;
+    double amount;
+  };
+  const Line lines[] = {{"xs", "200001", 30}, {"xt", "200001", -4}, {"xs", "200002", 7}, {"cj", "200001", 5}};
+  for (const Line& l : lines)
+    dm().execSql("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,ghs_sn,gl_sl,gl_dj,gl_zje) values "
+                 "(?,'XS23050210001','2023-05-02','G0000001','100001',?,1,?,?)",
+                 {QString::fromLatin1(l.flag), QString::fromLatin1(l.partner), l.amount, l.amount});
+  const LedgerFilter f{.start = "2023-05-01", .end = "2023-05-31", .partner = "200001"};
+  QStringList seen;
+  for (const QVariantList& r : rowsOf(ledgerDetail(receivablesLedger(), f), {"djlx", "gl_zje"}))
+    seen << r[0].toString() + ":" + QString::number(r[1].toDouble());
+  EXPECT_TRUE(seen.contains("结算差额:24")) << seen.join(" ").toStdString();
+}
+
 TEST_P(LedgerViews, ReceiptAgainstOneDocumentOnlyWhileItOwes) {
   dm().execSql(
       "insert into jxc_lsxsd (gl_djh,kh_sn,ls_yfje,ls_sfje,ls_yhje,ls_hkje) values ('XS23040610001','200001',"

@@ -287,26 +287,27 @@ TEST_P(DboTest, UpgradeAddsWhatTheStampCallsFor) {
     bool addsSettlementDates = true;
   };
   const Case cases[] = {
-      {"", true, true, true, true, "2023-05-26"},           {"1900-01-01", true, true, true, true, "2023-05-26"},
-      {"2023-04-29", true, true, true, true, "2023-05-26"}, {"2023-04-30", false, true, true, true, "2023-05-26"},
-      {"2023-05-04", false, true, true, true, "2023-05-26"}, {"2023-05-05", false, false, true, true, "2023-05-26"},
-      {"2023-05-07", false, false, false, true, "2023-05-26"}, {"2023-05-08", false, false, false, true, "2023-05-26"},
-      {"2023-05-09", false, false, false, true, "2023-05-26"}, {"2023-05-10", false, false, false, true, "2023-05-26"},
-      {"2023-05-11", false, false, false, true, "2023-05-26"}, {"2023-05-12", false, false, false, true, "2023-05-26"},
-      {"2023-05-13", false, false, false, true, "2023-05-26"},
-      {"2023-05-14", false, false, false, false, "2023-05-26"},
-      {"2023-05-15", false, false, false, false, "2023-05-26"},
-      {"2023-05-16", false, false, false, false, "2023-05-26"},
-      {"2023-05-17", false, false, false, false, "2023-05-26"},
-      {"2023-05-18", false, false, false, false, "2023-05-26"},
-      {"2023-05-19", false, false, false, false, "2023-05-26"},
-      {"2023-05-20", false, false, false, false, "2023-05-26"},
-      {"2023-05-21", false, false, false, false, "2023-05-26"},
-      {"2023-05-22", false, false, false, false, "2023-05-26"},
-      {"2023-05-23", false, false, false, false, "2023-05-26"},
-      {"2023-05-24", false, false, false, false, "2023-05-26", false},
-      {"2023-05-25", false, false, false, false, "2023-05-26", false, false},
-      {"2023-05-26", false, false, false, false, "2023-05-26", false, false, false},
+      {"", true, true, true, true, "2023-05-27"},           {"1900-01-01", true, true, true, true, "2023-05-27"},
+      {"2023-04-29", true, true, true, true, "2023-05-27"}, {"2023-04-30", false, true, true, true, "2023-05-27"},
+      {"2023-05-04", false, true, true, true, "2023-05-27"}, {"2023-05-05", false, false, true, true, "2023-05-27"},
+      {"2023-05-07", false, false, false, true, "2023-05-27"}, {"2023-05-08", false, false, false, true, "2023-05-27"},
+      {"2023-05-09", false, false, false, true, "2023-05-27"}, {"2023-05-10", false, false, false, true, "2023-05-27"},
+      {"2023-05-11", false, false, false, true, "2023-05-27"}, {"2023-05-12", false, false, false, true, "2023-05-27"},
+      {"2023-05-13", false, false, false, true, "2023-05-27"},
+      {"2023-05-14", false, false, false, false, "2023-05-27"},
+      {"2023-05-15", false, false, false, false, "2023-05-27"},
+      {"2023-05-16", false, false, false, false, "2023-05-27"},
+      {"2023-05-17", false, false, false, false, "2023-05-27"},
+      {"2023-05-18", false, false, false, false, "2023-05-27"},
+      {"2023-05-19", false, false, false, false, "2023-05-27"},
+      {"2023-05-20", false, false, false, false, "2023-05-27"},
+      {"2023-05-21", false, false, false, false, "2023-05-27"},
+      {"2023-05-22", false, false, false, false, "2023-05-27"},
+      {"2023-05-23", false, false, false, false, "2023-05-27"},
+      {"2023-05-24", false, false, false, false, "2023-05-27", false},
+      {"2023-05-25", false, false, false, false, "2023-05-27", false, false},
+      {"2023-05-26", false, false, false, false, "2023-05-27", false, false, false},
+      {"2023-05-27", false, false, false, false, "2023-05-27", false, false, false},
       {"2024-01-01", false, false, false, false, "2024-01-01", false, false, false},
   };
   for (const Case& c : cases) {
@@ -534,7 +535,8 @@ TEST_P(DboTest, UpgradeIndexesTransfersByNumber) {
 }
 
 // A set of an earlier level gets the indexes of the levels after it: the barcode indexes,
-// the sales orders' lookups, the department and production documents' by number.
+// the sales orders' lookups, the department and production documents' by number, the
+// lookups of a check and a cancel by the number a row names.
 TEST_P(DboTest, UpgradeIndexesBarcodesAndSalesOrders) {
   const QString probe = isPostgres()
                             ? QStringLiteral("select count(*) from pg_indexes where schemaname=current_schema() and indexname=?")
@@ -553,7 +555,9 @@ TEST_P(DboTest, UpgradeIndexesBarcodesAndSalesOrders) {
                                         "ix_khjh_djh", "ix_khjhsp_djh", "ix_xshhd_djh", "ix_xshhsp_djh", "ix_plan_djh",
                                         "ix_planlb_djh", "ix_planpl_djh", "ix_wfjgd_djh", "ix_wfshd_djh", "ix_wftzd_djh",
                                         "ix_wftzdpl_djh"}},
-                        {"2023-05-20", {"ix_posxssp_djh", "ix_lsxssptemp_djh", "ix_posthsp_djh"}}};
+                        {"2023-05-20", {"ix_posxssp_djh", "ix_lsxssptemp_djh", "ix_posthsp_djh"}},
+                        {"2023-05-26", {"ix_cklist_djh2", "ix_ysyfk_djh2", "ix_ysyfk_dj_djh2", "ix_fpdjb_djh",
+                                        "ix_goodslist_purchase"}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stamp);
     for (const char* name : c.names) dm().execSql(QStringLiteral("drop index ") + QLatin1String(name));
@@ -583,6 +587,8 @@ TEST_P(DboTest, UpgradeReplacesAnEarlierLevelsIndex) {
        "create index ix_cklist_goods on jxc_cklist (g_sn,ck_sn,gl_kdrq,id)"},
       {"2023-05-22", {"ix_rklist_left", "ix_rklist_below"}, "ix_rklist_open",
        "create index ix_rklist_open on jxc_rklist (g_sn,ck_sn,gl_kdrq,id) where gl_sysl>0"},
+      {"2023-05-26", {"ix_goodslist_partner_flag"}, "ix_goodslist_partner",
+       "create index ix_goodslist_partner on jxc_goodslist (ghs_sn)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stamp);

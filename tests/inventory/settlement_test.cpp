@@ -558,6 +558,39 @@ TEST_P(Settlement, SettledNumbersAreNeverHandedOutAgain) {
   EXPECT_EQ(nextDocNumberForDate("jxc_lsxsd", "gl_djh", "XS", "2023-06-01"), QStringLiteral("XS23060110004"));
 }
 
+// The floors earlier settlements left keep, of each prefix and day, the highest number, of
+// two equal ones the later row; rows of other days, numbers too short to carry a day and rows
+// without a number are left alone; and the settlement's own floors join them.
+TEST_P(Settlement, EarlierFloorsKeepTheHighestOfEachPrefixAndDay) {
+  receiveAndSell(0);
+  struct Floor {
+    const char* number;  // nullptr: a row without a number
+    bool stays;
+  };
+  const Floor floors[] = {
+      {"XS22010110003", false}, {"XS22010110007", true},  {"XS22010110005", false}, {"XS22010210001", true},
+      {"CJ22010110002", true},  {"CJ22010210004", false}, {"CJ22010210004", true},  {"XS1", false},
+      {"XS1", true},            {"XS2", true},            {nullptr, true},          {nullptr, true},
+  };
+  for (const Floor& f : floors)
+    dm().execSql("insert into jxc_djh_floor (gl_djh) values (?)",
+                 {f.number ? QVariant(QString::fromLatin1(f.number)) : QVariant(QMetaType::fromType<QString>())});
+  const books::Rows seeded = books::select("select id from jxc_djh_floor order by id");
+  ASSERT_EQ(seeded.size(), std::size(floors));
+  QStringList staying;
+  for (size_t i = 0; i < std::size(floors); ++i)
+    if (floors[i].stays) staying << seeded.str(static_cast<int>(i), 0);
+
+  settleNow();
+
+  QStringList left;
+  const books::Rows r = books::select("select id from jxc_djh_floor where id<=? order by id", {seeded.str(seeded.size() - 1, 0)});
+  for (int i = 0; i < r.size(); ++i) left << r.str(i, 0);
+  EXPECT_EQ(left, staying);
+  // The settled receipt's and sale's days have their floors beside them.
+  EXPECT_EQ(count("select count(*) from jxc_djh_floor where gl_djh like 'CJ23%' or gl_djh like 'XS23%'"), 2);
+}
+
 // An unchecked return dated after the settlement of a sale up to it is listed before the
 // settlement; afterwards its check is refused with the settled sale's number, nothing is
 // written, and it can still be deleted.
