@@ -42,13 +42,12 @@ bool cashAccountExists(const QString& name);
 // is refused with the closing-date message.
 QString addCashAccount(const CashAccountEntry& entry);
 // Modifies the account `id`: type, name, note, and the opening amount only while the
-// account has no business.  Once a settlement carried the account its journal stays as the
-// settlement left it (no opening row is made again, no balance moves); a new name still
-// follows into every row.  A new name follows, in the same transaction, into every row
-// that names the account: the journal, the expense and income rows, the receipts and
-// payments and the partner ledger, and the documents of every kind in any state (a checked
-// one cancelled and checked again posts into the renamed account); the running balances are
-// recomputed from the opening date.
+// account has no business; once a settlement carried the account its journal stays as the
+// settlement left it (no opening row is made again, no balance moves).  A new name follows,
+// in the same transaction, into every row that names the account: the journal, the expense
+// and income rows, the receipts and payments and the partner ledger, and the documents of
+// every kind in any state (a checked one cancelled and checked again posts into the renamed
+// account); the running balances are recomputed from the opening date.
 QString modifyCashAccount(qlonglong id, const CashAccountEntry& entry);
 // Refusal of the modify button ("现金" cannot be modified), "" otherwise.
 QString cashAccountModifyRefusal(const QString& name);

@@ -354,7 +354,8 @@ LedgerRecomputeResult recomputeLedger(const LedgerRecompute& recompute) {
     result = {};
     const QString start = openFrom(recompute.startDate);
     result.openingRowsRemoved =
-        exec(QStringLiteral("delete from jxc_goodslist where (ghs_name=? or ghs_name=?) and gl_flag='qc' and gl_kdrq>=?"),
+        exec(QStringLiteral("delete from jxc_goodslist where (ghs_name=? or ghs_name=?) and gl_flag='qc' and "
+                            "gl_kdrq>=?"),
              {QStringLiteral("期初结转"), QStringLiteral("库存同步"), openFrom(QStringLiteral("0000-00-00"))});
 
     const bool one = !repairAllWarehouses(recompute.warehouse);
