@@ -8,8 +8,10 @@
 #include "core/balances.h"
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
+#include "core/closedbooks.h"
 #include "core/documentkinds.h"
 #include "core/errors.h"
+#include "core/lastledger.h"
 #include "core/numbering.h"
 #include "core/oplog.h"
 #include "core/rounding.h"
@@ -66,6 +68,15 @@ std::pair<qlonglong, QString> openingRow(const QString& name, const QString& not
   const Rows made = select(QStringLiteral("select id,xj_rq from jxc_xjyh where xj_kmmc=? and xj_dlx=? order by id"),
                            {name, yhU8(kCashOpeningKind)});
   return {made.integer(0, 0), made.str(0, 1)};
+}
+
+// A settlement carried the account: a row of it is dated on or before the closing date.  Its
+// opening then lies in the closed period, folded into the carried balance with everything
+// else up to that date, so no opening row is made or changed any more.
+bool openingCarried(const QString& name) {
+  const QString closed = books::closing::closingDate();
+  return !closed.isEmpty() &&
+         exists(QStringLiteral("select id from jxc_xjyh where xj_kmmc=? and xj_rq<=?"), {name, books::endOfDay(closed)});
 }
 
 // Another account holds the name or the type: compared without case, as the journal's
@@ -157,7 +168,8 @@ QString cashOpeningDateFor(const QString& name) {
 }
 
 QString addCashAccount(const CashAccountEntry& e) {
-  const QString refusal = yhEntryRefusal(e);
+  QString refusal = yhEntryRefusal(e);
+  if (refusal.isEmpty()) refusal = books::closing::closedRefusal(e.date, books::closing::Action::Save);
   if (!refusal.isEmpty()) return refusal;
   const QString name = e.name.trimmed(), type = e.type.trimmed();
   return yhInOneTransaction([&] {
@@ -186,17 +198,23 @@ QString modifyCashAccount(qlonglong id, const CashAccountEntry& e) {
     if (!builtIn.isEmpty()) throw CoreError(builtIn);
     if (yhDuplicate(name, type, id))
       throw CoreError(QStringLiteral("账户名称或账户类型不能重复！"));
-    const bool withAmount = !cashAccountHasBusiness(old.name);
+    // A carried account keeps its journal as the settlement left it: the edit moves no figure.
+    const bool carried = openingCarried(old.name);
+    const bool withAmount = !carried && !cashAccountHasBusiness(old.name);
     const QString newName = sanitizeName(name), note = sanitizeName(e.note.trimmed());
     exec(QStringLiteral("update jxc_yhzh set yh_type=?,yh_name=?,yh_note=?") +
              (withAmount ? QStringLiteral(",yh_zje=?") : QString()) + QStringLiteral(" where id=?"),
          withAmount ? QVariantList{sanitizeName(type), newName, note, round8(e.amount), id}
                     : QVariantList{sanitizeName(type), newName, note, id});
-    const auto [rowId, date] = openingRow(old.name, old.note, withAmount ? e.amount : old.amount);
-    exec(QStringLiteral("update jxc_xjyh set xj_note=?,a_name=?") +
-             (withAmount ? QStringLiteral(",xj_je=?") : QString()) + QStringLiteral(" where id=?"),
-         withAmount ? QVariantList{note, operatorName(), round8(e.amount), rowId}
-                    : QVariantList{note, operatorName(), rowId});
+    QString date;
+    if (!carried) {
+      const auto [rowId, openingDate] = openingRow(old.name, old.note, withAmount ? e.amount : old.amount);
+      exec(QStringLiteral("update jxc_xjyh set xj_note=?,a_name=?") +
+               (withAmount ? QStringLiteral(",xj_je=?") : QString()) + QStringLiteral(" where id=?"),
+           withAmount ? QVariantList{note, operatorName(), round8(e.amount), rowId}
+                      : QVariantList{note, operatorName(), rowId});
+      date = openingDate;
+    }
     if (newName != old.name) {
       // Every row that names the account follows it, in this one transaction: the journal,
       // expense and income rows, the receipts and payments and the partner ledger rows that
@@ -229,10 +247,16 @@ QString deleteCashAccount(qlonglong id) {
   });
 }
 
+QString cashOpeningRefusal(const QString& name) {
+  if (!openingCarried(name)) return {};
+  return books::closing::closedRefusal(books::closing::closingDate(), books::closing::Action::Save);
+}
+
 QString setCashOpeningAmount(qlonglong id, double amount) {
   return yhInOneTransaction([&] {
     const YhzhRow a = readYhzh(id);
     if (!a.found) throw CoreError(QStringLiteral("该银行账户已不存在！"));
+    if (const QString closed = cashOpeningRefusal(a.name); !closed.isEmpty()) throw CoreError(closed);
     exec(QStringLiteral("update jxc_yhzh set yh_zje=? where id=?"), {round8(amount), id});
     const auto [rowId, date] = openingRow(a.name, a.note, amount);
     exec(QStringLiteral("update jxc_xjyh set xj_je=? where id=?"), {round8(amount), rowId});

@@ -38,14 +38,16 @@ bool cashAccountHasBusiness(const QString& name);
 // blank name names none.
 bool cashAccountExists(const QString& name);
 
-// Adds the account and its opening row.
+// Adds the account and its opening row; an opening date on or before the books' closing date
+// is refused with the closing-date message.
 QString addCashAccount(const CashAccountEntry& entry);
 // Modifies the account `id`: type, name, note, and the opening amount only while the
-// account has no business.  A new name follows, in the same transaction, into every row
-// that names the account: the journal, the expense and income rows, the receipts and
-// payments and the partner ledger, and the documents of every kind in any state (a checked
-// one cancelled and checked again posts into the renamed account); the running balances are
-// recomputed from the opening date.
+// account has no business; once a settlement carried the account its journal stays as the
+// settlement left it (no opening row is made again, no balance moves).  A new name follows,
+// in the same transaction, into every row that names the account: the journal, the expense
+// and income rows, the receipts and payments and the partner ledger, and the documents of
+// every kind in any state (a checked one cancelled and checked again posts into the renamed
+// account); the running balances are recomputed from the opening date.
 QString modifyCashAccount(qlonglong id, const CashAccountEntry& entry);
 // Refusal of the modify button ("现金" cannot be modified), "" otherwise.
 QString cashAccountModifyRefusal(const QString& name);
@@ -54,7 +56,11 @@ QString cashAccountModifyRefusal(const QString& name);
 // check would post into it.
 QString cashAccountDeleteRefusal(const QString& name);
 QString deleteCashAccount(qlonglong id);
-// Sets the opening amount and recomputes the account from its opening date.
+// The opening amount of an account a settlement carried (a row of it dated on or before the
+// closing date) is closed: the closing-date message; "" otherwise.
+QString cashOpeningRefusal(const QString& name);
+// Sets the opening amount and recomputes the account from its opening date; refused with
+// cashOpeningRefusal.
 QString setCashOpeningAmount(qlonglong id, double amount);
 
 // The opening date a missing opening row is made with: the earliest date of the account's

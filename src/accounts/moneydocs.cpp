@@ -335,15 +335,16 @@ docs::ActionResult checkMoneyDocument(const MoneySide& side, const QString& numb
   const MoneyRow m = readMoneyRow(side, number);
   if (!m.found) return outcome(Status::NoLines);
   if (m.checked) return outcome(Status::AlreadyChecked);
-  if (const QString closed = books::closing::closedRefusal(m.date, books::closing::Action::Check); !closed.isEmpty())
-    return outcome(Status::Refused, closed);
   if (side.money()) {
-    // No money row on an account that no longer exists.
+    // No money row on an account that no longer exists.  The core's check refuses a closed
+    // date, as for every other kind.
     if (!cashAccountExists(m.account)) return outcome(Status::Refused, moneyU8(side.noAccount));
     docs::ActionResult r = side.coreCheck(number);
     if (r.posted()) tx.commit();
     return r;
   }
+  if (const QString closed = books::closing::closedRefusal(m.date, books::closing::Action::Check); !closed.isEmpty())
+    return outcome(Status::Refused, closed);
   try {
     postPartnerDocument(side, number, m);
   } catch (const CoreError& err) {

@@ -2,6 +2,7 @@
 
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
+#include "core/closedbooks.h"
 #include "core/postingrows.h"
 #include "core/rounding.h"
 #include "db/database.h"
@@ -48,6 +49,7 @@ void postMoney(const QString& number, const Side& side) {
                               number, QStringLiteral("经手人或") + u(side.partnerWord));
   const QString partner = h.str(0, QStringLiteral("k_ghskh"));
   const QString date = h.str(0, QStringLiteral("k_rq"));
+  books::closing::refuseClosed(date, books::closing::Action::Check);
   const QString enteredBy = h.str(0, QStringLiteral("a_name"));
   const QString handler = h.str(0, QStringLiteral("u_sn"));
   const QString account = h.str(0, QStringLiteral("k_fkfs"));

@@ -319,7 +319,8 @@ std::vector<SummaryRow> summaryRows(const QString& date) {
 }
 
 bool settledBefore(const QString& date) {
-  return books::exists(QStringLiteral("select 1 from jxc_nj where nj_year>=?"), {date.left(10)});
+  // The kept closing dates: the summary rows may have been deleted, or never written.
+  return books::closing::settledUpTo(date);
 }
 
 std::vector<UnfinishedKind> unfinishedWork(const QString& date) {

@@ -2,6 +2,7 @@
 
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
+#include "core/closedbooks.h"
 #include "core/errors.h"
 #include "core/goodsledger.h"
 #include "core/lookups.h"
@@ -31,6 +32,11 @@ void repairTransaction(Body&& body) {
     tx.commit();
   });
 }
+
+// The first day a repair may rewrite from `day` on: the day itself, or the day after the books'
+// closing date when it is on or before it; the rows of the settled books stay as they are
+// (the walk from the day after passes over a carry row, taking it as it stands).
+QString openFrom(const QString& day) { return books::closing::proposedEntryDate(day); }
 
 bool repairAllWarehouses(const QString& warehouse) { return warehouse.isEmpty() || warehouse == QLatin1String("-1"); }
 
@@ -255,8 +261,23 @@ void repairSetStock(const StockCheckRow& row, const QString& columns, const QVar
 
 // ---- average cost
 
+namespace {
+// The rows the edit rewrites are the goods' last ledger rows in the warehouse or in each
+// warehouse: one dated on or before the closing date (a carry row, while no document has
+// posted after it) belongs to the settled books.
+QString averageCostClosedRefusal(const AverageCostEdit& edit) {
+  const bool all = repairAllWarehouses(edit.warehouse);
+  const QString lastDate = scalar(
+      QStringLiteral("select min(d) from (select max(gl_kdrq) as d from jxc_goodslist where g_sn=?") +
+          (all ? QString() : QStringLiteral(" and ck_sn=?")) + QStringLiteral(" group by ck_sn) l"),
+      all ? QVariantList{edit.goods} : QVariantList{edit.goods, edit.warehouse});
+  return books::closing::closedRefusal(lastDate, books::closing::Action::Change);
+}
+}  // namespace
+
 QString averageCostRefusal(const AverageCostEdit& edit) {
-  return edit.cost < 0 ? QStringLiteral("商品均价不能为负数！") : QString();
+  if (edit.cost < 0) return QStringLiteral("商品均价不能为负数！");
+  return averageCostClosedRefusal(edit);
 }
 
 namespace {
@@ -265,6 +286,7 @@ QString repairValueAt() { return sqlRound(QStringLiteral("coalesce(kc_zsl,0)*?")
 }  // namespace
 
 void setGoodsAverageCost(const AverageCostEdit& edit) {
+  if (const QString closed = averageCostClosedRefusal(edit); !closed.isEmpty()) throw CoreError(closed);
   if (!averageCostRefusal(edit).isEmpty()) return;
   const double cost = round8(edit.cost);
   repairTransaction([&] {
@@ -303,9 +325,10 @@ OutboundCostResult syncOutboundCost(const OutboundCostSync& sync) {
   OutboundCostResult result;
   repairTransaction([&] {
     result = {};
+    const QString start = openFrom(sync.startDate);
     QString sql = QStringLiteral("select distinct g_sn,ck_sn from jxc_goodslist where g_sn<>? and gl_kdrq>=? and ") +
                   outboundFlags();
-    QVariantList params{books::kBalancingGoods, sync.startDate};
+    QVariantList params{books::kBalancingGoods, start};
     if (!repairAllWarehouses(sync.warehouse)) {
       sql += QStringLiteral(" and ck_sn=?");
       params << sync.warehouse;
@@ -313,7 +336,7 @@ OutboundCostResult syncOutboundCost(const OutboundCostSync& sync) {
     const Rows pairs = select(sql + QStringLiteral(" order by g_sn,ck_sn"), params);
     QStringList returns;
     for (int i = 0; i < pairs.size(); ++i) {
-      result.rowsRepriced += syncOutboundPair(pairs.str(i, 0), pairs.str(i, 1), sync.startDate, sync.documents, returns);
+      result.rowsRepriced += syncOutboundPair(pairs.str(i, 0), pairs.str(i, 1), start, sync.documents, returns);
       ++result.pairs;
     }
     // A purchase return's difference is its own, over all its lines: booked once all of them
@@ -329,9 +352,11 @@ LedgerRecomputeResult recomputeLedger(const LedgerRecompute& recompute) {
   LedgerRecomputeResult result;
   repairTransaction([&] {
     result = {};
+    const QString start = openFrom(recompute.startDate);
     result.openingRowsRemoved =
-        exec(QStringLiteral("delete from jxc_goodslist where (ghs_name=? or ghs_name=?) and gl_flag='qc'"),
-             {QStringLiteral("期初结转"), QStringLiteral("库存同步")});
+        exec(QStringLiteral("delete from jxc_goodslist where (ghs_name=? or ghs_name=?) and gl_flag='qc' and "
+                            "gl_kdrq>=?"),
+             {QStringLiteral("期初结转"), QStringLiteral("库存同步"), openFrom(QStringLiteral("0000-00-00"))});
 
     const bool one = !repairAllWarehouses(recompute.warehouse);
     const QString inWarehouse = one ? QStringLiteral(" and ck_sn=?") : QString();
@@ -348,7 +373,7 @@ LedgerRecomputeResult recomputeLedger(const LedgerRecompute& recompute) {
                {duplicates.str(i, 0), duplicates.str(i, 1), duplicates.integer(i, 2)});
 
     // Re-walk every goods and warehouse from its first row on or after the start date.
-    QVariantList walkParams{recompute.startDate, books::kBalancingGoods};
+    QVariantList walkParams{start, books::kBalancingGoods};
     walkParams += warehouseParam;
     const Rows starts = select(
         QStringLiteral("select k.g_sn,k.ck_sn,(select id from jxc_goodslist l where l.g_sn=k.g_sn and l.ck_sn=k.ck_sn "
@@ -390,9 +415,14 @@ QList<StockSyncChoice> stockSyncWays() {
           {QStringLiteral("用当前库存数量替换结存数量"), W::StockIntoLedger}};
 }
 
+QString stockSyncRefusal() {
+  return books::closing::closedRefusal(platform::clock::todayText(), books::closing::Action::Save);
+}
+
 StockSyncResult syncStock(StockSyncWay way, const QList<StockCheckRow>& rows) {
   StockSyncResult result;
   repairTransaction([&] {
+    if (const QString closed = stockSyncRefusal(); !closed.isEmpty()) throw CoreError(closed);
     result = {};
     for (const StockCheckRow& row : rows) {
       bool totals = false;

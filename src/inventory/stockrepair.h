@@ -18,7 +18,9 @@ struct AverageCostEdit {
   double cost = 0;    // the new average cost
 };
 
-// "商品均价不能为负数！" for a negative cost; "" when the edit may run.
+// "商品均价不能为负数！" for a negative cost; the closing-date message ("…不能修改！") when a row
+// the edit would rewrite is dated on or before the books' closing date (for a goods whose last
+// row is its carry row, until a document posts after it); "" when the edit may run.
 QString averageCostRefusal(const AverageCostEdit& edit);
 
 // Writes the cost into the stock rows of the warehouse (or of every warehouse), with their
@@ -28,7 +30,7 @@ QString averageCostRefusal(const AverageCostEdit& edit);
 // goods' average cost: the cost itself for every warehouse, else the book-stock-weighted
 // average over the warehouses when it is not 0.  Earlier ledger rows and documents stay; a
 // later walk from an earlier date (a back-dated document, a cancel) reckons the average anew
-// from the rows.
+// from the rows.  A closed row refuses the edit as a whole (CoreError, nothing written).
 void setGoodsAverageCost(const AverageCostEdit& edit);
 
 // ---- Outbound cost price sync ("出库成本价同步")
@@ -86,7 +88,8 @@ struct LedgerRecomputeResult {
 // the start date on (recalcMovingAverage from its first such row); sets each goods' total
 // stock to the sum of its stock rows; sets each stock row's sold quantity to the sum of its
 // xs and xt ledger rows.  Opening rows of the stock sync ("同步") and of the data settlement
-// ("数据结算结转") stay.
+// ("数据结算结转") stay, and so does every row dated on or before the books' closing date: a
+// start date on or before it starts the day after it.
 LedgerRecomputeResult recomputeLedger(const LedgerRecompute& recompute);
 
 // ---- Stock sync ("库存同步")
@@ -132,7 +135,9 @@ struct StockSyncResult {
 // Applies the way to every row, with the figures as loaded.  An opening row (partner "同步",
 // note "库存同步", dated today at today's cost price) is appended for a difference that is
 // not 0 at 8 decimals; its running quantity is the book stock.  A goods whose stock row
-// changed gets its total stock recomputed over all warehouses.
+// changed gets its total stock recomputed over all warehouses.  While today is on or before
+// the books' closing date the sync is refused as a whole (CoreError with stockSyncRefusal).
+QString stockSyncRefusal();
 StockSyncResult syncStock(StockSyncWay way, const QList<StockCheckRow>& rows);
 
 }  // namespace inventory

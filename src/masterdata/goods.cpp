@@ -13,6 +13,7 @@
 #include "db/datamodule.h"
 #include "db/pycomm.h"
 #include "db/schema.h"
+#include "inventory/settlement.h"
 #include "masterdata/pictures.h"
 #include "platform/clock.h"
 
@@ -234,9 +235,28 @@ const QList<GoodsReference>& goodsReferences() {
   return references;
 }
 
-// The number of the first document that names the goods (see goodsReferences).
+// A data settlement carried the goods' stock: a carry row, or a batch standing in a warehouse
+// a carry row closed, holds pieces or value.  The carry row is an opening row by its code, but
+// what it holds is the settled books' and no document is left to name it.
+bool carriedBySettlement(const QString& code) {
+  return anyRow(QStringLiteral("select 1 from jxc_goodslist where g_sn=? and gl_flag='qc' and ghs_name=? and "
+                               "(coalesce(gl_sl,0)<>0 or coalesce(gl_zje,0)<>0) union all "
+                               "select 1 from jxc_rklist r where r.g_sn=? and (coalesce(r.gl_sysl,0)<>0 or "
+                               "coalesce(r.gl_zje,0)<>0) and exists(select 1 from jxc_goodslist c where c.g_sn=r.g_sn "
+                               "and c.ck_sn=r.ck_sn and c.gl_flag='qc' and c.ghs_name=?)"),
+                {code, inventory::settlement::kCarryForward, code, inventory::settlement::kCarryForward});
+}
+
+// The number of the first document that names the goods (see goodsReferences), or, before
+// the ledger tables (whose rows a settlement may have left naming documents it deleted), the
+// settlement's mark when it carried the goods' stock.
 std::optional<QString> businessNumber(const QString& code) {
+  bool carryChecked = false;
   for (const GoodsReference& r : goodsReferences()) {
+    if (r.ledger && !carryChecked) {
+      carryChecked = true;
+      if (carriedBySettlement(code)) return inventory::settlement::kCarryForward;
+    }
     Query q(&dm().ADOConn);
     q.setSql(QStringLiteral("select gl_djh from ") + r.table + QStringLiteral(" where ") + r.column + QStringLiteral("=?") +
                  (r.ledger ? QStringLiteral(" and coalesce(gl_flag,'')<>'qc'") : QString()) +

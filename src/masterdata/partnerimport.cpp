@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include "core/bookssql.h"
+#include "core/closedbooks.h"
 #include "core/numbering.h"
 #include "core/rounding.h"
 #include "db/pycomm.h"
@@ -101,6 +102,9 @@ imports::ImportCounts importPartners(Kind kind, const QString& op, const imports
     if (!amountText.isEmpty() && !platform::readNumber(amountText, &amount))
       return RowOutcome::refused(QStringLiteral("导入失败,") + k.amountCaption + QStringLiteral("必须为数字!"));
     amount = round8(amount);
+    const bool opening = !amountText.isEmpty() && amountText != QStringLiteral("0");
+    if (opening)
+      if (const QString closed = partners::openingClosedRefusal(); !closed.isEmpty()) return RowOutcome::refused(closed);
 
     QStringList columns = {codeColumn,          nameColumn,          importField(kind, "jm"),     importField(kind, "lxr"),
                            importField(kind, "tele"), importField(kind, "address"), importField(kind, "note"), importField(kind, "lwje"),
@@ -145,7 +149,7 @@ imports::ImportCounts importPartners(Kind kind, const QString& op, const imports
     books::exec(QStringLiteral("insert into ") + k.table + QStringLiteral(" (") + columns.join(QLatin1Char(',')) +
                     QStringLiteral(") values (") + QStringLiteral("?,").repeated(values.size()).chopped(1) + QLatin1Char(')'),
                 values);
-    if (!amountText.isEmpty() && amountText != QStringLiteral("0"))
+    if (opening)
       partners::replaceOpeningDocument(kind, sn, amount, k.openingNote);
     if (kind == Kind::Supplier && !typeName.isEmpty() &&
         !books::exists(QStringLiteral("select 1 from jxc_ghstype where gt_name=?"), {typeName}))

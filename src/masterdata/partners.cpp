@@ -1,5 +1,6 @@
 #include "masterdata/partners.h"
 
+#include "core/closedbooks.h"
 #include "core/loginstate.h"
 #include "core/lookups.h"
 #include "core/numbering.h"
@@ -147,6 +148,7 @@ Written written(Kind kind, const PartnerEntry& e, const Stored& s, const QString
 void writeOpening(Kind kind, const QString& sn, double amount, const QString& note = {}) {
   const KindInfo& k = info(kind);
   const QString day = today();
+  books::closing::refuseClosed(day, books::closing::Action::Save);
   // The number is free in both tables: the ledger holds the approved copies, the documents
   // table also the pending ones.
   const QString inLedger = nextDocNumberForDate(QStringLiteral("jxc_ysyfk"), QStringLiteral("gl_djh"), k.docPrefix, day);
@@ -268,6 +270,9 @@ SaveResult addPartner(Kind kind, const PartnerEntry& entry) {
     const QString refusal = validate(kind, entry, s);
     if (!refusal.isEmpty()) return SaveResult::refused(refusal);
     if (kind == Kind::Customer && levelName(type).isEmpty()) return SaveResult::refused(QStringLiteral("客户类型必须选择！"));
+    // The opening document is dated today: a closed today takes none.
+    if (opening != 0)
+      if (const QString closed = openingClosedRefusal(); !closed.isEmpty()) return SaveResult::refused(closed);
     clearDefaults(kind, entry);
     const KindInfo& k = info(kind);
     const QString sn = nextMasterCode(k.table, col(kind, "sn"));
@@ -288,6 +293,8 @@ SaveResult addPartner(Kind kind, const PartnerEntry& entry) {
     return {{}, sn};
   });
 }
+
+QString openingClosedRefusal() { return books::closing::closedRefusal(today(), books::closing::Action::Save); }
 
 void replaceOpeningDocument(Kind kind, const QString& sn, double amount, const QString& note) {
   deleteOpeningRows(kind, sn);

@@ -82,6 +82,10 @@ SaveResult modifyPartner(Kind kind, const QString& sn, const PartnerEntry& entry
 
 // Inside the caller's transaction: the partner's opening rows replaced by an approved opening
 // document of `amount` with the remark `note`, and its ledger copy.
+// The opening document is dated today: the closing-date message while today is on or before
+// the books' closing date, "" otherwise.  addPartner refuses an opening amount with it, and
+// writing an opening document raises it.
+QString openingClosedRefusal();
 void replaceOpeningDocument(Kind kind, const QString& sn, double amount, const QString& note);
 
 // True while the latest ledger row of the partner is its opening row: the modify dialog

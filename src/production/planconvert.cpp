@@ -4,6 +4,7 @@
 #include "core/bookssql.h"
 #include "core/lookups.h"
 #include "documents/draftlines.h"
+#include "core/closedbooks.h"
 #include "platform/clock.h"
 #include "purchasing/receipts.h"
 
@@ -83,7 +84,13 @@ int deleteChosenStaged() {
 // ---------------------------------------------------------------------------
 // Conversion
 
+// The receipts are dated today: a closed today takes none.
+QString closedToday() {
+  return books::closing::closedRefusal(platform::clock::todayText(), books::closing::Action::Save);
+}
+
 QString conversionRefusal(const QString& supplierText) {
+  if (const QString closed = closedToday(); !closed.isEmpty()) return closed;
   if (supplierText.trimmed().isEmpty()) return kChooseSupplier;
   if (!exists(QStringLiteral("select id from jxc_planpltmp where pl_sele<>0 and ") + kOwnRows +
                   QStringLiteral(" limit 1"),
@@ -110,6 +117,10 @@ PlanConversion convertPlanMaterials(const QString& plan, const QString& supplier
 
   books::StatementScope scope;
   Transaction tx(books::conn());
+  if (const QString closed = closedToday(); !closed.isEmpty()) {
+    r.refusal = closed;
+    return r;
+  }
   const books::Rows warehouses =
       select(QStringLiteral("select distinct ck_sn from jxc_planpltmp where pl_sele<>0 and gl_djh=? and ") + kOwnRows +
                  kGoodsKnown + QStringLiteral(" order by ck_sn"),

@@ -9,7 +9,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "core/closedbooks.h"
 #include "core/loginstate.h"
+#include "db/bookstatements.h"
 #include "core/ui/combos.h"
 #include "core/ui/numberedit.h"
 #include "inventory/ui/kccx_cx.h"
@@ -152,6 +154,37 @@ TEST_P(RepairDialogs, AverageCostRefusesNegativeAndWritesWithF5) {
   QTest::keyClick(&d, Qt::Key_F5);
   EXPECT_EQ(d.result(), QDialog::Accepted);
   EXPECT_NEAR(num("select kc_cbj from jxc_kcsp where g_sn=?", {kA}), 6, 1e-8);
+}
+
+// Books closed on today: the stock sync (dated today) and the average cost edit (its last row is
+// closed) show the closing-date message instead of their question and change nothing.
+TEST_P(RepairDialogs, AClosedTodayRefusesTheSyncAndTheAverageBeforeAsking) {
+  const inventory::StockCheckRow row = dialogDiffering();
+  ASSERT_FALSE(HasFatalFailure());
+  {
+    Transaction tx(books::conn());
+    books::closing::recordClosingDate(QStringLiteral("2023-05-20"), QStringLiteral("2023-05-20"));
+    tx.commit();
+  }
+  const QString before = booksSnapshot();
+  {
+    TF_Kccx_Tb d({row});
+    ScriptedMessages messages;
+    messages.expectInfo("该日期已结算（结算日期：2023-05-20），不能保存！");
+    QTest::keyClick(&d, Qt::Key_F5);
+    EXPECT_TRUE(messages.allConsumed());
+    EXPECT_EQ(d.result(), QDialog::Rejected);
+  }
+  {
+    TF_Kccx_Jj d({.goodsCode = kA, .goodsName = "螺丝", .warehouseText = "主仓库", .warehouseKey = kMain, .currentCost = 5});
+    d.txjj->setValue(6);
+    ScriptedMessages messages;
+    messages.expectInfo("该日期已结算（结算日期：2023-05-20），不能修改！");
+    QTest::keyClick(&d, Qt::Key_F5);
+    EXPECT_TRUE(messages.allConsumed());
+    EXPECT_NE(d.result(), QDialog::Accepted);
+  }
+  EXPECT_EQ(booksSnapshot(), before);
 }
 
 TEST_P(RepairDialogs, CostSyncAndRecomputeAskFirstAndReport) {

@@ -798,6 +798,11 @@ TEST_P(Settlement, EdgesOfTheDate) {
   const books::Rows r = books::select("select nj_xm from jxc_nj order by id");
   for (int i = 0; i < r.size(); ++i) items << r.str(i, 0);
   EXPECT_EQ(items, (QStringList{"采购进货单", "商品销售单", "出库批次表"}));
+  // The question reads the kept closing date, not the summary rows, which may be deleted.
+  books::exec("delete from jxc_nj");
+  EXPECT_TRUE(rules::settledBefore(kEnd));
+  EXPECT_TRUE(rules::settledBefore("2023-06-30"));
+  EXPECT_FALSE(rules::settledBefore("2024-01-01"));
 }
 
 TEST_P(Settlement, UnfinishedWorkIsListedByKindWithCountAndFirstNumber) {

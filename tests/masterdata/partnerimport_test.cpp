@@ -3,6 +3,9 @@
 #include "importfixture.h"
 #include "masterdata/partnerimport.h"
 #include "support/books.h"
+#include "core/closedbooks.h"
+#include "db/bookstatements.h"
+#include "platform/clock.h"
 
 namespace {
 
@@ -123,6 +126,33 @@ TEST_P(PartnerImportTest, NamesAndCodesCarryAcrossChunks) {
   EXPECT_EQ(im::readStagedRows(op()).back().status, QStringLiteral("导入失败,供货商已经存在!"));
   EXPECT_EQ(rows(QStringLiteral("select count(distinct ghs_sn) from jxc_ghsxx")), n);  // with the built-in one
   EXPECT_EQ(value(QStringLiteral("select max(ghs_sn) from jxc_ghsxx")), QString::number(100001 + n - 1));
+}
+
+// The opening document is dated today: while today is on or before the closing date a row
+// with an opening amount is refused with the closing-date message and writes nothing; the
+// others are imported.
+TEST_P(PartnerImportTest, AnOpeningAmountOnAClosedTodayIsRefused) {
+  platform::clock::fix(QDateTime(QDate(2024, 3, 5), QTime(9, 30)));
+  {
+    Transaction tx(books::conn());
+    books::closing::recordClosingDate(QStringLiteral("2024-03-05"), QStringLiteral("2024-03-05"));
+    tx.commit();
+  }
+  const QString path = workbook(QStringLiteral("closed"), kCustomerTitles,
+                                {{"甲公司", "", "", "100", "", "", "", "", ""},
+                                 {"乙公司", "", "", "", "", "", "", "", ""},
+                                 {"丙公司", "", "", "0", "", "", "", "", ""}});
+  const Run r = run(Kind::Customer, path);
+  platform::clock::release();
+  EXPECT_EQ(r.counts.imported, 2);
+  const auto stored = im::readStagedRows(op());
+  ASSERT_EQ(stored.size(), 3);
+  EXPECT_EQ(stored[0].status, QStringLiteral("该日期已结算（结算日期：2024-03-05），不能保存！"));
+  EXPECT_EQ(stored[1].status, QStringLiteral("导入成功"));
+  EXPECT_EQ(stored[2].status, QStringLiteral("导入成功"));
+  EXPECT_EQ(rows(QStringLiteral("select count(*) from jxc_khxx where kh_name='甲公司'")), 0);
+  EXPECT_EQ(rows(QStringLiteral("select count(*) from jxc_ysyfk")), 0);
+  EXPECT_EQ(rows(QStringLiteral("select count(*) from jxc_ysyfk_dj")), 0);
 }
 
 VERINTO_ENGINES(PartnerImportTest);

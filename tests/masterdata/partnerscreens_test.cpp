@@ -7,7 +7,10 @@
 #include <QTreeWidget>
 #include <tuple>
 
+#include "core/closedbooks.h"
 #include "core/ui/numberedit.h"
+#include "db/bookstatements.h"
+#include "platform/clock.h"
 #include "documents/ui/dialoghooks.h"
 #include "masterdata/partners.h"
 #include "masterdata/ui/documenthooks.h"
@@ -119,6 +122,35 @@ TEST_P(PartnerScreensTest, TheCustomerDialogStoresTheCheckedSalesmenAndAsksAbout
     return int(QDialog::Rejected);
   });
   EXPECT_FALSE(masterdata::modifyPartnerDialog(pt::Kind::Customer, pick->code, nullptr));
+}
+
+// The books closed on today: a new customer with an opening receivable (its document would be
+// dated today) is refused with the closing-date message and nothing is written; the dialog
+// stays open with what was typed.
+TEST_P(PartnerScreensTest, AnOpeningAmountOnAClosedTodayIsRefused) {
+  platform::clock::fix(QDateTime(QDate(2024, 3, 5), QTime(9, 30)));
+  {
+    Transaction tx(books::conn());
+    books::closing::recordClosingDate(QStringLiteral("2024-03-05"), QStringLiteral("2024-03-05"));
+    tx.commit();
+  }
+  const int customers = rows(QStringLiteral("select count(*) from jxc_khxx"));
+  mdtest::ModalScript modal;
+  testing_support::ScriptedMessages boxes;
+  boxes.expectInfo(QStringLiteral("该日期已结算（结算日期：2024-03-05），不能保存！"));
+  modal.on(QStringLiteral("TF_Khgl_Add"), [&](QDialog* d) {
+    type(d, QStringLiteral("kh_name"), QStringLiteral("新客户"));
+    d->findChild<NumberEdit*>()->setValue(50);
+    save(d);
+    EXPECT_NE(d->result(), QDialog::Accepted);
+    return int(QDialog::Rejected);
+  });
+  EXPECT_FALSE(masterdata::addPartnerDialog(pt::Kind::Customer, nullptr));
+  platform::clock::release();
+  EXPECT_TRUE(boxes.allConsumed());
+  EXPECT_EQ(rows(QStringLiteral("select count(*) from jxc_khxx")), customers);
+  EXPECT_EQ(rows(QStringLiteral("select count(*) from jxc_ysyfk_dj")), 0);
+  EXPECT_EQ(rows(QStringLiteral("select count(*) from jxc_ysyfk")), 0);
 }
 
 TEST_P(PartnerScreensTest, TheListsShowAndDeleteTheirPartners) {

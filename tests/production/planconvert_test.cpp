@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "core/bookssql.h"
+#include "core/closedbooks.h"
 #include "core/docactions.h"
 #include "core/loginstate.h"
 #include "core/lookups.h"
 #include "documents/draftlines.h"
+#include "platform/clock.h"
 #include "production/planconvert.h"
 #include "purchasing/receiptqueries.h"
 #include "purchasing/receipts.h"
@@ -277,6 +279,34 @@ TEST_P(PlanConvert, TheReceiptsCheckLikeAnyOther) {
   ASSERT_EQ(list.size(), 3);
   EXPECT_NEAR(list.num(0, "kc_sl"), 20, 1e-8);
   EXPECT_NEAR(list.num(1, "kc_sl"), 9, 1e-8);
+}
+
+// The conversion dates its receipts today: while today is on or before the closing date it is
+// refused, before the question and by the conversion itself, and writes nothing; the day after
+// it goes through.
+TEST_P(PlanConvert, AClosedTodayIsRefusedAndWritesNothing) {
+  platform::clock::fix(QDateTime(QDate(2024, 3, 5), QTime(9, 30)));
+  {
+    Transaction tx(books::conn());
+    books::closing::recordClosingDate(QStringLiteral("2024-03-05"), QStringLiteral("2024-03-05"));
+    tx.commit();
+  }
+  production::stagePlanMaterials(kPlan);
+  const QString closed = QStringLiteral("该日期已结算（结算日期：2024-03-05），不能保存！");
+  const QString books = booksSnapshot();
+  const QString staging = stagingSnapshot();
+  EXPECT_EQ(production::conversionRefusal(QStringLiteral("供货商")), closed);
+  EXPECT_EQ(production::convertPlanMaterials(kPlan, kSupplier).refusal, closed);
+  EXPECT_EQ(count("select count(*) from jxc_jhd"), 0);
+  EXPECT_EQ(count("select count(*) from jxc_jhsp"), 0);
+  EXPECT_EQ(booksSnapshot(), books);
+  EXPECT_EQ(stagingSnapshot(), staging);
+  platform::clock::fix(QDateTime(QDate(2024, 3, 6), QTime(9, 30)));
+  EXPECT_EQ(production::conversionRefusal(QStringLiteral("供货商")), QString());
+  const production::PlanConversion c = production::convertPlanMaterials(kPlan, kSupplier);
+  EXPECT_EQ(c.refusal, QString());
+  ASSERT_EQ(c.receipts.size(), 2);
+  EXPECT_EQ(text("select j_jhrq from jxc_jhd where gl_djh=?", {c.receipts[0]}).left(10), QStringLiteral("2024-03-06"));
 }
 
 VERINTO_ENGINES(PlanConvert);

@@ -28,58 +28,16 @@
 #include "support/books.h"
 #include "support/fixedclock.h"
 #include "support/settledday.h"
+#include "settledbooks.h"
 
 namespace closedbooks_shell_tests {
 
 using namespace testing_support;
 using namespace cancelbooks;
+using namespace settledbooks;
 
-const QString kClosed = QStringLiteral("2023-12-31");
-
-class SettledPeriod : public FixedClockTest<BooksTest> {
+class SettledPeriod : public SettledBooksTest {
  protected:
-  SettledPeriod() : FixedClockTest(QDateTime(QDate(2024, 3, 5), QTime(9, 0))) {}
-
-  void addMasters() {
-    if (count("select count(*) from jxc_ckxx where ck_sn=?", {kMain}) == 0) addWarehouse(kMain, kMain);
-    if (count("select count(*) from jxc_ghsxx where ghs_sn='100001'") == 0) addSupplier("100001", "甲供货商");
-    if (count("select count(*) from jxc_khxx where kh_sn='100001'") == 0) addCustomer("100001", "甲客户");
-    addGoods(kA, "螺丝", 5);
-  }
-
-  static void settleAt(const QString& date) {
-    Transaction tx(books::conn());
-    inventory::settlement::settle(date, QStringLiteral("2024-03-05"));
-    tx.commit();
-  }
-
-  // The carry-forward row of goods A in the main warehouse: quantity and value.
-  static std::pair<double, double> carried() {
-    const books::Rows r = books::select(
-        "select gl_sl,gl_zje from jxc_goodslist where g_sn=? and ck_sn=? and gl_flag='qc' and ghs_name=?",
-        {kA, kMain, inventory::settlement::kCarryForward});
-    if (r.size() != 1) return {-1, -1};
-    return {r.num(0, 0), r.num(0, 1)};
-  }
-  static double customerBalance() {
-    return num("select k_ljje from jxc_ysyfk where k_type='kh' and k_ghskh='100001' order by k_rq desc,id desc limit 1");
-  }
-
-  // Receipt 10 @5 on 2023-03-01, a credit sale of `sold` @9 on 2023-04-01, settled at the end
-  // of 2023.
-  void settledBooks(int costMethod, double sold) {
-    setSetting("cs_cs032", costMethod);
-    addMasters();
-    DocHeader h;
-    h.date = "2023-03-01";
-    expectPosted(checkPurchaseReceipt(storePurchaseReceipt(h, {{kA, 10, 5}})));
-    DocHeader s;
-    s.date = "2023-04-01";
-    expectPosted(checkSale(storeSale(s, {{kA, sold, 9}})));
-    settleAt(kClosed);
-    ASSERT_EQ(booksViolations(), QStringList{});
-  }
-
   // A save of the kind dated `date` through the document framework: the lines' store and the
   // save's number, as every entry screen's save takes it.
   static QString saveRefusal(const char* prefix, const QString& date) {
@@ -159,6 +117,9 @@ TEST_P(SettledPeriod, AnEmptySetKeepsItsSettlementDate) {
   DocHeader h;
   h.date = "2023-12-31";
   EXPECT_EQ(checkSale(storeSale(h, {{kA, 1, 9}})).message, settledRefusal("审核"));
+  // The re-settlement question asks at that date and at an earlier one all the same.
+  EXPECT_TRUE(inventory::settlement::settledBefore(kClosed));
+  EXPECT_TRUE(inventory::settlement::settledBefore(QStringLiteral("2023-06-30")));
   books::exec("delete from jxc_nj");
   EXPECT_EQ(books::closing::closingDate(), kClosed);
 }

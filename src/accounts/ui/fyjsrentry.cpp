@@ -14,6 +14,7 @@
 #include "accounts/ui/fylx.h"
 #include "accounts/ui/xjyhentry.h"
 #include "core/bookslinks.h"
+#include "core/closedbooks.h"
 #include "core/formats.h"
 #include "core/ui/combos.h"
 #include "core/ui/numberedit.h"
@@ -80,7 +81,7 @@ FyjsrEntryDialog::FyjsrEntryDialog(ExpenseKind kind, qlonglong rowId, QWidget* p
   dateEdit->setObjectName(QStringLiteral("DateTimePicker1"));
   dateEdit->setDisplayFormat(platform::kDateFormat);
   dateEdit->setCalendarPopup(true);
-  dateEdit->setDate(platform::clock::today());
+  dateEdit->setDate(books::closing::entryDay());
   form.add(QStringLiteral("发生日期："), dateEdit);
   auto* buttons = adminui::confirmButtons(this, QStringLiteral("确定(F5)"), QStringLiteral("退出(Esc)"),
                                           [this] { confirm(); });

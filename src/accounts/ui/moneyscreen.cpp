@@ -15,6 +15,7 @@
 
 #include "accounts/moneylists.h"
 #include "core/balances.h"
+#include "core/closedbooks.h"
 #include "core/formats.h"
 #include "core/loginstate.h"
 #include "core/printvars.h"
@@ -221,7 +222,8 @@ MoneyEntryDialog::MoneyEntryDialog(const MoneyScreenDescriptor& desc, const QStr
   // Receipts and payments are dated by those allowed to (修改收付款日期).
   dateEdit->setEnabled(!side.money() || hasPermission(QStringLiteral("wlzk"), 11));
   if (number.isEmpty()) {
-    dateEdit->setDate(platform::clock::today());
+    // The day after the closing date while today is closed, also where the box is disabled.
+    dateEdit->setDate(books::closing::entryDay());
     comUser->setCurrentIndex(comUser->count() > 0 ? 0 : -1);
     if (comYhzh) comYhzh->setCurrentIndex(comYhzh->count() > 0 ? 0 : -1);
     lblBalance->setText(partnerLatestBalance(partner, side.partnerKindText()));

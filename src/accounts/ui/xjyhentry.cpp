@@ -9,6 +9,7 @@
 
 #include "accounts/moneylists.h"
 #include "core/bookslinks.h"
+#include "core/closedbooks.h"
 #include "core/formats.h"
 #include "core/loginstate.h"
 #include "core/printvars.h"
@@ -30,7 +31,7 @@ QDateEdit* xjDateEdit(QWidget* parent) {
   d->setObjectName(QStringLiteral("DateTimePicker1"));
   d->setDisplayFormat(platform::kDateFormat);
   d->setCalendarPopup(true);
-  d->setDate(platform::clock::today());
+  d->setDate(books::closing::entryDay());
   return d;
 }
 

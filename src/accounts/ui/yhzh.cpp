@@ -11,6 +11,7 @@
 
 #include "accounts/cashaccounts.h"
 #include "accounts/ui/xjyhentry.h"
+#include "core/closedbooks.h"
 #include "core/formats.h"
 #include "core/ui/numberedit.h"
 #include "documents/ui/screenfill.h"
@@ -110,6 +111,10 @@ void TF_Yhzh::deleteAccount() {
 
 void TF_Yhzh::openingAmount() {
   if (cxGrid->rowCount() == 0 || cxGrid->currentRow() < 0) return;
+  if (const QString closed = cashOpeningRefusal(cxGrid->currentStr(QStringLiteral("yh_name"))); !closed.isEmpty()) {
+    platform::info(closed);
+    return;
+  }
   if (cashAccountHasBusiness(cxGrid->currentStr(QStringLiteral("yh_name"))) &&
       !platform::ask(QStringLiteral("该银行账户已有业务发生，\r\n\r\n建立期初帐将会改变该账户的余额，\r\n\r\n是否继续？")))
     return;
@@ -138,7 +143,7 @@ YhzhEditDialog::YhzhEditDialog(qlonglong id, QWidget* parent) : AdminDialog(pare
     dateEdit->setObjectName(QStringLiteral("DateTimePicker1"));
     dateEdit->setDisplayFormat(platform::kDateFormat);
     dateEdit->setCalendarPopup(true);
-    dateEdit->setDate(platform::clock::today());
+    dateEdit->setDate(books::closing::entryDay());
     addRow(QStringLiteral("期初日期："), dateEdit);
   } else {
     const StoredCashAccount a = storedCashAccount(id);

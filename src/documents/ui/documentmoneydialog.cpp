@@ -11,6 +11,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "core/closedbooks.h"
 #include "core/errors.h"
 #include "core/rights.h"
 #include "core/ui/adminui.h"
@@ -177,7 +178,8 @@ MoneyAgainstDocumentDialog::MoneyAgainstDocumentDialog(const QString& moneyPrefi
                  QStringLiteral("yh_sn"));
   proposal_ = docs::proposeDocumentMoney(documentNumber);
   gldjh->setText(documentNumber);
-  dateCg->setDate(platform::clock::today());
+  // The day after the closing date while today is closed, also where the box is disabled.
+  dateCg->setDate(books::closing::entryDay());
   dateCg->setEnabled(hasPermission(QStringLiteral("wlzk"), 11));
   partnerName->setText(proposal_.partnerName);
   const int handler = comUser->findText(proposal_.handlerName);

@@ -212,6 +212,11 @@ TF_Kccx_Tb::TF_Kccx_Tb(const QList<inventory::StockCheckRow>& rows, QWidget* par
 }
 
 void TF_Kccx_Tb::confirm() {
+  if (const QString closed = inventory::stockSyncRefusal(); !closed.isEmpty()) {
+    platform::info(closed);
+    reject();
+    return;
+  }
   if (!platform::ask(QString::fromUtf8(inventory::kStockSyncQuestion))) {
     reject();
     return;
