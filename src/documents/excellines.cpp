@@ -54,12 +54,29 @@ LineVerdict judgeExcelLine(const ExcelLine& line, const ExcelGoods& goods) {
   double price = 0;
   double qty = 0;
   const bool readable = numeric(line.price, &price) && numeric(line.qty, &qty);
+  // Out of range before anything is rounded: a rounding of such a figure is no figure.
+  const bool inRange = platform::storableNumber(price) && platform::storableNumber(qty) &&
+                       platform::storableNumber(price * qty);
   apply(goods.found && !goods.name.isEmpty() && goods.name != line.name, 1, "商品名称和编号不一致");
   apply(!goods.found || goods.name.isEmpty(), 2, "商品不存在");
   apply(line.qty.isEmpty(), 2, "数量不能为空");
-  apply(readable && !line.qty.isEmpty() && qty <= 0, 2, "数量不能为零或负数");
+  // A quantity is judged as it will be stored: 1e-9 is a line of 0.
+  apply(readable && inRange && !line.qty.isEmpty() && round8(qty) <= 0, 2, "数量不能为零或负数");
+  if (readable && !inRange) v = {2, platform::kNumberOutOfRange};
   apply(!readable, 2, "单价或数量格式不正确");
+  const QString error = platform::excel::firstErrorValue({line.code, line.name, line.price, line.qty, line.note});
+  if (!error.isEmpty()) v = {2, platform::excel::errorCellMessage(error)};
   return v;
+}
+
+ExcelFigures stagedFigures(const QString& priceText, const QString& qtyText, double factor) {
+  ExcelFigures f;
+  if (!numeric(priceText, &f.price)) f.price = 0;
+  if (!numeric(qtyText, &f.qty)) f.qty = 0;
+  // A row refused for its size is staged with no figures: no engine is asked to hold them.
+  if (!platform::storableNumber(f.price) || !platform::storableNumber(f.qty) || !platform::storableNumber(f.price * f.qty * factor))
+    return {};
+  return f;
 }
 
 ExcelStaging stageExcelLines(const QString& op, const std::vector<ExcelLine>& lines, bool completePrice) {
@@ -76,10 +93,10 @@ ExcelStaging stageExcelLines(const QString& op, const std::vector<ExcelLine>& li
     const ExcelGoods goods{!g.empty(), g.empty() ? QString() : g.str(0, 0)};
     const LineVerdict verdict = judgeExcelLine(line, goods);
     if (verdict.status == 2) ++staging.failures;
-    double price = 0;
-    double qty = 0;
-    platform::readNumber(line.price, &price);
-    platform::readNumber(line.qty, &qty);
+    const ExcelFigures figures = stagedFigures(line.price, line.qty);
+    // A typed price is kept in the money decimals, as the line editor keeps it.
+    double price = roundTo(figures.price, d.price);
+    const double qty = figures.qty;
     if (completePrice && goods.found && price == 0) price = proposedUnitPrice(line.code, {}, true);
     const double amount = ownTotals ? roundTo(price * qty, d.amount) : round8(price * qty);
     books::exec(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,ts_note,a_name,dw_name,g_sptm,t_ph) "

@@ -36,7 +36,18 @@ struct LineVerdict {
   int status = 0;
   QString text;
 };
+// Over those: a figure or amount too large to store, and over everything a cell holding an
+// error value ("单元格为错误值#N/A"); a quantity is judged
+// as it is stored (8 decimals).
 LineVerdict judgeExcelLine(const ExcelLine& line, const ExcelGoods& goods);
+
+// The price and quantity a row is staged with: 0 for a cell that is no number, 0 and 0 when
+// a figure, or the amount (price × quantity × factor), is too large to store.
+struct ExcelFigures {
+  double price = 0;
+  double qty = 0;
+};
+ExcelFigures stagedFigures(const QString& priceText, const QString& qtyText, double factor = 1);
 
 struct ExcelStaging {
   int read = 0;

@@ -17,6 +17,7 @@
 #include "documents/tradeprint.h"
 #include "platform/clock.h"
 #include "platform/excel/workbook.h"
+#include "platform/numbers.h"
 
 namespace inventory {
 
@@ -334,8 +335,9 @@ StocktakeImport stageStocktakeSheet(const std::vector<StocktakeSheetRow>& rows, 
       refused = true;
       note = QString::fromUtf8(text);
     };
-    bool numeric = false;
-    const double qty = row.qty.toDouble(&numeric);
+    // The shared number test: "nan" and "inf" are no count.
+    double qty = 0;
+    bool numeric = !row.qty.isEmpty() && platform::readNumber(row.qty, &qty);
     verdict(row.qty.isEmpty(), "数量不能为空");
     verdict(!row.qty.isEmpty() && !numeric, "数量必须是数字");
     verdict(numeric && qty < 0, "数量不能为负数");
@@ -346,9 +348,20 @@ StocktakeImport stageStocktakeSheet(const std::vector<StocktakeSheetRow>& rows, 
                                        "where g_sn=? and ck_sn=? order by id limit 1"),
                         {row.code, warehouse});
     verdict(known && stock.empty(), "当前仓库中不存在该商品");
+    const StockRow s = stock.empty() ? StockRow{} : StockRow{stock.num(0, 0), stock.num(0, 1), stock.num(0, 2)};
+    // A count, or the value of its difference, too large to store is refused before rounding.
+    if (numeric && (!platform::storableNumber(qty) || !platform::storableNumber((qty - s.atHand) * s.cost))) {
+      refused = true;
+      note = platform::kNumberOutOfRange;
+      numeric = false;
+    }
+    const QString error = platform::excel::firstErrorValue({row.qty, row.code});
+    if (!error.isEmpty()) {
+      refused = true;
+      note = platform::excel::errorCellMessage(error);
+    }
     if (known) seen.insert(row.code);
     if (refused) ++result.failures;
-    const StockRow s = stock.empty() ? StockRow{} : StockRow{stock.num(0, 0), stock.num(0, 1), stock.num(0, 2)};
     exec(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,ts_note,ghs_sn,a_name,ts_je) values "
                         "(?,?,?,?,1,?,?,?,?)"),
          {row.code, round8(s.cost), numeric ? QVariant(round8(qty)) : QVariant(), round8(s.atHand), note,

@@ -347,7 +347,6 @@ std::vector<TransferSheetRow> readTransferSheet(const QString& path) {
 TransferImport stageTransferSheet(const std::vector<TransferSheetRow>& rows, const TransferSource& source,
                                   const QString& operatorName) {
   TransferImport result;
-  result.total = static_cast<int>(rows.size());
   books::StatementScope scope;
   Transaction tx(books::conn());
   exec(QStringLiteral("delete from jxc_tempspxf where a_name=?"), {operatorName});
@@ -355,7 +354,9 @@ TransferImport stageTransferSheet(const std::vector<TransferSheetRow>& rows, con
   QHash<QString, Rows> known;
   QHash<QString, TransferLine> proposals;
   for (const TransferSheetRow& row : rows) {
-    if (row.code.isEmpty() || row.name.isEmpty()) continue;
+    // A wholly empty row is no row; one that holds anything is listed, refused or not.
+    if (row.code.isEmpty() && row.name.isEmpty() && row.unit.isEmpty() && row.spec.isEmpty() && row.qty.isEmpty()) continue;
+    ++result.total;
     int status = 0;
     QString note = QStringLiteral("可顺利导入");
     const auto apply = [&](bool applies, int s, const char* text) {
@@ -379,14 +380,35 @@ TransferImport stageTransferSheet(const std::vector<TransferSheetRow>& rows, con
     apply(row.qty.isEmpty(), 2, "数量不能为空");
     apply(isNumber && !row.qty.isEmpty() && qty <= 0, 2, "数量不能为零或负数");
     apply(!isNumber, 2, "数量格式不正确");
-    if (status == 2) ++result.failures;
+    apply(row.name.isEmpty(), 2, "商品名称不能为空");
+    apply(row.code.isEmpty(), 2, "商品编号不能为空");
+    const auto refuse = [&](const QString& text) {
+      status = 2;
+      note = text;
+    };
+    // Judged as stored: too large for the column, or 0 once kept to 8 decimals.
+    if (isNumber && !platform::storableNumber(qty)) {
+      refuse(platform::kNumberOutOfRange);
+      qty = 0;
+    } else if (isNumber && !row.qty.isEmpty() && qty > 0 && round8(qty) <= 0) {
+      refuse(QStringLiteral("数量不能为零或负数"));
+    }
+    const QString error = platform::excel::firstErrorValue({row.code, row.name, row.unit, row.spec, row.qty});
+    if (!error.isEmpty()) refuse(platform::excel::errorCellMessage(error));
     TransferLine line;
     if (status != 2) {
       auto p = proposals.find(row.code);
       if (p == proposals.end()) p = proposals.insert(row.code, proposeTransferLine(row.code, {}, source, 1));
       line = p.value();
-      line.qty = qty;
+      if (!platform::storableNumber(qty * line.price) || !platform::storableNumber(qty * line.salePrice)) {
+        refuse(platform::kNumberOutOfRange);
+        line = {};
+        qty = 0;
+      } else {
+        line.qty = qty;
+      }
     }
+    if (status == 2) ++result.failures;
     exec(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_sl,ts_dzl,ts_note,a_name,ts_dj,ts_lsj,ts_zje,gl_djh2,idck) "
                         "values (?,?,?,?,?,?,?,?,?,?)"),
          {row.code, isNumber && !row.qty.isEmpty() ? QVariant(round8(qty)) : QVariant(), status, note, operatorName,

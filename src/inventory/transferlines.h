@@ -148,16 +148,17 @@ struct TransferSheetRow {
 std::vector<TransferSheetRow> readTransferSheet(const QString& path);
 
 struct TransferImport {
-  int total = 0;     // rows of the sheet
+  int total = 0;     // rows of the sheet that hold anything
   int failures = 0;  // staged rows of status 2
   int successes() const { return total - failures; }
 };
 // Stages the rows for the operator (his earlier staging rows are replaced), in one
 // transaction.  Status "0" "可顺利导入"; "1" unit, spec or name differ (imported); "2" unknown
-// goods, empty quantity, a quantity not above 0 or not a number (not imported).  Each row that
-// can be imported is staged with the base unit, base quantity = quantity, the transfer price,
-// amount and batch as the picker's multi-add stages the goods.  Rows with an empty code or
-// name are skipped (and count as successes).
+// goods, empty quantity, a quantity not above 0 once kept to 8 decimals or not a number, a
+// figure too large to store, an empty code or name, an error cell (not imported).  Each row
+// that can be imported is staged with the base unit, base quantity = quantity, the transfer
+// price, amount and batch as the picker's multi-add stages the goods.  A wholly empty row is
+// skipped and not counted.
 TransferImport stageTransferSheet(const std::vector<TransferSheetRow>& rows, const TransferSource& source,
                                   const QString& operatorName);
 // The staged rows with their verdicts: id, g_sn, g_name, dw_name, gg_name, ts_sl, ts_dzl

@@ -393,6 +393,11 @@ QList<Check> addChecks(const GoodsEntry& e, Opener opener) {
     refuse(out, QStringLiteral("请添加仓库信息！"));
     return out;
   }
+  // The price becomes the opening's cost: refused as 期初建账 refuses a negative cost.
+  if (qty > 0 && e.prices.purchase < 0) {
+    refuse(out, QStringLiteral("成本价不能为负数！"));
+    return out;
+  }
   if (!s.barcode.isEmpty() && anyRow(QStringLiteral("select 1 from jxc_goods where g_sptm=? limit 1"), {s.barcode}))
     ask(out, QStringLiteral("商品条码已经存在，确认输入吗？"));
   if (e.nameWarning && anyRow(QStringLiteral("select 1 from jxc_goods where g_name=? limit 1"), {s.name}))

@@ -11,7 +11,12 @@
 #include "masterdata/attributes.h"
 #include "masterdata/goods.h"
 #include "masterdata/masterlist.h"
+#include "core/oplog.h"
+#include "platform/excel/workbook.h"
 #include "platform/numbers.h"
+
+#include <cmath>
+#include <limits>
 
 namespace masterdata::goodsimport {
 
@@ -123,7 +128,10 @@ std::vector<imports::StagedRow> stageGoods(const QString& op, const imports::She
     QString code = options.autoNumber ? QString::number(running++) : sheet.cell(r, codeTitle);
     if (code.isEmpty()) code = QStringLiteral("------");
     const QString name = sheet.cell(r, nameTitle).left(64);
-    if (name.trimmed().isEmpty()) continue;
+    // A wholly empty row is no row; one holding anything is listed, and refused if it must be.
+    bool holdsAnything = false;
+    for (const QString& t : titles) holdsAnything = holdsAnything || !sheet.cell(r, t).isEmpty();
+    if (!holdsAnything) continue;
     rows.emplace_back(r, QLatin1Char('[') + imports::fullWidthQuotes(code) + QLatin1Char(']') + imports::fullWidthQuotes(name));
   }
   return imports::stageRows(op, rows, selectAll);
@@ -146,10 +154,20 @@ imports::ImportCounts importGoods(const QString& op, const imports::Sheet& sheet
 
   const auto importRow = [&](const imports::StagedRow& staged) -> RowOutcome {
     const GoodsRecordCells cells{sheet, titles, staged.record};
+    for (const QString& field : importGoodsFields()) {
+      const QString error = platform::excel::errorValue(cells.raw(field.toLatin1().constData()));
+      if (!error.isEmpty()) return RowOutcome::refused(kGoodsImportFailed + platform::excel::errorCellMessage(error));
+    }
     const QString name = cells.trimmed("g_name");
     if (name.isEmpty()) return RowOutcome::refused(kGoodsImportFailed + QStringLiteral("商品名称不能为空!"));
     const QString unit = cells.raw("dw_name");
     if (unit.trimmed().isEmpty()) return RowOutcome::refused(kGoodsImportFailed + QStringLiteral("单位不能为空!"));
+    // The characters the goods dialog refuses; the lengths are cut below as before.
+    for (const auto& [caption, field] : {std::pair{"商品名称", "g_name"}, std::pair{"单位", "dw_name"}, std::pair{"规格型号", "gg_name"},
+                                         std::pair{"颜色", "color_name"}, std::pair{"商品条码", "g_sptm"}, std::pair{"货架", "hj_name"}}) {
+      if (hasControlCharacters(cells.trimmed(field)))
+        return RowOutcome::refused(kGoodsImportFailed + QString::fromUtf8(caption) + QStringLiteral("不能包含控制字符或无效字符！"));
+    }
 
     QString classSn = options.classSn;
     qint64 classCid = options.classCid;
@@ -184,8 +202,16 @@ imports::ImportCounts importGoods(const QString& op, const imports::Sheet& sheet
       double v = 0;
       if (!t.isEmpty() && !platform::readNumber(t, &v))
         return RowOutcome::refused(kGoodsImportFailed + QString::fromUtf8(f.caption) + QStringLiteral("必须为数字!"));
+      if (!platform::storableNumber(v)) return RowOutcome::refused(kGoodsImportFailed + platform::kNumberOutOfRange);
       numbers.insert(QLatin1String(f.field), v);
     }
+    // 最低库存 is an int column; the opening's value is a figure of its own.
+    if (std::abs(std::round(numbers.value(QStringLiteral("g_zdkc")))) > double(std::numeric_limits<int>::max()) ||
+        !platform::storableNumber(numbers.value(QStringLiteral("g_kc")) * numbers.value(QStringLiteral("g_jj"))))
+      return RowOutcome::refused(kGoodsImportFailed + platform::kNumberOutOfRange);
+    // Opening stock as 期初建账 takes it: no negative pieces, no negative cost.
+    if (numbers.value(QStringLiteral("g_kc")) < 0) return RowOutcome::refused(kGoodsImportFailed + QStringLiteral("期初数量不能为负数！"));
+    if (numbers.value(QStringLiteral("g_jj")) < 0) return RowOutcome::refused(kGoodsImportFailed + QStringLiteral("成本价不能为负数！"));
 
     const QString typeCell = cells.trimmed("g_lx");
     const bool knownType = types.contains(typeCell);
@@ -228,7 +254,9 @@ imports::ImportCounts importGoods(const QString& op, const imports::Sheet& sheet
                                                  .qty = opening,
                                                  .handlerName = handler,
                                                  .ensureBalancingRows = false});
-    return RowOutcome::done(knownType ? QStringLiteral("导入成功") : QStringLiteral("类型未定义,默认为其他"));
+    QString result = knownType ? QStringLiteral("导入成功") : QStringLiteral("类型未定义,默认为其他");
+    if (imports::fullWidthQuotes(name).size() > storedName.size()) result += QStringLiteral(",商品名称超过128个字符,已截断");
+    return RowOutcome::done(result);
   };
 
   return imports::walkStagedRows(

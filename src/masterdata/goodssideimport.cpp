@@ -1,6 +1,8 @@
 #include "masterdata/goodssideimport.h"
 
 #include <QSet>
+#include <algorithm>
+#include <cmath>
 
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
@@ -9,7 +11,9 @@
 #include "core/numbering.h"
 #include "core/rounding.h"
 #include "db/database.h"
+#include "core/oplog.h"
 #include "masterdata/mappedimport.h"
+#include "platform/excel/workbook.h"
 #include "platform/numbers.h"
 
 namespace masterdata::sideimport {
@@ -63,6 +67,11 @@ WalkResult sideWalk(const QString& op, const QString& path,
   return result;
 }
 
+// The goods' prices an auxiliary unit takes, times its factor.
+const QStringList kUnitPriceColumns = {QStringLiteral("g_jj"),  QStringLiteral("g_sj"),  QStringLiteral("g_sj1"), QStringLiteral("g_sj2"),
+                                       QStringLiteral("g_sj3"), QStringLiteral("g_sj4"), QStringLiteral("g_sj5"), QStringLiteral("g_lsj"),
+                                       QStringLiteral("g_scjj"), QStringLiteral("g_cbj"), QStringLiteral("g_pjjj")};
+
 // The verdict of an auxiliary-unit row: each later failing test overwrites an earlier one.
 struct UnitVerdict {
   QString status = QStringLiteral("0");
@@ -84,7 +93,9 @@ UnitVerdict judgeUnitRow(const QStringList& c, bool barcodeEarlier) {
   const QString& unit = c[2];
   const QString& factorText = c[3];
   const QString& barcode = c[4];
-  const books::Rows g = books::select(QStringLiteral("select g_name,dw_name from jxc_goods where g_sn=?"), {code});
+  const books::Rows g = books::select(QStringLiteral("select g_name,dw_name,") + kUnitPriceColumns.join(QLatin1Char(',')) +
+                                          QStringLiteral(" from jxc_goods where g_sn=?"),
+                                      {code});
   fail(g.empty(), "2", "商品不存在");
   fail((g.empty() ? QString() : g.str(0, 0)) != name, "1", "商品名称和编号不一致");
   fail(factorText.isEmpty() || factorText == QLatin1String("0") || factorText == QLatin1String("1"), "2", "转换系数不能为0或1");
@@ -95,6 +106,21 @@ UnitVerdict judgeUnitRow(const QStringList& c, bool barcodeEarlier) {
                               books::exists(QStringLiteral("select 1 from jxc_goodstm where g_sptm=?"), {barcode})),
        "2", "商品条码已存在");
   fail(!g.empty() && g.str(0, 1) == unit, "2", "单位不能重复");
+  fail(unit.isEmpty(), "2", "商品单位必须填写！");
+  fail(hasControlCharacters(unit), "2", "单位不能包含控制字符或无效字符！");
+  // The unit's prices are the goods' own × the factor: each must still fit its column.
+  double largestPrice = 0;
+  for (int k = 0; !g.empty() && k < kUnitPriceColumns.size(); ++k) largestPrice = std::max(largestPrice, std::abs(g.num(0, 2 + k)));
+  if (readable && (!platform::storableNumber(v.factor) || !platform::storableNumber(v.factor * largestPrice))) {
+    v.status = QStringLiteral("2");
+    v.message = platform::kNumberOutOfRange;
+    v.factor = 0;
+  }
+  const QString error = platform::excel::firstErrorValue(c);
+  if (!error.isEmpty()) {
+    v.status = QStringLiteral("2");
+    v.message = platform::excel::errorCellMessage(error);
+  }
   if (!readable) v.factor = 0;
   return v;
 }
@@ -122,10 +148,13 @@ WalkResult importPrices(const QString& op, const QString& path, const QString& c
   return sideWalk(
       op, path,
       [](const QStringList& c) -> QString {
+        const QString error = platform::excel::firstErrorValue(c);
+        if (!error.isEmpty()) return platform::excel::errorCellMessage(error);
         if (!sideGoodsExists(c[0])) return QStringLiteral("商品不存在");
         if (c[2].isEmpty()) return QStringLiteral("单价不能为空");
         double price = 0;
         if (!platform::readNumber(c[2], &price)) return QStringLiteral("单价必须为数字");
+        if (!platform::storableNumber(price)) return platform::kNumberOutOfRange;
         if (price < 0) return QStringLiteral("单价不能为负数");
         return {};
       },
@@ -141,6 +170,8 @@ WalkResult importShelfPlaces(const QString& op, const QString& path) {
   return sideWalk(
       op, path,
       [](const QStringList& c) -> QString {
+        const QString error = platform::excel::firstErrorValue(c);
+        if (!error.isEmpty()) return platform::excel::errorCellMessage(error);
         if (!sideGoodsExists(c[0])) return QStringLiteral("商品不存在");
         if (c[2].isEmpty()) return QStringLiteral("库位不能为空");
         return {};
@@ -167,7 +198,7 @@ WalkResult stageAuxUnits(const QString& op, const QString& path) {
     books::exec(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_sl,ts_note,ghs_sn,a_name,dw_name,g_sptm) values (?,?,?,?,?,?,?)"),
                 {c[0].left(32), round8(v.factor), v.message, v.status, op, c[2].left(64), c[4].left(64)});
     const QString unit = c[2].left(64);
-    if (!unit.isEmpty() && !units.contains(unit)) {
+    if (!unit.isEmpty() && !hasControlCharacters(unit) && platform::excel::errorValue(unit).isEmpty() && !units.contains(unit)) {
       units.insert(unit);
       if (!books::exists(QStringLiteral("select 1 from jxc_dw where dw_name=?"), {unit}))
         books::exec(QStringLiteral("insert into jxc_dw (dw_sn,dw_name) values (?,?)"),
@@ -194,10 +225,7 @@ std::vector<ResultRow> stagedAuxUnits(const QString& op) {
 int applyAuxUnits(const QString& op) {
   const books::Rows staged = books::select(
       QStringLiteral("select g_sn,dw_name,g_sptm,ts_sl from jxc_tempspxf2 where a_name=? and ghs_sn='0' order by id"), {op});
-  static const QStringList priceColumns = {QStringLiteral("g_jj"),  QStringLiteral("g_sj"),   QStringLiteral("g_sj1"),
-                                           QStringLiteral("g_sj2"), QStringLiteral("g_sj3"),  QStringLiteral("g_sj4"),
-                                           QStringLiteral("g_sj5"), QStringLiteral("g_lsj"),  QStringLiteral("g_scjj"),
-                                           QStringLiteral("g_cbj"), QStringLiteral("g_pjjj")};
+  const QStringList& priceColumns = kUnitPriceColumns;
   // Unit prices computed by the database from the goods' own: price × factor, rounded to 8.
   QStringList products;
   for (const QString& c : priceColumns) products << books::sqlRound(QStringLiteral("coalesce(") + c + QStringLiteral(",0)*?"), 8);

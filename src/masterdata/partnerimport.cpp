@@ -4,10 +4,13 @@
 
 #include "core/bookssql.h"
 #include "core/closedbooks.h"
+#include "core/formats.h"
 #include "core/numbering.h"
 #include "core/rounding.h"
 #include "db/pycomm.h"
 #include "masterdata/staff.h"
+#include "core/oplog.h"
+#include "platform/excel/workbook.h"
 #include "platform/numbers.h"
 
 namespace masterdata::partnerimport {
@@ -57,12 +60,15 @@ QString catalogueTable(Kind kind) { return importKindInfo(kind).table; }
 
 std::vector<imports::StagedRow> stagePartners(Kind kind, const QString& op, const imports::Sheet& sheet,
                                               const QList<imports::MappingRow>& map, bool selectAll) {
-  const QString nameTitle = imports::sourceTitles(map, partnerFields(kind)).value(importField(kind, "name"));
+  const QMap<QString, QString> titles = imports::sourceTitles(map, partnerFields(kind));
+  const QString nameTitle = titles.value(importField(kind, "name"));
   std::vector<std::pair<int, QString>> rows;
   rows.reserve(sheet.records.size());
   for (int r = 0; r < sheet.recordCount(); ++r) {
-    const QString name = sheet.cell(r, nameTitle);
-    if (!name.isEmpty()) rows.emplace_back(r, name);
+    // A wholly empty row is no row; one holding anything is listed, and refused if it must be.
+    bool holdsAnything = false;
+    for (const QString& t : titles) holdsAnything = holdsAnything || !sheet.cell(r, t).isEmpty();
+    if (holdsAnything) rows.emplace_back(r, sheet.cell(r, nameTitle));
   }
   return imports::stageRows(op, rows, selectAll);
 }
@@ -93,16 +99,32 @@ imports::ImportCounts importPartners(Kind kind, const QString& op, const imports
 
   const auto importRow = [&](const imports::StagedRow& staged) -> RowOutcome {
     const int r = staged.record;
-    const QString name = sheet.cell(r, title("name")).trimmed().left(128);
+    for (const QString& field : partnerFields(kind)) {
+      const QString error = titles.value(field).isEmpty() ? QString() : platform::excel::errorValue(sheet.cell(r, titles.value(field)));
+      if (!error.isEmpty()) return RowOutcome::refused(QStringLiteral("导入失败,") + platform::excel::errorCellMessage(error));
+    }
+    const QString fullName = sheet.cell(r, title("name")).trimmed();
+    const QString name = fullName.left(128);
     if (name.isEmpty()) return RowOutcome::refused(k.nameEmpty);
+    // The characters the partner dialog refuses.
+    const QString nameCaption = kind == Kind::Supplier ? QStringLiteral("供货商名称") : QStringLiteral("客户名称");
+    for (const auto& [caption, cellTitle] : {std::pair{nameCaption, title("name")}, std::pair{QStringLiteral("所属地区"), zoneTitle},
+                                             std::pair{QStringLiteral("联系人"), title("lxr")}, std::pair{QStringLiteral("联系电话"), title("tele")},
+                                             std::pair{QStringLiteral("联系地址"), title("address")}, std::pair{QStringLiteral("类别"), typeTitle}}) {
+      if (!cellTitle.isEmpty() && hasControlCharacters(sheet.cell(r, cellTitle).trimmed()))
+        return RowOutcome::refused(QStringLiteral("导入失败,") + caption + QStringLiteral("不能包含控制字符或无效字符！"));
+    }
     if (names.contains(name)) return RowOutcome::refused(k.nameTaken);
 
     const QString amountText = title("lwje").isEmpty() ? QString() : sheet.cell(r, title("lwje")).trimmed();
     double amount = 0;
     if (!amountText.isEmpty() && !platform::readNumber(amountText, &amount))
       return RowOutcome::refused(QStringLiteral("导入失败,") + k.amountCaption + QStringLiteral("必须为数字!"));
-    amount = round8(amount);
-    const bool opening = !amountText.isEmpty() && amountText != QStringLiteral("0");
+    if (!platform::storableNumber(amount)) return RowOutcome::refused(QStringLiteral("导入失败,") + platform::kNumberOutOfRange);
+    // Kept as the partner dialog keeps a typed opening: in the amount decimals.
+    amount = roundTo(amount, amountDecimals());
+    // An opening of 0 ("0.00", or one that rounds to nothing) is no opening: no document.
+    const bool opening = amount != 0;
     if (opening)
       if (const QString closed = partners::openingClosedRefusal(); !closed.isEmpty()) return RowOutcome::refused(closed);
 
@@ -149,8 +171,7 @@ imports::ImportCounts importPartners(Kind kind, const QString& op, const imports
     books::exec(QStringLiteral("insert into ") + k.table + QStringLiteral(" (") + columns.join(QLatin1Char(',')) +
                     QStringLiteral(") values (") + QStringLiteral("?,").repeated(values.size()).chopped(1) + QLatin1Char(')'),
                 values);
-    if (opening)
-      partners::replaceOpeningDocument(kind, sn, amount, k.openingNote);
+    if (opening) partners::replaceOpeningDocument(kind, sn, amount, k.openingNote);
     if (kind == Kind::Supplier && !typeName.isEmpty() &&
         !books::exists(QStringLiteral("select 1 from jxc_ghstype where gt_name=?"), {typeName}))
       books::exec(QStringLiteral("insert into jxc_ghstype (gt_sn,gt_name,gt_default) values (?,?,0)"),
@@ -158,6 +179,7 @@ imports::ImportCounts importPartners(Kind kind, const QString& op, const imports
     ensureZone(zone.toString());
     names.insert(name);
     ++nextSn;
+    if (fullName.size() > name.size()) return RowOutcome::done(QStringLiteral("导入成功,名称超过128个字符,已截断"));
     return RowOutcome::done();
   };
   return imports::walkStagedRows(op, rows, importRow, chunkStart);

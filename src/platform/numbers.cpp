@@ -48,6 +48,8 @@ bool readNumber(const QVariant& value, double* out) {
   return true;
 }
 
+bool storableNumber(double value) { return std::isfinite(value) && std::abs(value) < kStoredNumberLimit; }
+
 double numberOrZero(const QVariant& value) {
   double d = 0;
   return readNumber(value, &d) ? d : 0.0;

@@ -16,6 +16,15 @@ inline const QString kQuantityToleranceSql = QStringLiteral("0.000000005");
 inline constexpr double kMoneyTolerance = 0.000001;
 inline const QString kMoneyToleranceSql = QStringLiteral("0.000001");
 
+// The figures a numeric(28,8) column holds on both engines, with room for the sums made of
+// them: a workbook's figure, or an amount made of such figures, at or beyond this in size is
+// refused before it is rounded or written (SQLite would store it, PostgreSQL overflow).
+inline constexpr double kStoredNumberLimit = 1e20;
+// True for a finite value of less than kStoredNumberLimit in size.
+bool storableNumber(double value);
+// What an import says of a figure, or an amount made of figures, beyond that.
+inline const QString kNumberOutOfRange = QStringLiteral("数值超出范围");
+
 // True when the value's type is an integer or floating-point type (whatever its value).
 bool isNumericType(const QVariant& value);
 

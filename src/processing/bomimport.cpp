@@ -6,6 +6,7 @@
 #include "core/loginstate.h"
 #include "core/oplog.h"
 #include "core/rounding.h"
+#include "platform/excel/workbook.h"
 #include "platform/numbers.h"
 #include "processing/bom.h"
 
@@ -147,6 +148,10 @@ documents::ExcelStaging stageBomRows(BomImportKind kind, const QString& product,
       v.fail(true, QStringLiteral("数量超出范围"));
       quantity = 0;
     }
+    v.fail(quantity > 0 && round8(quantity) <= 0, QStringLiteral("数量不能为零或负数"));
+    const QString error =
+        platform::excel::firstErrorValue({row.product, row.material, row.quantity, row.warehouse, row.note, row.position});
+    v.fail(!error.isEmpty(), platform::excel::errorCellMessage(error));
     if (v.status != 0) ++staging.failures;
 
     batch.add({cellFor(many ? row.product : row.material, 32), cellFor(many ? row.material : QString(), 32),

@@ -17,6 +17,7 @@
 #include "documents/stagingarea.h"
 #include "documents/tradeprint.h"
 #include "platform/clock.h"
+#include "platform/excel/workbook.h"
 #include "platform/numbers.h"
 
 namespace production {
@@ -378,6 +379,8 @@ std::vector<IssueSheetRow> readIssueSheet(const QString& path) {
 }
 
 documents::LineVerdict judgeIssueRow(const IssueSheetRow& row, const QString& warehouse) {
+  const QString error = platform::excel::firstErrorValue({row.code, row.name, row.qty, row.remark});
+  if (!error.isEmpty()) return {2, platform::excel::errorCellMessage(error)};
   if (!books::exists(QStringLiteral("select g_sn from jxc_goods where g_sn=?"), {row.code}))
     return {2, QStringLiteral("商品不存在")};
   const Rows held = select(QStringLiteral("select a.g_name from jxc_goods a,jxc_kcsp b where a.g_sn=b.g_sn and a.g_sn=? "
@@ -390,7 +393,9 @@ documents::LineVerdict judgeIssueRow(const IssueSheetRow& row, const QString& wa
   double qty = 0;
   if (row.qty.isEmpty()) return {2, QStringLiteral("数量不能为空")};
   if (!platform::readNumber(row.qty, &qty)) return {2, QStringLiteral("数量格式不正确")};
-  if (qty <= 0) return {2, QStringLiteral("数量不能为零或负数")};
+  if (!platform::storableNumber(qty)) return {2, platform::kNumberOutOfRange};
+  // Judged as stored: 1e-9 is a line of 0.
+  if (round8(qty) <= 0) return {2, QStringLiteral("数量不能为零或负数")};
   return v;
 }
 
@@ -402,12 +407,17 @@ documents::ExcelStaging stageIssueSheet(const QString& path, const QString& ware
   Transaction tx(books::conn());
   documents::StagingArea(operatorName).clear();
   for (const IssueSheetRow& r : rows) {
-    const documents::LineVerdict v = judgeIssueRow(r, warehouse);
+    documents::LineVerdict v = judgeIssueRow(r, warehouse);
     ++staging.read;
-    if (v.status == 2) ++staging.failures;
     double qty = 0;
-    platform::readNumber(r.qty, &qty);
-    const IssueCost c = v.status == 2 ? IssueCost{} : proposeIssueCost(r.code, warehouse, date);
+    if (!platform::readNumber(r.qty, &qty) || !platform::storableNumber(qty)) qty = 0;
+    IssueCost c = v.status == 2 ? IssueCost{} : proposeIssueCost(r.code, warehouse, date);
+    if (!platform::storableNumber(qty * c.price)) {
+      v = {2, platform::kNumberOutOfRange};
+      c = {};
+      qty = 0;
+    }
+    if (v.status == 2) ++staging.failures;
     exec(QStringLiteral("insert into jxc_tempspxf2 (g_sn,ts_dj,ts_sl,ts_zsl,ts_zje,dw_name,g_sptm,a_name,gl_djh2,idck,"
                         "ts_note,t_ph,ts_dzl) values (?,?,?,?,?,(select dw_name from jxc_goods where g_sn=?),(select "
                         "g_sptm from jxc_goods where g_sn=?),?,?,?,?,?,?)"),

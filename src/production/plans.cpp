@@ -17,6 +17,7 @@
 #include "documents/pendingdocs.h"
 #include "documents/stagingarea.h"
 #include "platform/clock.h"
+#include "platform/excel/workbook.h"
 #include "platform/numbers.h"
 
 namespace production {
@@ -351,9 +352,13 @@ documents::LineVerdict verdictOf(const PlanSheetRow& row, const std::optional<QS
     v = {2, QStringLiteral("数量不能为空")};
   else if (!platform::readNumber(row.qty, &qty))
     v = {2, QStringLiteral("数量格式不正确")};
-  else if (qty <= 0)
+  else if (!platform::storableNumber(qty))
+    v = {2, platform::kNumberOutOfRange};
+  else if (round8(qty) <= 0)  // judged as stored: 1e-9 is a line of 0
     v = {2, QStringLiteral("数量不能为零或负数")};
   if (duplicate && v.status != 2) v = {2, QStringLiteral("重复的商品不能导入")};
+  const QString error = platform::excel::firstErrorValue({row.code, row.name, row.qty});
+  if (!error.isEmpty()) v = {2, platform::excel::errorCellMessage(error)};
   return v;
 }
 
@@ -377,16 +382,20 @@ documents::ExcelStaging stagePlanRows(const std::vector<PlanSheetRow>& rows, con
   for (const PlanSheetRow& row : rows) {
     const auto bill = withBill.constFind(row.code);
     const bool hasBill = bill != withBill.constEnd();
-    const documents::LineVerdict v =
+    documents::LineVerdict v =
         verdictOf(row, hasBill ? std::optional<QString>(bill->first) : std::nullopt, taken.contains(row.code));
+    double qty = 0;
+    if (!platform::readNumber(row.qty, &qty) || !platform::storableNumber(qty)) qty = 0;
+    if (hasBill && !platform::storableNumber(qty * bill->second)) {
+      v = {2, platform::kNumberOutOfRange};
+      qty = 0;
+    }
     ++staging.read;
     if (v.status == 2) {
       ++staging.failures;
     } else {
       taken.insert(row.code);
     }
-    double qty = 0;
-    if (!platform::readNumber(row.qty, &qty)) qty = 0;
     const double cost = hasBill ? bill->second : 0;
     exec(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,ts_note,a_name,t_ph) values "
                         "(?,?,?,?,?,?,?,'')"),

@@ -8,7 +8,9 @@
 #include "core/rounding.h"
 #include "db/database.h"
 #include "documents/openlots.h"
+#include "platform/excel/workbook.h"
 #include "platform/numbers.h"
+#include "sales/linearithmetic.h"
 #include "sales/salestax.h"
 
 namespace sales {
@@ -45,6 +47,15 @@ documents::LineVerdict judgeSalesExcelRow(SalesImportTarget target, const SalesE
   } else {
     apply(price < 0, "单价不能为负数");
   }
+  // The rate as the line editor takes it, once the mapping has made empty cells and texts 1.
+  const double rate = salesExcelDiscount(row.discount);
+  apply(rate < 0, "打折率错误，重新输入！");
+  apply(rate >= 0 && rate < minimumDiscount() - 1e-12, "打折率不能低于最低折扣！");
+  if (!platform::storableNumber(rate) || !platform::storableNumber(price * qty * rate)) v = {2, platform::kNumberOutOfRange};
+  // Taken as typed, but shown before 导入: a 90 meant as 90 % sells at ninety times the price.
+  if (v.status != 2 && rate > 1) v = {1, QStringLiteral("打折率大于1")};
+  const QString error = platform::excel::errorValue(row.discount);
+  if (!error.isEmpty()) v = {2, platform::excel::errorCellMessage(error)};
   return v;
 }
 
@@ -89,11 +100,12 @@ documents::ExcelStaging stageSalesExcelRows(SalesImportTarget target, const Sale
         {row.code, c.warehouseSn});
     const documents::ExcelGoods goods{!g.empty(), g.empty() ? QString() : g.str(0, 0)};
     const documents::LineVerdict verdict = judgeSalesExcelRow(target, row, goods);
-    double price = 0;
-    double qty = 0;
-    xsimpCellNumber(row.price, &price);
-    xsimpCellNumber(row.qty, &qty);
-    const double rate = salesExcelDiscount(row.discount);
+    // A row refused for the size of its figures is staged without them.
+    double rate = salesExcelDiscount(row.discount);
+    if (!platform::storableNumber(rate)) rate = 1;
+    const documents::ExcelFigures figures = documents::stagedFigures(row.price, row.qty, rate);
+    double price = figures.price;
+    const double qty = figures.qty;
     if (delivery && goods.found && price == 0) price = customerSalePrice(c.customerSn, row.code).toDouble();
 
     double cost = 0;

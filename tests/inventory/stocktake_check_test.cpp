@@ -322,6 +322,52 @@ TEST_P(StocktakeCheck, TheImportRoundsTheDifferenceAmountAlways) {
   }
 }
 
+// A count that is no sensible number writes nothing off; a count of 0 writes the books off.
+TEST_P(StocktakeCheck, ASheetCountingNanOrHugeImportsNeitherAndZeroStillImports) {
+  addGoods("G3", "垫片");
+  addGoods("G4", "弹簧");
+  receive("G1", 10, 2.5);
+  receive("G2", 5, 4);
+  receive("G3", 2, 1);
+  receive("G4", 4, 3);
+  documents::DraftLines draft(inventory::stocktakeKind(), kMe, "2023-05-06");
+  const struct {
+    const char* qty;
+    const char* goods;
+    const char* status;
+    const char* note;
+  } cases[] = {
+      {"nan", "G1", "2", "数量必须是数字"},
+      {"1e308", "G2", "2", "数值超出范围"},
+      {"1e20", "G3", "2", "数值超出范围"},
+      {"#N/A", "G3", "2", "单元格为错误值#N/A"},
+      {"0", "G4", "0", "可顺利导入"},
+  };
+  std::vector<inventory::StocktakeSheetRow> rows;
+  for (const auto& c : cases) rows.push_back({c.qty, c.goods});
+  EXPECT_EQ(inventory::stageStocktakeSheet(rows, kMain, draft.number(), kMe).failures, 4);
+  const books::Rows staged = books::select("select ghs_sn,ts_note from jxc_tempspxf where a_name=? order by id", {kMe});
+  ASSERT_EQ(staged.size(), 5);
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(staged.str(i, 0), cases[i].status);
+    EXPECT_EQ(staged.str(i, 1), QString::fromUtf8(cases[i].note));
+  }
+  ASSERT_EQ(inventory::importStagedStocktake(draft), 1);
+  setSetting("cs_shdj", 1);
+  const inventory::StocktakeEntry entry{kMain, "主仓库", "100001", "张三", "盘点"};
+  const docs::Prepared p = inventory::prepareStocktakeSave(draft, entry);
+  ASSERT_EQ(p.refusal, "");
+  const documents::SaveResult r = inventory::runStocktakeSave(draft, entry, p.questions);
+  ASSERT_EQ(r.status, documents::SaveResult::Status::Checked) << r.message.toStdString();
+  EXPECT_DOUBLE_EQ(num("select kc_sl from jxc_kcsp where g_sn='G4' and ck_sn=?", {kMain}), 0);
+  EXPECT_DOUBLE_EQ(num("select kc_zcb from jxc_kcsp where g_sn='G4' and ck_sn=?", {kMain}), 0);
+  for (const auto& [goods, qty] : {std::pair{"G1", 10.0}, std::pair{"G2", 5.0}, std::pair{"G3", 2.0}})
+    EXPECT_DOUBLE_EQ(num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {goods, kMain}), qty) << goods;
+  EXPECT_EQ(count("select count(*) from jxc_kcpdsp where gl_djh=?", {r.number}), 1);
+  expectSound();
+}
+
 TEST_P(StocktakeCheck, SaveRefusalsAndTheCheckOnSave) {
   receive("G1", 10, 2.5);
   receive("G1", 10, 2.5, kSecond);

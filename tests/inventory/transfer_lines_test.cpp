@@ -234,6 +234,14 @@ TEST_P(TransferLines, VerdictsOfSingleRows) {
       {{"G1", "螺丝", "个", "", "0"}, 2, "数量不能为零或负数"},
       {{"G1", "螺丝", "个", "", "-2"}, 2, "数量不能为零或负数"},
       {{"G1", "螺丝", "个", "", "两个"}, 2, "数量格式不正确"},
+      {{"G1", "螺丝", "个", "", "nan"}, 2, "数量格式不正确"},
+      {{"G1", "螺丝", "个", "", "1e308"}, 2, "数值超出范围"},
+      {{"G1", "螺丝", "个", "", "1e20"}, 2, "数值超出范围"},
+      {{"G1", "螺丝", "个", "", "1e-9"}, 2, "数量不能为零或负数"},
+      {{"G1", "螺丝", "个", "", "#N/A"}, 2, "单元格为错误值#N/A"},
+      {{"G1", "螺丝", "#REF!", "", "2"}, 2, "单元格为错误值#REF!"},
+      {{"", "螺丝", "个", "", "1"}, 2, "商品编号不能为空"},
+      {{"G1", "", "个", "", "1"}, 2, "商品名称不能为空"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.note);
@@ -241,11 +249,15 @@ TEST_P(TransferLines, VerdictsOfSingleRows) {
     EXPECT_EQ(count("select ts_dzl from jxc_tempspxf where a_name=?", {kMe}), c.status);
     EXPECT_EQ(text("select ts_note from jxc_tempspxf where a_name=?", {kMe}), QString::fromUtf8(c.note));
   }
-  // Rows without code or name are left out.
-  const TransferImport r = stageTransferSheet({{"", "螺丝", "个", "", "1"}, {"G1", "", "个", "", "1"}}, source(), kMe);
+  // A row without code or name is listed with its reason (it was left out unseen); a wholly
+  // empty row is no row.
+  const TransferImport r =
+      stageTransferSheet({{"", "螺丝", "个", "", "1"}, {"", "", "", "", ""}, {"G1", "", "个", "", "1"}}, source(), kMe);
   EXPECT_EQ(r.total, 2);
-  EXPECT_EQ(r.failures, 0);
-  EXPECT_EQ(count("select count(*) from jxc_tempspxf where a_name=?", {kMe}), 0);
+  EXPECT_EQ(r.failures, 2);
+  EXPECT_EQ(count("select count(*) from jxc_tempspxf where a_name=? and ts_dzl=2", {kMe}), 2);
+  EXPECT_EQ(count("select count(*) from jxc_tempspxf where a_name=?", {kMe}), 2);
+  EXPECT_EQ(importStagedTransferLines(draft()), 0);
 }
 
 TEST_P(TransferLines, ImportedLinesCheckWithTheirValues) {

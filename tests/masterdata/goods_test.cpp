@@ -205,6 +205,13 @@ TEST_P(GoodsTest, ChecksComeInTheirOrder) {
        },
        {"Q:商品名称已经存在，确认输入吗？"}},
       {[](gd::GoodsEntry& e) { e.openingQty = 1; }, {kOpeningPrice}},
+      // A negative price becomes the opening's cost: refused as 期初建账 refuses it.
+      {[](gd::GoodsEntry& e) {
+         e.openingQty = 4;
+         e.prices.purchase = -3;
+       },
+       {"R:成本价不能为负数！"}},
+      {[](gd::GoodsEntry& e) { e.prices.purchase = -3; }, {}},  // no opening: a price as typed
   };
   for (const Case& c : cases) {
     gd::GoodsEntry e = entry(QStringLiteral("G2"));

@@ -111,6 +111,53 @@ TEST_P(GoodsImportTest, RootClassWorkbookImportsRowByRowWithItsOpeningStock) {
   EXPECT_EQ(booksViolations(), QStringList());
 }
 
+// A goods row brings in only what the goods dialog and 期初建账 would take: each hostile cell
+// refuses its row with the entry screen's text and writes nothing of it.
+TEST_P(GoodsImportTest, HostileCellsRefuseTheirRowsAndTheBooksStayClean) {
+  const QString longName = QString(130, QChar(0x94c1));
+  struct Case {
+    QStringList row;
+    const char* status;
+  };
+  const QList<Case> cases = {
+      {{"H01", "负库存", "成品", "个", "", "", "2", "-5", "默认类别", "", ""}, "导入失败,期初数量不能为负数！"},
+      {{"H02", "负进价", "成品", "个", "", "", "-3", "4", "默认类别", "", ""}, "导入失败,成本价不能为负数！"},
+      {{"H03", "错误进价", "成品", "个", "", "", "#N/A", "10", "默认类别", "", ""}, "导入失败,单元格为错误值#N/A"},
+      {{"H04", "巨量", "成品", "个", "", "", "1", "1e308", "默认类别", "", ""}, "导入失败,数值超出范围"},
+      {{"H05", "亿亿", "成品", "个", "", "", "1", "1e20", "默认类别", "", ""}, "导入失败,数值超出范围"},
+      {{"H06", "乘积", "成品", "个", "", "", "1e10", "1e10", "默认类别", "", ""}, "导入失败,数值超出范围"},
+      {{"H07", "非数", "成品", "个", "", "", "nan", "1", "默认类别", "", ""}, "导入失败,预设进价必须为数字!"},
+      {{"H08", "名\t称", "成品", "个", "", "", "1", "1", "默认类别", "", ""}, "导入失败,商品名称不能包含控制字符或无效字符！"},
+      {{"H09", "单位", "成品", "个\n盒", "", "", "1", "1", "默认类别", "", ""}, "导入失败,单位不能包含控制字符或无效字符！"},
+      {{"", "", "", "", "", "", "", "5", "", "", ""}, "导入失败,商品名称不能为空!"},
+      {{"H10", "空期初", "成品", "个", "", "", "3", "", "默认类别", "", ""}, "导入成功"},
+      {{"H11", longName, "成品", "个", "", "", "1", "2", "默认类别", "", ""}, "导入成功,商品名称超过128个字符,已截断"},
+      {{"H12", "零期初", "成品", "个", "", "", "0", "0", "默认类别", "", ""}, "导入成功"},
+  };
+  QList<QStringList> sheetRows;
+  for (const Case& c : cases) sheetRows << c.row;
+  sheetRows.insert(3, QStringList());  // a wholly empty row is neither listed nor counted
+  const Run r = run(workbook(QStringLiteral("hostile"), kGoodsTitles, sheetRows), options(true, false));
+  ASSERT_EQ(r.rows.size(), size_t(cases.size()));
+  EXPECT_EQ(r.counts.imported, 3);
+  const std::vector<im::StagedRow> stored = im::readStagedRows(op());
+  for (int i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(stored[i].status, QString::fromUtf8(cases[i].status));
+  }
+  for (const char* code : {"H01", "H02", "H03", "H04", "H05", "H06", "H07", "H08", "H09"}) EXPECT_EQ(goodsRows(code), 0) << code;
+  EXPECT_EQ(rows(QStringLiteral("select count(*) from jxc_goods where g_sn like 'H%'")), 3);
+  EXPECT_EQ(rows(QStringLiteral("select count(*) from jxc_goodslist where g_sn like 'H%'")), 3);
+  EXPECT_EQ(rows(QStringLiteral("select count(*) from jxc_dw where dw_name=?"), {QStringLiteral("个\n盒")}), 0);
+  // An empty 期初库存 is an opening of 0; the long name is kept to its column.
+  EXPECT_EQ(rows(QStringLiteral("select count(*) from jxc_kcsp where g_sn='H10' and kc_sl=0")), 1);
+  EXPECT_EQ(value(QStringLiteral("select g_name from jxc_goods where g_sn='H11'")), longName.left(128));
+  EXPECT_EQ(rows(QStringLiteral("select count(*) from jxc_goodslist where not (abs(gl_sl)<1e20 and abs(gl_zje)<1e20 and gl_sl>=0 "
+                                "and gl_zje>=0)")),
+            0);
+  EXPECT_EQ(booksViolations(), QStringList());
+}
+
 // With automatic codes, failed rows use no codes: the goods after a failure takes the next
 // free code.  Names and barcodes may be refused as duplicates.
 TEST_P(GoodsImportTest, AutomaticCodesSkipFailedRowsAndDuplicatesAreRefusedWhenAsked) {

@@ -83,7 +83,7 @@ TEST_P(PartnerImportTest, CustomersWithLevelsOpeningDocumentsAndAreas) {
   EXPECT_EQ(rows(QStringLiteral("select count(*) from jxc_zone where z_name=?"), {longArea.left(16)}), 1);
   EXPECT_EQ(rows(QStringLiteral("select count(*) from jxc_zone where z_name='东区'")), 1);
 
-  // 100 and "0.00" write opening documents; "0" does not.
+  // 100 writes an opening document; "0" and "0.00" do not (an opening of 0 is no opening).
   const QString first = one(QStringLiteral("kh_sn"), QStringLiteral("甲公司"));
   EXPECT_EQ(value(QStringLiteral("select k_note from jxc_ysyfk_dj where k_ghskh=? and k_type='kh'"), {first}),
             QStringLiteral("导入时应收款"));
@@ -91,9 +91,58 @@ TEST_P(PartnerImportTest, CustomersWithLevelsOpeningDocumentsAndAreas) {
   EXPECT_EQ(rows(QStringLiteral("select count(*) from jxc_ysyfk where k_ghskh=? and k_type='kh'"),
                  {one(QStringLiteral("kh_sn"), QStringLiteral("乙公司"))}),
             0);
-  EXPECT_EQ(rows(QStringLiteral("select count(*) from jxc_ysyfk_dj where k_ghskh=? and k_type='kh' and k_yfje=0"),
+  EXPECT_EQ(rows(QStringLiteral("select count(*) from jxc_ysyfk_dj where k_ghskh=? and k_type='kh'"),
                  {one(QStringLiteral("kh_sn"), QStringLiteral("丙公司"))}),
-            1);
+            0);
+  EXPECT_EQ(testing_support::booksViolations(), QStringList());
+}
+
+// A partner row brings in only what the partner dialog would take: each hostile cell refuses
+// its row and writes nothing of it; openings are kept in the amount decimals.
+TEST_P(PartnerImportTest, HostileCellsRefuseTheirRowsAndOpeningsKeepTheAmountDecimals) {
+  const QString longName = QString(130, QChar(0x7532));
+  struct Case {
+    QStringList row;
+    const char* status;
+  };
+  const QList<Case> cases = {
+      {{"错误", "", "", "#N/A", "", "", "", "", ""}, "导入失败,单元格为错误值#N/A"},
+      {{"巨额", "", "", "1e308", "", "", "", "", ""}, "导入失败,数值超出范围"},
+      {{"亿亿", "", "", "1e20", "", "", "", "", ""}, "导入失败,数值超出范围"},
+      {{"非数", "", "", "nan", "", "", "", "", ""}, "导入失败,期初应收必须为数字!"},
+      {{"制\t表", "", "", "1", "", "", "", "", ""}, "导入失败,客户名称不能包含控制字符或无效字符！"},
+      {{"换行区", "", "", "1", "", "东\n区", "", "", ""}, "导入失败,所属地区不能包含控制字符或无效字符！"},
+      {{"", "张三", "", "", "", "", "", "", ""}, "导入失败,客户名称不能为空!"},
+      {{"负数", "", "", "-5", "", "", "", "", ""}, "导入成功"},
+      {{"小数", "", "", "123.456789", "", "", "", "", ""}, "导入成功"},
+      {{"微小", "", "", "0.001", "", "", "", "", ""}, "导入成功"},
+      {{longName, "", "", "", "", "", "", "", ""}, "导入成功,名称超过128个字符,已截断"},
+  };
+  QList<QStringList> sheetRows;
+  for (const Case& c : cases) sheetRows << c.row;
+  const Run r = run(Kind::Customer, workbook(QStringLiteral("hostile"), kCustomerTitles, sheetRows));
+  ASSERT_EQ(r.rows.size(), size_t(cases.size()));
+  EXPECT_EQ(r.counts.imported, 4);
+  const auto stored = im::readStagedRows(op());
+  for (int i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(stored[i].status, QString::fromUtf8(cases[i].status));
+  }
+  EXPECT_EQ(rows(QStringLiteral("select count(*) from jxc_khxx where kh_name in ('错误','巨额','亿亿','非数','换行区')")), 0);
+  const auto opening = [&](const char* name) {
+    return testing_support::num(QStringLiteral("select coalesce(sum(k_yfje),0) from jxc_ysyfk_dj d join jxc_khxx k on "
+                                               "k.kh_sn=d.k_ghskh where d.k_type='kh' and k.kh_name=?"),
+                                {QString::fromUtf8(name)});
+  };
+  EXPECT_DOUBLE_EQ(opening("负数"), -5);
+  EXPECT_DOUBLE_EQ(opening("小数"), 123.46);
+  EXPECT_DOUBLE_EQ(testing_support::num(QStringLiteral("select kh_lwje from jxc_khxx where kh_name='小数'")), 123.46);
+  // 0.001 is 0.00 in a set of two decimals: no opening document.
+  EXPECT_EQ(rows(QStringLiteral("select count(*) from jxc_ysyfk_dj d join jxc_khxx k on k.kh_sn=d.k_ghskh where "
+                                "d.k_type='kh' and k.kh_name='微小'")),
+            0);
+  EXPECT_EQ(value(QStringLiteral("select kh_name from jxc_khxx where kh_name like ?"), {QString(longName.left(10) + QLatin1Char('%'))}),
+            longName.left(128));
   EXPECT_EQ(testing_support::booksViolations(), QStringList());
 }
 

@@ -47,6 +47,35 @@ TEST_P(SideImportTest, PricesGoOnAfterAnUnknownGoods) {
   EXPECT_EQ(documents::importSummary(r.counts), QStringLiteral("导入完毕\r\n\r\n共7条记录\r\n\r\n成功导入3条\r\n\r\n失败4条"));
 }
 
+// Prices and auxiliary units bring in only what their dialogs would take: error cells, figures
+// beyond a column's range, empty or broken unit names refuse their rows and write nothing.
+TEST_P(SideImportTest, HostileCellsRefuseTheirRows) {
+  const QString prices = workbook(QStringLiteral("hostileprices"), kPriceTitles,
+                                  {{"G1", "货1", "#N/A"}, {"G2", "货2", "1e308"}, {"G3", "货3", "1e20"}, {"G4", "货4", "nan"},
+                                   {"G5", "货5", "7.5"}});
+  const si::WalkResult p = si::importPrices(op(), prices, QStringLiteral("g_jj"));
+  EXPECT_EQ(statuses(p), (QStringList{"2:单元格为错误值#N/A", "2:数值超出范围", "2:数值超出范围", "2:单价必须为数字", "0:可顺利导入"}));
+  EXPECT_EQ(rows(QStringLiteral("select count(*) from jxc_goods where g_jj<>2 and g_sn in ('G1','G2','G3','G4')")), 0);
+  EXPECT_DOUBLE_EQ(num(QStringLiteral("select g_jj from jxc_goods where g_sn='G5'")), 7.5);
+
+  const QString before = value(QStringLiteral("select count(*) from jxc_dw"));
+  const QString units = workbook(QStringLiteral("hostileunits"), kUnitTitles,
+                                 {{"G1", "货1", "", "12", ""},
+                                  {"G1", "货1", "箱\t盒", "12", ""},
+                                  {"G1", "货1", "盒", "#DIV/0!", ""},
+                                  {"G1", "货1", "包", "1e308", ""},
+                                  {"G1", "货1", "袋", "5e19", ""},  // fits, but 3 × 5e19 as its price does not
+                                  {"G1", "货1", "捆", "nan", ""},
+                                  {"G1", "货1", "条", "10", ""}});
+  const si::WalkResult staged = si::stageAuxUnits(op(), units);
+  EXPECT_EQ(statuses(staged), (QStringList{"2:商品单位必须填写！", "2:单位不能包含控制字符或无效字符！", "2:单元格为错误值#DIV/0!",
+                                           "2:数值超出范围", "2:数值超出范围", "2:转换系数不能为零或负数", "0:可顺利导入"}));
+  EXPECT_EQ(si::applyAuxUnits(op()), 1);
+  EXPECT_EQ(rows(QStringLiteral("select count(*) from jxc_goodsdw where g_sn='G1'")), 1);
+  EXPECT_EQ(rows(QStringLiteral("select count(*) from jxc_dw where dw_name like '箱%' and dw_name<>'箱'")), 0);
+  EXPECT_LE(value(QStringLiteral("select count(*) from jxc_dw")).toInt(), before.toInt() + 5);
+}
+
 // The targets follow the settings; a column not offered is refused.
 TEST_P(SideImportTest, PriceTargetsFollowTheSettings) {
   testing_support::setSetting(QStringLiteral("cs_cs013"), 0);

@@ -4,6 +4,7 @@
 
 #include "platform/excel/workbook.h"
 #include "platform/excel/workbooktable.h"
+#include "platform/numbers.h"
 #include "printers.h"
 #include "support/testsupport.h"
 #include "support/workbookfixtures.h"
@@ -75,9 +76,13 @@ TEST(XlsxPackage, SheetOrderStringsStylesAndSparseCells) {
   // Rich text without its phonetic run; the 1904 calendar; a time; a number format that is no date.
   EXPECT_EQ(recordTexts(t), QStringList({"7", "张三 ", "1904-01-01", "12:00:00", "3.25"}));
   ASSERT_TRUE(t.next());
-  // An error cell reads empty; an ISO date cell; a boolean; general and scientific formats
-  // are no dates.
-  EXPECT_EQ(recordTexts(t), QStringList({"", "2024-02-29", "True", "42", "0.001"}));
+  // An error cell reads as its error, never as an empty cell (a failed lookup is no blank
+  // price); an ISO date cell; a boolean; general and scientific formats are no dates.
+  EXPECT_EQ(recordTexts(t), QStringList({"#N/A", "2024-02-29", "True", "42", "0.001"}));
+  EXPECT_FALSE(t.isNull(0));
+  EXPECT_EQ(t.value(0).typeId(), qMetaTypeId<platform::excel::CellError>());
+  double number = 0;
+  EXPECT_FALSE(platform::readNumber(t.value(0), &number));
 
   // A sheet whose only cell sits at C2: the title row is row 2, the columns start at C.
   t.open(*book, "select * from [前$]");
@@ -85,6 +90,33 @@ TEST(XlsxPackage, SheetOrderStringsStylesAndSparseCells) {
   EXPECT_EQ(t.recordCount(), 0);
   // Sheet names match without regard to letter case or the "$".
   EXPECT_EQ(book->sheet(QString("前"))->name, "前");
+}
+
+TEST(XlsCells, AnErrorCellReadsAsItsErrorNotEmpty) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("errors.xls");
+  using T = fixtures::XlsCell::Type;
+  // #N/A and #DIV/0! by their codes, and a code the format does not define.
+  fixtures::writeFile(path, fixtures::xlsWorkbook({{QStringLiteral("Sheet1"),
+                                                    {{0, 0, T::Text, QStringLiteral("a")},
+                                                     {0, 1, T::Text, QStringLiteral("b")},
+                                                     {0, 2, T::Text, QStringLiteral("c")},
+                                                     {1, 0, T::Error, 0x2A},
+                                                     {1, 1, T::Error, 0x07},
+                                                     {1, 2, T::Error, 0x63}}}}));
+  WorkbookTable t;
+  t.open(path);
+  ASSERT_TRUE(t.next());
+  EXPECT_EQ(recordTexts(t), QStringList({"#N/A", "#DIV/0!", "#VALUE!"}));
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_FALSE(t.isNull(c));
+    double number = 0;
+    EXPECT_FALSE(platform::readNumber(t.value(c), &number));
+    EXPECT_EQ(platform::excel::errorValue(t.str(c)), t.str(c));
+  }
+  // The imports read texts: an error's text names it, any other text is none.
+  EXPECT_EQ(platform::excel::firstErrorValue({"1", " #n/a "}), "#N/A");
+  EXPECT_EQ(platform::excel::firstErrorValue({"1", "#1", "N/A"}), "");
 }
 
 TEST(WorkbookStatement, ShapesTheImportScreensCompose) {
@@ -283,7 +315,8 @@ TEST(XlsxPackage, MarkupFormsAroundTheCellsReadAsTheirText) {
   ASSERT_TRUE(t.next());
   EXPECT_EQ(recordTexts(t), QStringList({"1001", "螺丝钉 ", "12.5", "2023-03-15", "", ""}));
   ASSERT_TRUE(t.next());
-  EXPECT_EQ(recordTexts(t), QStringList({"1002", "True", "", "2023-03-15 12:00:00", "2024-02-29", "<x>\n一"}));
+  // The third cell holds an error value: it reads as its error, not as an empty cell.
+  EXPECT_EQ(recordTexts(t), QStringList({"1002", "True", "#N/A", "2023-03-15 12:00:00", "2024-02-29", "<x>\n一"}));
   t.open(*book, "select * from [Sheet2$]");
   EXPECT_EQ(t.fieldNames(), QStringList({"x", "F2"}));
   ASSERT_EQ(t.recordCount(), 2);

@@ -145,6 +145,24 @@ TEST_P(BomImportTest, OneProductChecksInOrderTheLastFailingOneSpeaks) {
   EXPECT_EQ(count("select count(*) from jxc_plxxtmp"), 0);
 }
 
+// An error cell names itself; a quantity of 0 once kept to 8 decimals is none; the bills keep
+// their own limit of 10^12.
+TEST_P(BomImportTest, ErrorCellsAndVanishingQuantitiesAreRefused) {
+  const std::vector<Case> cases{
+      {{"W", "", "#N/A", storeName()}, "2:单元格为错误值#N/A"},
+      {{"Y", "", 1e-9, mainName()}, "2:数量不能为零或负数"},
+      {{"O", "", 1e12, mainName()}, "2:数量超出范围"},
+      {{"S", "", 1, mainName(), "#REF!"}, "2:单元格为错误值#REF!"},
+      {{"Z", "", 0.5, mainName()}, "0:可顺利导入"},
+  };
+  const auto [rows, expected] = split(cases);
+  const documents::ExcelStaging s = stageOne(rows);
+  EXPECT_EQ(s.failures, 4);
+  EXPECT_EQ(messages(BomImportKind::OneProduct), expected);
+  importStagedBom(BomImportKind::OneProduct, "P", s);
+  EXPECT_EQ(bill("P"), (QStringList{"X×2@100002/1", "Z×0.5@100001/1"}));
+}
+
 TEST_P(BomImportTest, ManyProductsChecksProductAndPairs) {
   const std::vector<Case> cases{
       {{"S", "", "W", "", 3, mainName(), "n", "R2"}, "0:可顺利导入"},

@@ -515,6 +515,13 @@ TEST_P(DeptIssues, ImportVerdictsAndStaging) {
       {{"NOPE", "别名", "1", ""}, 2, "商品不存在"},
       {{kScrew, "螺丝", "两个", ""}, 2, "数量格式不正确"},
       {{kPlate, "钢板", "3", ""}, 0, "可顺利导入"},
+      // Numbers that are no sensible quantity, and error cells: refused, nothing staged of them.
+      {{kScrew, "螺丝", "nan", ""}, 2, "数量格式不正确"},
+      {{kScrew, "螺丝", "1e308", ""}, 2, "数值超出范围"},
+      {{kScrew, "螺丝", "1e20", ""}, 2, "数值超出范围"},
+      {{kScrew, "螺丝", "1e-9", ""}, 2, "数量不能为零或负数"},
+      {{kScrew, "螺丝", "#N/A", ""}, 2, "单元格为错误值#N/A"},
+      {{kScrew, "#NAME?", "1", ""}, 2, "单元格为错误值#NAME?"},
   };
   for (const Case& c : cases) {
     const documents::LineVerdict v =
@@ -538,7 +545,8 @@ TEST_P(DeptIssues, ImportVerdictsAndStaging) {
   writeSheet(path, sheet);
   const documents::ExcelStaging st = production::stageIssueSheet(path, kStore, kDay, loginState().operatorName);
   EXPECT_EQ(documents::importSummary(st).toStdString(),
-            QString("导入完毕\r\n\r\n共5条记录\r\n\r\n成功导入3条\r\n\r\n失败2条").toStdString());
+            QString("导入完毕\r\n\r\n共11条记录\r\n\r\n成功导入3条\r\n\r\n失败8条").toStdString());
+  EXPECT_EQ(count("select count(*) from jxc_tempspxf2 where not (abs(ts_sl)<1e20 and abs(ts_zje)<1e20)"), 0);
   documents::DraftLines d = draft();
   EXPECT_EQ(production::importStagedIssueLines(d), 3);
   EXPECT_NEAR(num("select ly_dj from jxc_bmlysp where gl_djh=? and g_sn=?", {d.number(), kScrew}), 3, 1e-8);

@@ -445,14 +445,19 @@ TEST_P(Plans, ImportVerdicts) {
       {{kProduct, "成品甲", "0"}, 2, "数量不能为零或负数"},
       {{kProduct, "成品甲", "-2"}, 2, "数量不能为零或负数"},
       {{kProduct, "成品甲", "abc"}, 2, "数量格式不正确"},
+      {{kProduct, "成品甲", "nan"}, 2, "数量格式不正确"},
+      {{kProduct, "成品甲", "1e308"}, 2, "数值超出范围"},
+      {{kProduct, "成品甲", "1e20"}, 2, "数值超出范围"},
+      {{kProduct, "成品甲", "1e-9"}, 2, "数量不能为零或负数"},
+      {{kProduct, "成品甲", "#N/A"}, 2, "单元格为错误值#N/A"},
   };
   std::vector<production::PlanSheetRow> rows;
   for (const Case& c : cases) rows.push_back(c.row);
   const documents::ExcelStaging s = production::stagePlanRows(rows, d.number(), op());
-  EXPECT_EQ(s.read, 9);
-  EXPECT_EQ(s.failures, 8);
+  EXPECT_EQ(s.read, 14);
+  EXPECT_EQ(s.failures, 13);
   const books::Rows staged = books::select("select ts_dzl,ts_note,ts_sl from jxc_tempspxf where a_name=? order by id", {op()});
-  ASSERT_EQ(staged.size(), 9);
+  ASSERT_EQ(staged.size(), 14);
   for (int i = 0; i < staged.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(staged.integer(i, 0), cases[i].status);
@@ -460,6 +465,7 @@ TEST_P(Plans, ImportVerdicts) {
   }
   EXPECT_DOUBLE_EQ(staged.num(5, 2), 0);  // an empty quantity is staged as 0
   EXPECT_DOUBLE_EQ(staged.num(8, 2), 0);
+  EXPECT_DOUBLE_EQ(staged.num(10, 2), 0);  // 1e308 is not staged
 
   // A name that differs from the goods master is imported with its warning.
   std::vector<production::PlanSheetRow> renamed{{kProduct, "别名", "1"}};

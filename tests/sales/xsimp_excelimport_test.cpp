@@ -100,6 +100,59 @@ TEST_P(SalesExcelImport, RowsStageTheirVerdictsForBothImports) {
   }
 }
 
+// Cells that are numbers but no sensible figures, and error cells, refuse their rows; a rate
+// above 1 is taken but shown; nothing beyond a column's range reaches the lines.
+TEST_P(SalesExcelImport, HostileCellsAndDiscountRatesAreJudgedAsTheLineEditorJudgesThem) {
+  setSetting(QStringLiteral("cs_zdzk"), 0.5);
+  struct Case {
+    QVariantList row;
+    const char* verdict;
+  };
+  const std::vector<Case> cases = {
+      {{"G1", "螺丝", 20, -1, 2, ""}, "2打折率错误，重新输入！"},
+      {{"G1", "螺丝", 20, 0.3, 2, ""}, "2打折率不能低于最低折扣！"},
+      {{"G1", "螺丝", 20, 90, 2, ""}, "1打折率大于1"},
+      {{"G1", "螺丝", 20, "0", 1, ""}, "0可顺利导入"},
+      {{"G1", "螺丝", 20, "abc", 1, ""}, "0可顺利导入"},
+      {{"G1", "螺丝", 20, "#N/A", 1, ""}, "2单元格为错误值#N/A"},
+      {{"G1", "螺丝", "#DIV/0!", 1, 1, ""}, "2单元格为错误值#DIV/0!"},
+      {{"G1", "螺丝", 1e308, 1, 1, ""}, "2数值超出范围"},
+      {{"G1", "螺丝", 20, 1, 1e20, ""}, "2数值超出范围"},
+      {{"G1", "螺丝", 1e10, 1e10, 2, ""}, "2数值超出范围"},  // the amount, with the rate
+      {{"G1", "螺丝", 20, 1, 1e-9, ""}, "2数量不能为零或负数"},
+      {{"G1", "螺丝", 20, 1, "nan", ""}, "2单价或数量格式不正确"},
+  };
+  QTemporaryDir dir;
+  QList<QVariantList> rows;
+  for (const Case& c : cases) rows << c.row;
+  const QString path = xsimpWorkbook(dir.path(), rows);
+  for (const SalesImportTarget target : {SalesImportTarget::Order, SalesImportTarget::Delivery}) {
+    SCOPED_TRACE(target == SalesImportTarget::Delivery);
+    const documents::ExcelStaging s = sales::stageSalesExcelRows(target, context(), sales::readSalesExcelRows(path));
+    const QList<Staged> got = staged();
+    ASSERT_EQ(got.size(), static_cast<qsizetype>(cases.size()));
+    for (size_t i = 0; i < cases.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(got[i].status + got[i].note, QString::fromUtf8(cases[i].verdict));
+    }
+    EXPECT_EQ(s.failures, 9);
+    EXPECT_NEAR(got[2].discount, 90, 1e-8);
+    EXPECT_NEAR(got[3].discount, 1, 1e-8);
+    EXPECT_NEAR(got[4].discount, 1, 1e-8);
+  }
+  // The delivery takes the three rows: 20 × 2 × 90, and two at rate 1.
+  EXPECT_EQ(sales::copyStagedSalesRows(SalesImportTarget::Delivery, *draft_), 3);
+  EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh=? and ls_dzl=90 and abs(ls_je-3600)<0.00000001"),
+                  {draft_->number()}),
+            1);
+  EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh=? and ls_dzl=1 and abs(ls_je-20)<0.00000001"),
+                  {draft_->number()}),
+            2);
+  EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_lsxssp where not (abs(ls_dj)<1e20 and ls_sl>0 and abs(ls_zje)<1e20 "
+                                 "and ls_dzl>0)")),
+            0);
+}
+
 // The order import: untaxed lines at the cost price of the date, the remark in ls_bz.
 TEST_P(SalesExcelImport, OrderLinesCarryNoTaxAndTheDatesCost) {
   setSetting(QStringLiteral("cs_tax"), 13);

@@ -291,6 +291,12 @@ QByteArray xlsWorkbook(const QList<XlsSheet>& sheets, bool encrypted, bool miniS
           put16(p, 15);
           stream += record(0x0201, p);
           break;
+        case XlsCell::Type::Error:
+          put16(p, 15);
+          p.append(char(c.value.toInt()));
+          p.append('\1');
+          stream += record(0x0205, p);
+          break;
       }
     }
     stream += record(0x000A, {});
@@ -384,6 +390,8 @@ void writeSampleXlsx(const QString& path) {
         case XlsCell::Type::Blank:
           worksheet_write_blank(ws, r, col, date);  // a formatted empty cell
           break;
+        case XlsCell::Type::Error:
+          break;  // the sample holds none
       }
     }
   }

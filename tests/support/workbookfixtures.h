@@ -16,9 +16,9 @@ class WorkbookTable;
 
 namespace fixtures {
 
-// A cell of the binary-format writer.
+// A cell of the binary-format writer (an Error's value is its code: 0x2A for #N/A).
 struct XlsCell {
-  enum class Type { Text, Number, Integer, Date, DateTime, Bool, Blank };
+  enum class Type { Text, Number, Integer, Date, DateTime, Bool, Blank, Error };
   int row = 0;
   int col = 0;
   Type type = Type::Text;

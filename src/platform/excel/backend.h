@@ -54,6 +54,8 @@ class SheetBuilder {
   SheetBuilder();
   void add(int row, int column, const QVariant& value);
   void addNumber(int row, int column, double value);
+  // A cell holding an error value, by the text Excel shows.
+  void addError(int row, int column, const QString& error);
   // A cell showing shared string `index` of `strings` (the same list for every such cell).
   void addShared(int row, int column, const std::shared_ptr<const QStringList>& strings, qsizetype index);
   SheetData take(const QString& name);

@@ -44,6 +44,7 @@ void TextBudget::addCharacters(qint64 characters) {
 
 QString cellText(const QVariant& cell) {
   if (cell.isNull()) return QString();
+  if (cell.typeId() == qMetaTypeId<CellError>()) return cell.value<CellError>().text;
   switch (cell.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
@@ -55,6 +56,30 @@ QString cellText(const QVariant& cell) {
   }
 }
 
+QString errorValue(const QString& text) {
+  // Excel's error values, the newer ones of dynamic arrays and data types included.
+  static const QStringList errors = {
+      QStringLiteral("#NULL!"),  QStringLiteral("#DIV/0!"), QStringLiteral("#VALUE!"),   QStringLiteral("#REF!"),
+      QStringLiteral("#NAME?"),  QStringLiteral("#NUM!"),   QStringLiteral("#N/A"),      QStringLiteral("#GETTING_DATA"),
+      QStringLiteral("#SPILL!"), QStringLiteral("#CALC!"),  QStringLiteral("#FIELD!"),   QStringLiteral("#BLOCKED!"),
+      QStringLiteral("#BUSY!"),  QStringLiteral("#CONNECT!"), QStringLiteral("#UNKNOWN!"), QStringLiteral("#PYTHON!")};
+  const QString t = text.trimmed();
+  if (!t.startsWith(QLatin1Char('#'))) return {};
+  for (const QString& e : errors)
+    if (t.compare(e, Qt::CaseInsensitive) == 0) return e;
+  return {};
+}
+
+QString firstErrorValue(const QStringList& texts) {
+  for (const QString& t : texts) {
+    const QString e = errorValue(t);
+    if (!e.isEmpty()) return e;
+  }
+  return {};
+}
+
+QString errorCellMessage(const QString& error) { return QStringLiteral("单元格为错误值") + error; }
+
 // ---------------------------------------------------------------------------
 QVariant SheetData::value(const Cell& c) const {
   switch (c.kind) {
@@ -62,6 +87,7 @@ QVariant SheetData::value(const Cell& c) const {
     case Cell::Kind::Bool: return c.number != 0;
     case Cell::Kind::Shared: return shared->at(qsizetype(c.text));
     case Cell::Kind::Text: return texts[size_t(c.text)];
+    case Cell::Kind::Error: return QVariant::fromValue(CellError{texts[size_t(c.text)]});
   }
   return QVariant();
 }
@@ -144,6 +170,10 @@ SheetData::Cell& SheetBuilder::place(int row, int column) {
 
 void SheetBuilder::add(int row, int column, const QVariant& value) {
   if (value.isNull()) return;
+  if (value.typeId() == qMetaTypeId<CellError>()) {
+    addError(row, column, value.value<CellError>().text);
+    return;
+  }
   switch (value.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
@@ -170,6 +200,16 @@ void SheetBuilder::addNumber(int row, int column, double value) {
   SheetData::Cell& c = place(row, column);
   c.kind = SheetData::Cell::Kind::Number;
   c.number = value;
+}
+
+void SheetBuilder::addError(int row, int column, const QString& error) {
+  // An error value the list does not know is still an error: it reads as the generic one.
+  QString text = errorValue(error);
+  if (text.isEmpty()) text = QStringLiteral("#VALUE!");
+  SheetData::Cell& c = place(row, column);
+  c.kind = SheetData::Cell::Kind::Error;
+  c.text = qint64(texts_.size());
+  texts_.push_back(std::move(text));
 }
 
 void SheetBuilder::addShared(int row, int column, const std::shared_ptr<const QStringList>& strings, qsizetype index) {

@@ -12,7 +12,9 @@
 // XML format (.xlsx).  The file's content decides the reader, whatever its extension says.
 //
 // A cell reads as one of:
-//   - a null QVariant            an empty cell (also error cells such as #N/A)
+//   - a null QVariant            an empty cell
+//   - CellError                  an error value (#N/A, #DIV/0! …): no number and no text, so
+//                                that a failed formula never passes for an empty cell
 //   - QString                    text; a date or time cell reads as its text "yyyy-MM-dd",
 //                                "yyyy-MM-dd HH:mm:ss" or "HH:mm:ss"
 //   - double                     a number
@@ -42,21 +44,34 @@ class WorkbookError : public std::runtime_error {
   QString message_;
 };
 
+// A cell holding one of Excel's error values, by the text Excel shows ("#N/A").
+struct CellError {
+  QString text;
+};
+
 // The text of a cell as the imports read it: "" for empty, numbers in their general form
-// (15 significant digits, "12" not "12.0"), TRUE/FALSE as "True"/"False".
+// (15 significant digits, "12" not "12.0"), TRUE/FALSE as "True"/"False", an error value as
+// Excel shows it ("#N/A").
 QString cellText(const QVariant& cell);
+// The error value a cell's text shows ("#DIV/0!"), "" for any other text.  The imports read
+// cells as texts: this is how they tell a failed formula from a figure or a name.
+QString errorValue(const QString& text);
+// The first of a row's cell texts that shows an error value, "" when none does.
+QString firstErrorValue(const QStringList& texts);
+// What an import says of a row holding an error cell ("单元格为错误值#N/A").
+QString errorCellMessage(const QString& error);
 
 // The cells of one worksheet, kept sparse: only cells that hold something are stored.
 struct SheetData {
   // One stored cell, 16 bytes: a sheet may hold millions, and its memory is the cost of
   // reading it.  Texts are kept once, in the workbook's shared strings or in `texts`.
   struct Cell {
-    enum class Kind : quint8 { Number, Bool, Shared, Text };
+    enum class Kind : quint8 { Number, Bool, Shared, Text, Error };
     int column;  // 0-based
     Kind kind;
     union {
       double number;  // Number, Bool (0 or 1)
-      qint64 text;    // Shared: index into `shared`; Text: index into `texts`
+      qint64 text;    // Shared: index into `shared`; Text, Error: index into `texts`
     };
   };
   // A row's cells by column.  The rows' cells live in one arena of the sheet: a sheet of a
@@ -123,3 +138,5 @@ inline constexpr qint64 kMaxWorkbookCharacters = 32LL * 1024 * 1024;
 inline constexpr qint64 kMaxTextRunBytes = 4LL * 1024 * 1024;
 
 }  // namespace platform::excel
+
+Q_DECLARE_METATYPE(platform::excel::CellError)

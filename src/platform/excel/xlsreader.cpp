@@ -274,6 +274,22 @@ double rkValue(quint32 rk) {
   return (rk & 1) ? v / 100 : v;
 }
 
+// An error value by its code in BOOLERR and in a formula's cached result; a code the format
+// does not define is still an error (the builder reads it as the generic one).
+QString errorText(int code) {
+  switch (code) {
+    case 0x00: return QStringLiteral("#NULL!");
+    case 0x07: return QStringLiteral("#DIV/0!");
+    case 0x0F: return QStringLiteral("#VALUE!");
+    case 0x17: return QStringLiteral("#REF!");
+    case 0x1D: return QStringLiteral("#NAME?");
+    case 0x24: return QStringLiteral("#NUM!");
+    case 0x2A: return QStringLiteral("#N/A");
+    case 0x2B: return QStringLiteral("#GETTING_DATA");
+    default: return {};
+  }
+}
+
 constexpr int kWorksheet = 0x0010;
 
 // The workbook stream, checked record by record when opened; a worksheet's cells are read
@@ -437,9 +453,13 @@ class XlsBackend : public WorkbookBackend {
         case 0x0201:  // BLANK
           cellAt(body, len, 6);
           break;
-        case 0x0205:  // BOOLERR: the old format gives TRUE and FALSE as 1 and 0; errors read empty
-          if (cellAt(body, len, 8) && uchar(s.at(body + 7)) == 0)
-            cells->add(u16(s, body), u16(s, body + 2), double(uchar(s.at(body + 6)) ? 1 : 0));
+        case 0x0205:  // BOOLERR: the old format gives TRUE and FALSE as 1 and 0; an error as its code
+          if (cellAt(body, len, 8)) {
+            if (uchar(s.at(body + 7)) == 0)
+              cells->add(u16(s, body), u16(s, body + 2), double(uchar(s.at(body + 6)) ? 1 : 0));
+            else
+              cells->addError(u16(s, body), u16(s, body + 2), errorText(uchar(s.at(body + 6))));
+          }
           break;
         case 0x0006: {  // FORMULA: its cached result
           const bool read = cellAt(body, len, 20);
@@ -451,6 +471,8 @@ class XlsBackend : public WorkbookBackend {
             pendingCol = u16(s, body + 2);
           } else if (uchar(s.at(body + 6)) == 1) {
             cells->add(u16(s, body), u16(s, body + 2), double(uchar(s.at(body + 8)) ? 1 : 0));
+          } else if (uchar(s.at(body + 6)) == 2) {
+            cells->addError(u16(s, body), u16(s, body + 2), errorText(uchar(s.at(body + 8))));
           }
           break;
         }

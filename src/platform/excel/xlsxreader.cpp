@@ -684,7 +684,7 @@ class XlsxBackend : public WorkbookBackend {
     }
     if (type == QLatin1String("str")) return v;
     if (type == QLatin1String("b")) return QVariant(v.trimmed() == QLatin1String("1") || v.trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0);
-    if (type == QLatin1String("e")) return QVariant();
+    if (type == QLatin1String("e")) return QVariant::fromValue(CellError{v.left(32)});
     if (type == QLatin1String("d")) {
       // An ISO 8601 date written as text.
       QString t = v.trimmed();
