@@ -45,7 +45,7 @@ void dropBalancingLine(const SettledKind& k, const QString& number) {
 }
 
 QString cannotBePriced(const QString& goods, const char* reason) {
-  return QStringLiteral("商品“") + goods + QStringLiteral("”的") + QString::fromUtf8(reason) +
+  return QStringLiteral("商品“") + goodsInMessage(goods) + QStringLiteral("”的") + QString::fromUtf8(reason) +
          QStringLiteral("，不能结算！");
 }
 

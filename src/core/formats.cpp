@@ -177,6 +177,12 @@ void setAmountEditFormat(NumberEditFormat& edit) {
 
 int amountDecimals() { return books::ownTotalDecimals() ? books::totalDecimals() : books::moneyDecimals(); }
 
+QString amountDisplayFormat() {
+  const int n = std::clamp(amountDecimals(), 0, 8);
+  const QString pattern = n == 0 ? QStringLiteral("0") : QStringLiteral("0.") + zeros(n);
+  return pattern + QStringLiteral(";-") + pattern;
+}
+
 ShownFigure shownFigure(double stored, int decimals) {
   const int n = std::clamp(decimals, 0, 8);
   const QString pattern = n == 0 ? QStringLiteral("0") : QStringLiteral("0.") + zeros(n);

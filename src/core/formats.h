@@ -55,6 +55,9 @@ void setQtyBandedSummaryFormat(GridSummaryFormat& summary);
 // The decimals of an amount box: the totals' own decimals (cs_jews) when totals keep them
 // (cs_zjews), else the money decimals.  A price box takes the money decimals.
 int amountDecimals();
+// The pattern of a grid column showing a stored amount plainly (no grouping, no symbol) in the
+// amount decimals: "0.00;-0.00" at 2.
+QString amountDisplayFormat();
 
 // A stored figure loaded into an edit of a dialog: the edit shows it in the edit's decimals
 // (the one rounding rule: 2.675 in 2 decimals reads "2.68"), and a save writes back the stored

@@ -5,6 +5,7 @@
 
 #include "core/balances.h"
 #include "core/bookslinks.h"
+#include "core/lookups.h"
 #include "core/rounding.h"
 #include "core/smallroutines.h"
 #include "db/database.h"
@@ -371,7 +372,7 @@ QString refusedLines(const LineRefusal& r, QVariantList& params, const QString& 
 [[noreturn]] void refuseLine(const LineRefusal& r, const QString& code) {
   const QString goods = code.mid(1);
   if (code.startsWith(QLatin1Char('1'))) throw CoreError(missingGoodsMessage(goods));
-  throw CoreError(QStringLiteral("商品“") + goods + r.reason);
+  throw CoreError(QStringLiteral("商品“") + goodsInMessage(goods) + r.reason);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "core/figurerights.h"
 #include "core/posticket.h"
 #include "core/printlines.h"
 #include "core/printvars.h"
@@ -570,6 +571,8 @@ bool prepareDocumentPrint(platform::report::Report& report, const QString& templ
   // The number itself, for the forms' number field (the kinds name it only in part).
   report.setVariable(QStringLiteral("djh"), docNumber);
   report.setLines(printLines(docNumber, f.linePrefix));
+  // Whatever template the shop chose, it gets no figure the operator may not see.
+  figures::blankHiddenFigures(report, f.linePrefix);
   return true;
 }
 

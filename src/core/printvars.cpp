@@ -34,7 +34,6 @@ enum class Source {
   Checker,          // the kind's checker column
   CheckDate,        // the kind's check-date column
   LineSum,          // the sum of the expression `arg` over the kind's lines ("" without lines)
-  LineSumCapitals,  // that sum in capitals
   DocumentNumber,
   Literal,           // the text `arg`
   Hook,              // a value only the kind's own rule gives
@@ -79,8 +78,6 @@ struct PrintKind {
   bool newestRow = false;
   // The header statement where the joins cannot say it; one '?' for the number.
   const char* headerSql = "";
-  // The line sums value the lines with their goods row (alias b).
-  bool sumsAtGoods = false;
 };
 
 Var col(const char* name, const char* column) { return {name, Source::Column, column}; }
@@ -91,7 +88,6 @@ Var date(const char* name) { return {name, Source::Date}; }
 Var checker(const char* name) { return {name, Source::Checker}; }
 Var checkDate(const char* name) { return {name, Source::CheckDate}; }
 Var lineSum(const char* name, const char* expression) { return {name, Source::LineSum, expression}; }
-Var lineSumCapitals(const char* name, const char* expression) { return {name, Source::LineSumCapitals, expression}; }
 Var documentNumber(const char* name) { return {name, Source::DocumentNumber}; }
 Var literal(const char* name, const char* text) { return {name, Source::Literal, text}; }
 Var hook(const char* name, Hook h) { return {name, Source::Hook, "", h}; }
@@ -145,6 +141,15 @@ QString salesLineTotalInCapitals(const Context& c) {
   return amountInWords(core_detail::toNumber(total));
 }
 
+// A transfer's amount in words: its lines' quantities at the sale prices the lines print
+// (db_sj, per the line's unit), in the amount decimals, as a printed amount beside it would
+// read.  The goods' sale price of today may differ from the one the line was entered with.
+QString transferSaleAmountInWords(const Context& c) {
+  const QString total =
+      dm().queryScalar("select sum(db_sl*db_sj) from " + c.kind.lines() + " where gl_djh=?", {c.number});
+  return amountInWords(roundTo(core_detail::toNumber(total), amountDecimals()));
+}
+
 // Loans and their returns share a table and a print kind; the number tells them apart.
 QString loanDirection(const Context& c) {
   return docnumber::hasPrefix(c.number, "HH") ? QStringLiteral("还货") : QStringLiteral("借货");
@@ -194,11 +199,10 @@ const std::vector<PrintKind>& printKinds() {
                 checkDate("chkrq"), col("uName", "u_name"), col("Kmmc", "ls_kmmc"), col("xxyf", "ls_yfje"),
                 col("xxsf", "ls_sfje"), col("aName", "a_name"), col("gldjh2", "gl_djh2"), block(S::CurrentBalance),
                 block(S::CustomerWithNote), capitals("yf", "ls_yfje"), capitals("sf", "ls_sfje")}},
-      // The transferred goods valued at their sale prices.
+      // The transferred goods valued at the sale prices their lines print.
       {.code = "kcdb", .clears = false, .joins = Warehouse | InWarehouse | Staff,
-       .vars = {lineSumCapitals("yf", "a.db_sl*b.g_sj"), date("jhDate"), col("uName", "u_name"),
-                col("ckOut", "ck_name"), col("ckIn", "ck_name_in"), col("Note", "db_note"), block(S::Company)},
-       .sumsAtGoods = true},
+       .vars = {hook("yf", &transferSaleAmountInWords), date("jhDate"), col("uName", "u_name"),
+                col("ckOut", "ck_name"), col("ckIn", "ck_name_in"), col("Note", "db_note"), block(S::Company)}},
       {.code = "kcpd", .clears = false, .joins = Warehouse,
        .vars = {col("ckName", "ck_name"), date("jhDate"), col("Note", "pd_note"), block(S::Company)}},
       {.code = "spbs", .clears = false, .joins = Warehouse | Staff,
@@ -312,12 +316,11 @@ RecordText lineSums(const PrintKind& p, const docs::DocumentKind& k, const QStri
   QStringList sums;
   for (int i = 0, n = int(p.vars.size()); i < n; ++i) {
     const Source s = p.vars[size_t(i)].source;
-    if (s == Source::LineSum || s == Source::LineSumCapitals)
+    if (s == Source::LineSum)
       sums << "sum(" + QString::fromLatin1(p.vars[size_t(i)].arg) + ") as s" + QString::number(i);
   }
   if (sums.isEmpty()) return {};
-  const QString goods = p.sumsAtGoods ? " join jxc_goods b on a.g_sn=b.g_sn" : "";
-  return RecordText::read("select " + sums.join(',') + " from " + k.lines() + " a" + goods + " where a.gl_djh=?",
+  return RecordText::read("select " + sums.join(',') + " from " + k.lines() + " a where a.gl_djh=?",
                           {number});
 }
 
@@ -340,7 +343,6 @@ class Printer {
       case Source::Checker: return set(name, h[c_.kind.checker()]);
       case Source::CheckDate: return set(name, h[c_.kind.checkDate()]);
       case Source::LineSum: return set(name, sum(index));
-      case Source::LineSumCapitals: return set(name, amountInWords(core_detail::toNumber(sum(index))));
       case Source::DocumentNumber: return set(name, c_.number);
       case Source::Literal: return set(name, arg);
       case Source::Hook: return set(name, v.hook(c_));

@@ -11,6 +11,7 @@
 #include "core/errors.h"
 #include "core/fifo.h"
 #include "core/goodsledger.h"
+#include "core/lookups.h"
 #include "core/postingrows.h"
 #include "core/rounding.h"
 #include "core/smallroutines.h"
@@ -78,7 +79,7 @@ LedgerRowsText ledgerRowsText(const QString& columns, const QString& values, con
 
 // A row of the line with no cost where it moves stock: refused, its pieces' value would be lost.
 [[noreturn]] void missingCost(const QString& number, const QString& goods) {
-  throw CoreError(QStringLiteral("单据") + number + QStringLiteral("的商品") + goods +
+  throw CoreError(QStringLiteral("单据") + number + QStringLiteral("的商品") + goodsInMessage(goods) +
                   QStringLiteral("没有取得批次成本，不能审核！"));
 }
 

@@ -5,6 +5,7 @@
 #include "core/doccheck.h"
 #include "core/documentkinds.h"
 #include "core/errors.h"
+#include "core/figurerights.h"
 #include "core/oplog.h"
 #include "core/printforms.h"
 #include "core/printlines.h"
@@ -221,6 +222,7 @@ bool prepareOrderEntryPrint(const OrderRules& o, platform::report::Report& repor
   if (!report.load(orderTemplate(o, canSeePrices))) return false;
   for (auto it = variables.begin(); it != variables.end(); ++it) report.setVariable(it.key(), it.value());
   report.setLines(printLines(number, QString::fromLatin1(o.kind->printPrefix)));
+  figures::blankHiddenFigures(report, QString::fromLatin1(o.kind->printPrefix));
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/bookssql.h"
 #include "core/corehelpers.h"
+#include "core/figurerights.h"
 #include "core/formats.h"
 #include "core/loginstate.h"
 #include "core/printlines.h"
@@ -57,6 +58,7 @@ bool fillEntryReport(platform::report::Report& report, const QString& templ, con
   if (!report.load(templ)) return false;
   for (auto it = variables.begin(); it != variables.end(); ++it) report.setVariable(it.key(), it.value());
   report.setLines(printLines(number, QString::fromLatin1(kind.printPrefix)));
+  figures::blankHiddenFigures(report, QString::fromLatin1(kind.printPrefix));
   return true;
 }
 

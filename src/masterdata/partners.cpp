@@ -258,13 +258,20 @@ QString duplicateQuestion(Kind kind, bool modifying) {
   return info(kind).addQuestionAndModifyQuestion.value(modifying ? 1 : 0);
 }
 
+// The opening as the dialog's box gives it: typed, it is already in the set's amount decimals;
+// untouched, it is the figure stored (an import's 12.3456 at amount decimals 2 among them),
+// which a save writes back as it is.  Only the noise of the arithmetic goes.
+namespace {
+double openingAmount(double opening) { return round8(opening); }
+}  // namespace
+
 SaveResult addPartner(Kind kind, const PartnerEntry& entry) {
   const Stored s = storedForm(kind, entry);
   const bool chosen = !entry.warehouseSn.isEmpty();
   const QString warehouseSn = chosen ? entry.warehouseSn : staff::kAllWarehousesSn;
   const QString warehouseName = chosen ? entry.warehouseName : staff::kAllWarehousesName;
   const QString type = entry.type.value_or(kind == Kind::Customer ? kRetailLevel : QString());
-  const double opening = roundTo(entry.opening, 2);
+  const double opening = openingAmount(entry.opening);
   return retryTransient(dm().ADOConn, [&]() -> SaveResult {
     Transaction tx(dm().ADOConn);
     const QString refusal = validate(kind, entry, s);
@@ -310,7 +317,7 @@ bool openingEditable(Kind kind, const QString& sn) {
 
 SaveResult modifyPartner(Kind kind, const QString& sn, const PartnerEntry& entry) {
   const Stored s = storedForm(kind, entry);
-  const double opening = roundTo(entry.opening, 2);
+  const double opening = openingAmount(entry.opening);
   return retryTransient(dm().ADOConn, [&]() -> SaveResult {
     Transaction tx(dm().ADOConn);
     const std::optional<PartnerRow> row = partnerBySn(kind, sn);

@@ -17,8 +17,11 @@ LedgerColumn money(const char* field, const char* caption, Shown shown = Shown::
   return {field, caption, 80, T::Money, summed, shown};
 }
 LedgerColumn price(const char* field, const char* caption, Shown shown) { return money(field, caption, shown, false); }
-// A rate in percent (a margin): a plain number with two decimals, no currency sign.
-LedgerColumn percent(const char* field, const char* caption) { return {field, caption, 70, T::Number}; }
+// A rate in percent (a margin): a plain number with two decimals, no currency sign.  A margin
+// beside the sales gives the cost away: it needs the rights of both.
+LedgerColumn percent(const char* field, const char* caption, Shown shown = Shown::Always) {
+  return {field, caption, 70, T::Number, false, shown};
+}
 LedgerColumn hidden(const char* field) { return {field, "", 60, T::Text, false, Shown::Always, false}; }
 LedgerColumn colour(Shown shown = Shown::Colour) { return text("color_name", "颜色", 60, shown); }
 
@@ -95,7 +98,7 @@ std::vector<LedgerReport> buildReports() {
                      text("g_name", "商品名称", 140), text("gc_name", "商品类别"), qty("gl_sl", "数量"),
                      price("gl_dj", "销售价", Shown::Sale), money("gl_zje", "销售额", Shown::Sale),
                      price("gl_cbj", "成本价", Shown::Cost), money("glcbj", "成本额", Shown::Cost),
-                     money("xslr", "毛利", Shown::CostAndSale), percent("lrl", "毛利率"),
+                     money("xslr", "毛利", Shown::CostAndSale), percent("lrl", "毛利率", Shown::CostAndSale),
                      text("gl_kdrq", "销售日期", 110), text("dw_name", "单位", 50), text("gg_name", "规格型号"), colour(),
                      text("ck_name", "仓库名称"), text("kh_address", "客户地址", 140), text("kh_tele", "客户电话"),
                      text("gl_bz", "备注", 120), hidden("gl_flag")},
@@ -115,8 +118,9 @@ std::vector<LedgerReport> buildReports() {
             .customerJoin = true,
             .grid = {text("kh_name", "客户名称", 120), text("g_sn", "商品编号", 90), text("g_name", "商品名称", 140),
                      text("gc_name", "商品类别"), text("dw_name", "单位", 50), text("gg_name", "规格型号"), colour(),
-                     qty("zsl", "销售数量"), money("zje", "销售额"), money("glzcb", "销售成本"), money("zlr", "毛利"),
-                     percent("lrl", "毛利率"), text("kh_address", "客户地址", 140)},
+                     qty("zsl", "销售数量"), money("zje", "销售额", Shown::Sale),
+                     money("glzcb", "销售成本", Shown::Cost), money("zlr", "毛利", Shown::CostAndSale),
+                     percent("lrl", "毛利率", Shown::CostAndSale), text("kh_address", "客户地址", 140)},
             .countLabelField = "kh_name",
             .countField = "kh_name",
             .templateName = "xsmlhzb",

@@ -39,7 +39,7 @@ Statement pendingCustomerDocuments(const QString& headerTable, const PendingFilt
 void finishPendingList(const PendingFilter& f, const QString& dateColumn, const QString& noteColumn, Statement& st) {
   restrictWarehouses(QStringLiteral("c"), st.sql, st.params);
   const QString customer = f.customer.trimmed();
-  if (customer != QLatin1String("全部客户") && customer != QLatin1String("当前客户"))
+  if (customer != QStringLiteral("全部客户") && customer != QStringLiteral("当前客户"))
     containsAny({QStringLiteral("b.kh_name"), QStringLiteral("b.kh_sn"), QStringLiteral("b.kh_jm")}, customer, st.sql,
                 st.params);
   containsAny({QStringLiteral("a.gl_djh"), QStringLiteral("c.ck_name"), QStringLiteral("c.ck_sn"),

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/figurerights.h"
 #include "core/oplog.h"
 #include "db/datamodule.h"
 #include "platform/messages.h"
@@ -100,6 +101,13 @@ LabelPrint prepareLabels() {
       print.rows << (QStringList{p.barcode} + p.goods);
     }
   tx.commit();
+  // A label is no place for a price the operator may not see.
+  for (const QString& field : figures::hiddenGoodsFields()) {
+    const int i = int(print.columns.indexOf(field));
+    if (i < 0) continue;
+    for (QStringList& row : print.rows)
+      if (i < row.size()) row[i].clear();
+  }
   return print;
 }
 

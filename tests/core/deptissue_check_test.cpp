@@ -285,8 +285,7 @@ TEST_P(DeptIssueCheck, ALineWhoseGoodsIsGoneOrHasNoFactorIsRefusedAfterTheHeader
     std::vector<const char*> changes;
     QString message;  // %1: the issue's number
   };
-  const QString noFactor =
-      QStringLiteral("商品“") + kScrew + QStringLiteral("”的单位换算系数为0，无法换算基本单位单价，不能审核！");
+  const QString noFactor = QStringLiteral("商品“螺丝”的单位换算系数为0，无法换算基本单位单价，不能审核！");
   for (const Case& c :
        {Case{{"update jxc_bmlysp set g_sn='99999999' where gl_djh=?"}, "单据中的商品“99999999”不存在，不能审核！"},
         Case{{"update jxc_bmlysp set g_zhxs=0 where gl_djh=?"}, noFactor},

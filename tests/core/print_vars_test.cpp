@@ -294,7 +294,9 @@ TEST_P(PrintVarsTest, UnpairedOutsourcingReceiptStillPrintsItsOwnPart) {
 }
 
 TEST_P(PrintVarsTest, TransferIsValuedAtSalePricesWhateverItsCost) {
-  // 2 × 15 + 1 × 10 at sale prices, although the lines carry costs 7 and 4.
+  // 2 × 15 + 1 × 10 at the sale prices the lines print, although the lines carry costs 7 and 4
+  // and the goods' preset sale prices are none today.
+  exec(u"update jxc_goods set g_sj=0"_s);
   Report r;
   setDocumentPrintVariables(r, u"DB23050610001"_s, u"kcdb"_s);
   EXPECT_EQ(r.variable(u"yf"_s), u"肆拾元整"_s);

@@ -40,6 +40,10 @@ class PrintDbTest : public CoreDbTest {
     s.companyAddress = QStringLiteral("杭州市西湖区文三路100号");
     s.companyNote = QString();
     s.totalDecimals = QStringLiteral("2");
+    // The forms as printed for an operator who may see every price; the rights' own prints
+    // are tested on their own.
+    s.canSeeCostPrice = true;
+    s.canSeeSalePrice = true;
     addMasters();
   }
 
@@ -229,8 +233,8 @@ class PrintDbTest : public CoreDbTest {
                          {"db_dbrq", "2023-05-06"},
                          {"db_note", "补货"},
                          {"a_name", "张三"}});
-    insert("jxc_dbsp", {{"gl_djh", "DB23050610001"}, {"g_sn", "G001"}, {"db_sl", 2}, {"db_dj", 7}, {"db_zje", 14}});
-    insert("jxc_dbsp", {{"gl_djh", "DB23050610001"}, {"g_sn", "G002"}, {"db_sl", 1}, {"db_dj", 4}, {"db_zje", 4}});
+    insert("jxc_dbsp", {{"gl_djh", "DB23050610001"}, {"g_sn", "G001"}, {"db_sl", 2}, {"db_dj", 7}, {"db_sj", 15}, {"db_zje", 14}});
+    insert("jxc_dbsp", {{"gl_djh", "DB23050610001"}, {"g_sn", "G002"}, {"db_sl", 1}, {"db_dj", 4}, {"db_sj", 10}, {"db_zje", 4}});
     insert("jxc_kcpd", {{"gl_djh", "PD23050610001"}, {"ck_sn", "900002"}, {"pd_rq", "2023-05-06"}, {"pd_note", "月末盘点"}});
     insert("jxc_bsd", {{"gl_djh", "BS23050610001"},
                        {"ck_sn", "900001"},

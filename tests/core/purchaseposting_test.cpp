@@ -438,7 +438,7 @@ TEST_P(PurchasePosting, LinesThatCannotBePricedAreRefusedAndNothingIsWritten) {
     const QString before = booksSnapshot();
     const docs::ActionResult r = checkPurchaseReceipt(n);
     EXPECT_EQ(r.status, Status::Refused);
-    EXPECT_EQ(r.message, "商品“20000001”的数量或基本单位数量为0，无法换算基本单位单价，不能审核！");
+    EXPECT_EQ(r.message, "商品“螺丝”的数量或基本单位数量为0，无法换算基本单位单价，不能审核！");
     EXPECT_EQ(booksSnapshot(), before);
   }
 }

@@ -342,7 +342,7 @@ TEST_P(SalesPosting, ZeroDiscountRateOrConversionFactorIsRefused) {
     settleSaleDiscount(n, 90, 100);
     FAIL() << "a line with discount rate 0 cannot be priced";
   } catch (const CoreError& e) {
-    EXPECT_EQ(e.message(), "商品“20000001”的折扣率为0，无法计算单价，不能结算！");
+    EXPECT_EQ(e.message(), "商品“螺丝”的折扣率为0，无法计算单价，不能结算！");
   }
   EXPECT_EQ(booksSnapshot(), before);
 
@@ -352,7 +352,7 @@ TEST_P(SalesPosting, ZeroDiscountRateOrConversionFactorIsRefused) {
   const QString before2 = booksSnapshot();
   const docs::ActionResult r = checkSale(m);
   EXPECT_EQ(r.status, Status::Refused);
-  EXPECT_EQ(r.message, "商品“20000001”的单位换算系数为0，无法换算基本单位单价，不能审核！");
+  EXPECT_EQ(r.message, "商品“螺丝”的单位换算系数为0，无法换算基本单位单价，不能审核！");
   EXPECT_EQ(booksSnapshot(), before2);
 }
 

@@ -195,7 +195,7 @@ TEST_P(TransferCheck, ALineWithoutABaseQuantityIsRefusedAfterTheHeader) {
     std::vector<const char*> changes;
     QString message;  // %1: the transfer's number
   };
-  const QString unconvertible = QStringLiteral("商品“G1”的数量或基本单位数量为0，无法换算基本单位单价，不能审核！");
+  const QString unconvertible = QStringLiteral("商品“螺丝”的数量或基本单位数量为0，无法换算基本单位单价，不能审核！");
   for (const Case& c :
        {Case{{"update jxc_dbsp set db_zsl=0 where gl_djh=?"}, unconvertible},
         Case{{"update jxc_dbsp set db_zsl=0 where gl_djh=?", "update jxc_kcdbd set ck_in='999999' where gl_djh=?"},

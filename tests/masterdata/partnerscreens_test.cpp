@@ -335,6 +335,46 @@ TEST_P(PartnerScreensTest, TheAreaPanelFiltersTakesAndAddsAreas) {
   }
 }
 
+// At money decimals 4 the opening takes the set's amount decimals: 12.3456 typed is stored as
+// typed, the list shows it so, and the modify dialog saved unchanged writes back what is stored.
+TEST_P(PartnerScreensTest, TheOpeningKeepsTheSetsAmountDecimals) {
+  testing_support::setSetting(QStringLiteral("cs_xsws"), 4);
+  testing_support::setSetting(QStringLiteral("cs_zjews"), 0);
+  struct Case {
+    pt::Kind kind;
+    const char* addClass;
+    const char* modifyClass;
+    const char* nameBox;
+  };
+  for (const Case& c : {Case{pt::Kind::Supplier, "TF_Ghsgl_Add", "TF_Ghsgl_Modi", "ghs_name"},
+                        Case{pt::Kind::Customer, "TF_Khgl_Add", "TF_Khgl_Modi", "kh_name"}}) {
+    SCOPED_TRACE(c.addClass);
+    mdtest::ModalScript modal;
+    modal.on(QString::fromLatin1(c.addClass), [&](QDialog* d) {
+      type(d, QString::fromLatin1(c.nameBox), QStringLiteral("四位单位"));
+      d->findChild<NumberEdit*>()->findChild<QLineEdit*>()->setText(QStringLiteral("12.3456"));
+      save(d);
+      return d->result();
+    });
+    const std::optional<masterdata::PartnerPick> pick = masterdata::addPartnerDialog(c.kind, nullptr);
+    ASSERT_TRUE(pick);
+    EXPECT_NEAR(pt::partnerBySn(c.kind, pick->code)->balance, 12.3456, 1e-9);
+    modal.on(QString::fromLatin1(c.modifyClass), [&](QDialog* d) {
+      EXPECT_TRUE(d->findChild<NumberEdit*>()->text().endsWith(QStringLiteral("12.3456")));
+      save(d);
+      return d->result();
+    });
+    EXPECT_TRUE(masterdata::modifyPartnerDialog(c.kind, pick->code, nullptr));
+    EXPECT_NEAR(pt::partnerBySn(c.kind, pick->code)->balance, 12.3456, 1e-9);
+    std::unique_ptr<masterdata::PartnerList> list(new masterdata::PartnerList(c.kind, nullptr));
+    const QString codeField = c.kind == pt::Kind::Supplier ? QStringLiteral("ghs_sn") : QStringLiteral("kh_sn");
+    const int row = list->grid()->locate(codeField, pick->code);
+    ASSERT_GE(row, 0);
+    const QString balanceField = c.kind == pt::Kind::Supplier ? QStringLiteral("ghs_lwje") : QStringLiteral("kh_lwje");
+    EXPECT_EQ(list->grid()->displayText(row, balanceField), QStringLiteral("12.3456"));
+  }
+}
+
 VERINTO_ENGINES(PartnerScreensTest);
 
 }  // namespace

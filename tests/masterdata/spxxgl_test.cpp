@@ -15,6 +15,7 @@
 #include "catalogfixture.h"
 #include "core/loginstate.h"
 #include "core/ui/numberedit.h"
+#include "db/bookstatements.h"
 #include "documents/ui/classtree.h"
 #include "masterdata/pictures.h"
 #include "masterdata/ui/goodsclasstree.h"
@@ -239,6 +240,26 @@ TEST_P(SpxxglTest, BatchToolsThroughTheirDialogs) {
   EXPECT_EQ(value(QStringLiteral("select g_jm from jxc_goods where g_sn='C1'")), "QZ");
   EXPECT_EQ(s.grid()->currentStr(QStringLiteral("g_sn")), "C1");
   EXPECT_TRUE(boxes.allConsumed());
+}
+
+// A price tag carries the goods' preset sale price only for an operator who may see it: the
+// tag's template gets the column empty otherwise.
+TEST_P(SpxxglTest, APriceTagCarriesThePriceOnlyWithTheSaleRight) {
+  platform::paths::installShippedFolder(QStringLiteral("report"));
+  books::exec(QStringLiteral("update jxc_goods set g_sj=52.19"));
+  for (const bool sale : {true, false}) {
+    SCOPED_TRACE(sale ? "with the sale right" : "without the sale right");
+    loginState().canSeeSalePrice = sale;
+    TF_Spxxgl s;
+    for (const bool all : {true, false}) {
+      platform::report::Report tags;
+      ASSERT_TRUE(s.preparePriceTags(tags, all));
+      ASSERT_GE(tags.lines().rowCount(), 1);
+      EXPECT_EQ(tags.lines().value(0, QStringLiteral("g_sj")).isEmpty(), !sale);
+      const platform::report::ReportDocument page = tags.render();
+      EXPECT_EQ(page.pageShows(0, QStringLiteral("52.19"), true), sale);
+    }
+  }
 }
 
 TEST_P(SpxxglTest, PriceTagsOfAClassOrASearchAndTheListToPdf) {

@@ -25,6 +25,7 @@
 #include "production/ui/bmly.h"
 #include "production/ui/bmly_add.h"
 #include "production/ui/bmly_sele.h"
+#include "production/ui/bmth.h"
 #include "production/ui/productionscreens.h"
 #include "purchasing/receipts.h"
 #include "shell/screenhelpers.h"
@@ -586,6 +587,37 @@ TEST_P(BmlyUiTest, TheShellOpensTheScreen) {
   std::unique_ptr<QDialog> d(screens.value("TF_Bmly")(nullptr));
   EXPECT_EQ(d->objectName(), "TF_Bmly");
   EXPECT_EQ(d->windowTitle(), "部门领用");
+}
+
+// Every grid of the issue and return screens, the tabs they add of their own (综合查询, the
+// outstanding issues and their lines) among them, shows prices and amounts only with the
+// cost right.
+TEST_P(BmlyUiTest, EveryTabsGridShowsTheFiguresOnlyWithTheCostRight) {
+  const QStringList figures = {"ly_dj", "ly_zje", "zje", "gl_dj", "gl_zje"};
+  const auto look = [&](QDialog& s, bool cost) {
+    int seen = 0;
+    for (platform::grid::DataGrid* g : s.findChildren<platform::grid::DataGrid*>())
+      for (const auto& c : g->columns())
+        if (figures.contains(c.field)) {
+          ++seen;
+          EXPECT_EQ(g->isColumnVisible(c.field), cost) << g->objectName().toStdString() << " " << c.field.toStdString();
+        }
+    EXPECT_GE(seen, 6);
+  };
+  for (const bool cost : {false, true}) {
+    SCOPED_TRACE(cost ? "with the cost right" : "without the cost right");
+    loginState().canSeeCostPrice = cost;
+    {
+      TF_Bmly s;
+      ASSERT_NE(s.cxGrid8View, nullptr);
+      showFromMenu(s, [&] { look(s, cost); });
+    }
+    {
+      TF_Bmth s;
+      ASSERT_NE(s.cxGrid9View, nullptr);
+      showFromMenu(s, [&] { look(s, cost); });
+    }
+  }
 }
 
 }  // namespace

@@ -101,4 +101,43 @@ TEST_P(PurchaseHeaderFigures, ANewNoteLeavesEveryFigure) {
   }
 }
 
+// The dialog saved with a new note only writes back each stored field, the freight's payer
+// too: a receipt whose freight we pay keeps it (its freight is booked when checked), one with
+// neither freight nor packing keeps no payer.
+TEST_P(PurchaseHeaderFigures, ANewNoteLeavesEveryStoredField) {
+  struct PayerCase {
+    const char* name;
+    double freight, packing;
+    QString payer;
+  };
+  const PayerCase cases[] = {
+      {"we pay the freight", 12.3456, 0, QStringLiteral("我方付运费")},
+      {"they pay the freight", 12.3456, 1.5, QStringLiteral("对方付运费")},
+      {"no freight", 0, 0, QString()},
+  };
+  setSetting(QStringLiteral("cs_xsws"), 4);
+  for (const PayerCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::DocHeader h;
+    h.freight = c.freight;
+    h.packing = c.packing;
+    h.freightPayer = c.payer;
+    const QString n = testing_support::storePurchaseReceipt(h, {{QStringLiteral("G1"), 2, 10.1234}});
+    const auto fields = [&n] {
+      return testing_support::storedHeaderText(QStringLiteral("jxc_jhd"), n, QStringLiteral("j_note"));
+    };
+    const std::string before = fields();
+    ASSERT_FALSE(before.empty());
+    const std::optional<documents::StoredHeader> stored = documents::readStoredHeader(*docs::kindOfNumber(n), n);
+    ASSERT_TRUE(stored);
+    TF_ModiDateJh dialog(*stored);
+    dialog.findChild<QLineEdit*>(QStringLiteral("tnote"))->setText(QStringLiteral("只改备注"));
+    dialog.save();
+    EXPECT_TRUE(dialog.saved());
+    EXPECT_EQ(fields(), before);
+    EXPECT_EQ(testing_support::text(QStringLiteral("select j_note from jxc_jhd where gl_djh=?"), {n}),
+              QStringLiteral("只改备注"));
+  }
+}
+
 }  // namespace

@@ -262,6 +262,35 @@ TEST_P(LedgerScreen, RightsHideTheAmountsAndThePrint) {
   EXPECT_TRUE(inbound->btn_Prin->isEnabled()) << "the inbound list needs the cost right only";
 }
 
+// 销售毛利统计表 without the cost right: neither view shows him a cost, a profit or a margin
+// (the margin beside the sales gives the cost away), on screen or in the export; with both
+// rights each shows.
+TEST_P(LedgerScreen, TheGrossProfitViewsHideCostProfitAndMarginWithoutTheCostRight) {
+  const QStringList costly[] = {{"glcbj", "xslr", "lrl"}, {"glzcb", "zlr", "lrl"}};
+  const QStringList costlyCaptions = {"成本额", "毛利", "毛利率", "销售成本"};
+  for (const bool cost : {false, true}) {
+    SCOPED_TRACE(cost ? "with the cost right" : "without the cost right");
+    loginState().canSeeCostPrice = cost;
+    loginState().canSeeSalePrice = true;
+    auto s = open("TF_Xsmltj");
+    for (int view = 0; view < 2; ++view) {
+      s->viewButtons[view]->click();
+      DataGrid* grid = s->grids[view];
+      for (const QString& field : costly[view]) EXPECT_EQ(grid->isColumnVisible(field), cost) << view << " " << field.toStdString();
+      EXPECT_TRUE(grid->isColumnVisible(view == 0 ? "gl_zje" : "zje"));
+      QTemporaryDir dir;
+      const QString file = dir.filePath("export.csv");
+      ASSERT_TRUE(grid->exportToFile(file));
+      QFile f(file);
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      const QString header = QString::fromUtf8(f.readLine());
+      for (const QString& caption : costlyCaptions)
+        if (!cost) EXPECT_FALSE(header.contains(caption)) << header.toStdString();
+      if (cost) EXPECT_TRUE(header.contains("毛利")) << header.toStdString();
+    }
+  }
+}
+
 TEST_P(LedgerScreen, TheOutboundHandlerComboEndsWithEveryHandlerAndMatchesExactly) {
   auto s = open("TF_Cktj");
   ASSERT_NE(s->comUser, nullptr);

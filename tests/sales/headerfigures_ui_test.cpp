@@ -134,4 +134,37 @@ TEST_P(SalesHeaderFigures, ATypedFreightIsTakenAsTyped) {
   EXPECT_NEAR(num(QStringLiteral("select ls_bzf from jxc_lsxsd where gl_djh=?"), {n}), 1.2345, 1e-9);
 }
 
+// The dialog saved with a new note only writes back each stored field, the freight's payer
+// too: a sale whose freight we pay keeps it (its freight is booked when checked), one with
+// neither freight nor packing keeps no payer.
+TEST_P(SalesHeaderFigures, ANewNoteLeavesEveryStoredField) {
+  receive(QStringLiteral("G1"), 50, 4);
+  struct PayerCase {
+    const char* name;
+    double freight, packing;
+    QString payer;
+  };
+  const PayerCase cases[] = {
+      {"we pay the freight", 12.3456, 0, QStringLiteral("我方付运费")},
+      {"they pay the freight", 12.3456, 1.5, QStringLiteral("对方付运费")},
+      {"no freight", 0, 0, QString()},
+  };
+  useDecimals(kDecimals[1]);
+  for (const PayerCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::DocHeader h;
+    h.freight = c.freight;
+    h.packing = c.packing;
+    h.freightPayer = c.payer;
+    const QString n = testing_support::storeSale(h, {{QStringLiteral("G1"), 2, 10.1234}});
+    const auto fields = [&n] {
+      return testing_support::storedHeaderText(QStringLiteral("jxc_lsxsd"), n, QStringLiteral("ls_note"));
+    };
+    const std::string before = fields();
+    ASSERT_FALSE(before.empty());
+    saveNewNote(n);
+    EXPECT_EQ(fields(), before);
+  }
+}
+
 }  // namespace

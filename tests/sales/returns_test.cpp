@@ -221,6 +221,36 @@ TEST_P(SalesReturns, PendingAmountsCountTheBalancingGoods) {
   }
 }
 
+// "全部客户" and "当前客户" in the customer box stand for every customer: the pending
+// deliveries and the pending returns of each are listed, a typed name lists its own.
+TEST_P(SalesReturns, ThePendingListsTakeTheCaptionsForEveryCustomer) {
+  testing_support::addCustomer(QStringLiteral("100002"), QStringLiteral("乙方客户"));
+  QStringList sales, returns;
+  for (const char* customer : {"100001", "100002"}) {
+    testing_support::DocHeader h;
+    h.partner = QString::fromLatin1(customer);
+    sales << testing_support::storeSale(h, {{QStringLiteral("G1"), 1, 10}});
+    returns << testing_support::storeSalesReturn(h, {{QStringLiteral("G1"), 1, 10}});
+  }
+  // Saved as the delivery screen saves them: no order delivery yet.
+  dm().execSql(QStringLiteral("update jxc_lsxsd set ls_dhbz=0"));
+  const auto numbers = [](const Statement& st) {
+    const books::Rows r = books::select(st.sql, st.params);
+    QStringList out;
+    for (int i = 0; i < r.size(); ++i) out << r.str(i, QStringLiteral("gl_djh"));
+    out.sort();
+    return out;
+  };
+  sales.sort();
+  returns.sort();
+  for (const QString& caption : {QStringLiteral("全部客户"), QStringLiteral("当前客户")}) {
+    SCOPED_TRACE(caption.toStdString());
+    EXPECT_EQ(numbers(sales::pendingDeliveries({.customer = caption})), sales);
+    EXPECT_EQ(numbers(sales::pendingReturns({.customer = caption})), returns);
+  }
+  EXPECT_EQ(numbers(sales::pendingDeliveries({.customer = QStringLiteral("乙方")})), QStringList{sales.at(1)});
+}
+
 // The query: documents as stored (negative), the summary with the ledger's sign, the line list
 // positive; typed keys are bound; "所有时间" reaches every checked return.
 TEST_P(SalesReturns, QueryViewsSignsAndBinding) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "adminfixture.h"
+#include "core/loginstate.h"
 #include "shell/labels.h"
 #include "platform/paths.h"
 #include "shell/reportlist.h"
@@ -96,6 +97,23 @@ TEST_P(LabelsTest, APrintHasOneLineOfTheRightGoodsPerLabel) {
   // A second print starts the lines afresh.
   labels::prepareLabels();
   EXPECT_EQ(count(QStringLiteral("jxc_txm")), 5);
+}
+
+// A label carries the goods' preset sale price only for an operator who may see it: the
+// template gets the column empty otherwise, whatever it prints.
+TEST_P(LabelsTest, ALabelCarriesThePriceOnlyWithTheSaleRight) {
+  labels::queueGoods(QStringLiteral("10000001"), 1);
+  for (const bool sale : {true, false}) {
+    SCOPED_TRACE(sale ? "with the sale right" : "without the sale right");
+    loginState().canSeeSalePrice = sale;
+    loginState().canSeeCostPrice = true;
+    const labels::LabelPrint p = labels::prepareLabels();
+    ASSERT_EQ(p.rows.size(), 1);
+    const int price = int(p.columns.indexOf(QStringLiteral("g_sj")));
+    ASSERT_GE(price, 0);
+    EXPECT_EQ(p.rows.at(0).at(price).toDouble(), sale ? 3.5 : 0);
+    EXPECT_EQ(p.rows.at(0).at(price).isEmpty(), !sale);
+  }
 }
 
 class ReportListTest : public AdminDbTest {

@@ -422,6 +422,26 @@ TEST_F(MainFormTest, TheOrderButtonOpensTheOrderScreen) {
   EXPECT_EQ(modal_.shownClasses(), QStringList{QStringLiteral("TF_Cgd")});
 }
 
+// A re-login closes the kept screens: each opens again under the new operator's rights (the
+// columns they hide) and set, as after a restore.  A re-login left without signing in keeps them.
+TEST_F(MainFormTest, AReloginClosesTheKeptScreens) {
+  TF_MainForm& form = start();
+  modal_.on(QStringLiteral("TF_Xjyh"), [](QDialog*) { return int(QDialog::Rejected); });
+  form.dispatch(QStringLiteral("btn_Menu8_Btn7"));
+  QPointer<QDialog> kept = form.keptScreen(QStringLiteral("TF_Xjyh"));
+  ASSERT_FALSE(kept.isNull());
+  modal_.on(QStringLiteral("TF_Login"), shelltest::leaveLogin(QStringLiteral("默认帐套")));
+  click(QStringLiteral("btn_Login"));
+  EXPECT_EQ(form.keptScreen(QStringLiteral("TF_Xjyh")), kept.data());
+  modal_.on(QStringLiteral("TF_Login"), shelltest::signInWith(QStringLiteral("admin"), QString()));
+  click(QStringLiteral("btn_Login"));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(kept.isNull());
+  EXPECT_EQ(form.keptScreen(QStringLiteral("TF_Xjyh")), nullptr);
+  form.dispatch(QStringLiteral("btn_Menu8_Btn7"));
+  EXPECT_NE(form.keptScreen(QStringLiteral("TF_Xjyh")), nullptr);
+}
+
 TEST_F(MainFormTest, LeavingAReloginKeepsTheOperatorAndTheSetConnected) {
   addSecondSet();
   TF_MainForm& form = start();

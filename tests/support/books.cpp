@@ -184,6 +184,16 @@ QString text(const QString& sql, const QVariantList& params) { return dm().query
 
 int count(const QString& sql, const QVariantList& params) { return dm().queryScalar(sql, params).toInt(); }
 
+std::string storedHeaderText(const QString& table, const QString& number, const QString& except) {
+  const books::Rows r = books::select(QStringLiteral("select * from ") + table + QStringLiteral(" where gl_djh=?"), {number});
+  if (r.size() != 1) return {};
+  QStringList out;
+  for (int c = 0; c < r.names().size(); ++c)
+    if (r.names().at(c).compare(except, Qt::CaseInsensitive) != 0)
+      out << r.names().at(c).toLower() + QLatin1Char('=') + r.str(0, c);
+  return out.join(QLatin1Char('\n')).toStdString();
+}
+
 QMap<QString, QString> booksTables() {
   static const char* tables[] = {"jxc_jhd",    "jxc_jhsp",    "jxc_thd",      "jxc_thsp",   "jxc_lsxsd",
                                  "jxc_lsxssp", "jxc_xsthd",   "jxc_xsthsp",   "jxc_goodslist", "jxc_kcsp",

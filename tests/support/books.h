@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <string>
 #include <vector>
 
 #include "core/lastledger.h"
@@ -83,6 +84,9 @@ QString storeMoneyDocument(const MoneyDoc& doc);
 double num(const QString& sql, const QVariantList& params = {});
 QString text(const QString& sql, const QVariantList& params = {});
 int count(const QString& sql, const QVariantList& params = {});
+// Every stored field of the document's header row in `table` but `except`, one "column=value"
+// a line: equal texts mean a dialog wrote back each field as it was.
+std::string storedHeaderText(const QString& table, const QString& number, const QString& except);
 
 // Every row of the tables the postings write, as text: equal snapshots mean nothing was
 // written in between.

@@ -62,7 +62,7 @@ FyjsrEntryDialog::FyjsrEntryDialog(ExpenseKind kind, qlonglong rowId, QWidget* p
   form.add(expense ? QStringLiteral("费用名称：") : QStringLiteral("收入名称："), typeBox);
   tje = new NumberEdit(this);
   tje->setObjectName(QStringLiteral("tje"));
-  setMoneyEditFormat(tje);
+  setAmountEditFormat(tje);
   form.add(expense ? QStringLiteral("费用金额：") : QStringLiteral("收入金额："), tje);
   comUser = fyCombo(QStringLiteral("comUser"), this);
   documents::ui::fillCombo(comUser, cashHandlers());

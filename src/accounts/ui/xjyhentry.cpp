@@ -46,7 +46,7 @@ QComboBox* xjCombo(const QString& name, const Statement& st, QWidget* parent) {
 NumberEdit* xjAmount(QWidget* parent) {
   auto* e = new NumberEdit(parent);
   e->setObjectName(QStringLiteral("tje"));
-  setMoneyEditFormat(e);
+  setAmountEditFormat(e);
   return e;
 }
 

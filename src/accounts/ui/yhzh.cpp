@@ -134,7 +134,7 @@ YhzhEditDialog::YhzhEditDialog(qlonglong id, QWidget* parent) : AdminDialog(pare
   addRow(QStringLiteral("账户名称："), tName);
   tje = new NumberEdit(this);
   tje->setObjectName(QStringLiteral("tje"));
-  setMoneyEditFormat(tje);
+  setAmountEditFormat(tje);
   QLabel* amountLabel = addRow(QStringLiteral("期初余额："), tje);
   tnote = adminui::lineEdit(QStringLiteral("tnote"), 64, this);
   addRow(QStringLiteral("备        注："), tnote);
@@ -188,7 +188,7 @@ TF_Yhzh_Qcjz::TF_Yhzh_Qcjz(qlonglong id, QWidget* parent) : AdminDialog(parent),
   grid->addWidget(lblName, 0, 1);
   tje = new NumberEdit(this);
   tje->setObjectName(QStringLiteral("tje"));
-  setMoneyEditFormat(tje);
+  setAmountEditFormat(tje);
   grid->addWidget(new QLabel(QStringLiteral("期初金额："), this), 1, 0);
   grid->addWidget(tje, 1, 1);
   const StoredCashAccount a = storedCashAccount(id);

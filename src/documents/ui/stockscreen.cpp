@@ -14,6 +14,7 @@
 
 #include "core/bookslinks.h"
 #include "core/closedbooks.h"
+#include "core/figurerights.h"
 #include "core/loginstate.h"
 #include "core/lookups.h"
 #include "core/oplog.h"
@@ -137,11 +138,9 @@ StockDocumentScreen::StockDocumentScreen(documents::ui::DocumentScreenDescriptor
 
 void StockDocumentScreen::applyColumnRule(const std::function<std::optional<bool>(const QString& field)>& visible) {
   const bool colour = books::settingOn(QStringLiteral("cs_cs026"));
-  QList<DataGrid*> grids{cxGridView, cxGrid3View, cxGrid2View};
-  for (auto view : {QueryView::Documents, QueryView::Summary, QueryView::Detail, QueryView::Departments})
-    grids << queryGrid(view) << queryLowerGrid(view);
-  for (DataGrid* g : grids) {
-    if (!g) continue;
+  // Every grid of the screen: the entry, pending and query grids and those of the tabs a
+  // screen adds of its own (an overview, the documents still to come back).
+  for (DataGrid* g : findChildren<DataGrid*>()) {
     for (const auto& c : g->columns()) {
       if (c.field == QLatin1String("color_name")) g->setColumnVisible(c.field, colour);
       if (const std::optional<bool> v = visible(c.field)) g->setColumnVisible(c.field, *v);
@@ -234,6 +233,7 @@ bool StockDocumentScreen::prepareEntryPrint(platform::report::Report& report, co
   for (auto it = variables.begin(); it != variables.end(); ++it) report.setVariable(it.key(), it.value());
   report.setVariable(QStringLiteral("djh"), draft_->number());
   report.setLines(printLines(draft_->number(), prefix));
+  figures::blankHiddenFigures(report, prefix);
   return true;
 }
 

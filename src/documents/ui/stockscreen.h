@@ -169,8 +169,8 @@ class StockDocumentScreen : public documents::ui::DraftScreen {
   // A key field `name` at the end of the search row after its caption "LKey3", which reads
   // `documentsCaption` on the document list and `linesCaption` on the other views.
   QLineEdit* addQueryKey(const QString& name, const QString& documentsCaption, const QString& linesCaption);
-  // Shows or hides the columns of every grid of the screen by `visible` (no answer: left as
-  // it is); colours follow cs_cs026.
+  // Shows or hides the columns of every grid of the screen, each tab's, by `visible` (no
+  // answer: left as it is); colours follow cs_cs026.
   void applyColumnRule(const std::function<std::optional<bool>(const QString& field)>& visible);
 
  private:

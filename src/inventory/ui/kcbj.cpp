@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "core/formats.h"
 #include "core/rights.h"
 #include "core/ui/combos.h"
 #include "db/datamodule.h"
@@ -112,7 +113,8 @@ TF_Kcbj::TF_Kcbj(QWidget* parent) : AdminDialog(parent) {
                            col::text("k_rq", "开单日期", 110), col::number("k_ljje", "欠款金额", col::M, true),
                            col::text("k_fkfs", "收款方式", 80), col::text("k_djtxt", "单据类型", 90),
                            col::text("k_note", "备注", 140)});
-  cxGrid2View->setColumnFormat(QStringLiteral("k_ljje"), QStringLiteral("￥,0.00;-￥,0.00"));
+  // The balance as the ledger stores it, in the set's amount decimals.
+  cxGrid2View->setColumnFormat(QStringLiteral("k_ljje"), moneyDisplayFormat(amountDecimals(), QStringLiteral("￥")));
   cxGrid2View->setFooterVisible(true);
   m->addWidget(cxGrid2View, 1);
   lblQkHint = new QLabel(debtHint(), money);

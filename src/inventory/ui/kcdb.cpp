@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/figurerights.h"
 #include "core/loginstate.h"
 #include "core/lookups.h"
 #include "core/ui/combos.h"
@@ -150,12 +151,11 @@ void TF_Kcdb::startNewDocument() {
   draft_ = std::make_unique<documents::DraftLines>(*descriptor().kind, s.operatorName, entryDay());
   jsn->setText(draft_->number());
   const bool salePrices = inventory::transferPriceBasis() == inventory::TransferPrice::SalePrice;
-  applyColumnRule([&s, salePrices](const QString& field) -> std::optional<bool> {
-    if (field == QLatin1String("db_sj")) return salePrices && s.canSeeSalePrice;
-    if (field == QLatin1String("db_dj")) return !salePrices && s.canSeeCostPrice;
-    if (field == QLatin1String("db_zje") || field == QLatin1String("zje"))
-      return salePrices ? s.canSeeSalePrice : s.canSeeCostPrice;
-    return std::nullopt;
+  // The price the basis does not use is no figure of the transfer; the rest as the rights say.
+  applyColumnRule([salePrices](const QString& field) -> std::optional<bool> {
+    if (field == QLatin1String("db_sj") && !salePrices) return false;
+    if (field == QLatin1String("db_dj") && salePrices) return false;
+    return figures::shown(QStringLiteral("DB"), field);
   });
   reloadLines();
 }

@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "core/formats.h"
 #include "core/ui/combos.h"
 #include "core/ui/numberedit.h"
 #include "db/datamodule.h"
@@ -55,7 +56,7 @@ MasterListDialog::Layout listLayout(Kind kind) {
   code.summaryFormat = QStringLiteral("记录数");
   GridColumn balance(col(kind, "lwje"), s ? QStringLiteral("我方应付金额") : QStringLiteral("我方应收金额"), 90,
                      ColumnKind::Number);
-  balance.displayFormat = QStringLiteral("0.00;-0.00");
+  balance.displayFormat = amountDisplayFormat();
   GridColumn warehouse(QStringLiteral("ck_name"), QStringLiteral("所属仓库"), 100);
   warehouse.visible = staff::bindingShown();
   MasterListDialog::Layout l;

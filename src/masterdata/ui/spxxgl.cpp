@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "core/figurerights.h"
 #include "core/gridlayout.h"
 #include "core/loginstate.h"
 #include "core/printvars.h"
@@ -280,12 +281,13 @@ void TF_Spxxgl::applyColumnRules() {
   const std::pair<const char*, bool> rules[] = {
       {"color_name", spxxglSettingOn("cs_cs026")}, {"hj_name", spxxglSettingOn("cs_cs012")}, {"g_kc", !stockHidden},
       {"dw_name2", secondUnit},  {"fzkc", secondUnit}, {"g_zhxs", secondUnit},
-      {"g_jj", s.canSeeCostPrice}, {"g_sj", s.canSeeSalePrice}, {"g_lsj", spxxglSettingOn("cs_lsj")},
+      {"g_jj", s.canSeeCostPrice}, {"g_sj", s.canSeeSalePrice}, {"g_lsj", spxxglSettingOn("cs_lsj") && s.canSeeSalePrice},
       {"g_gdcbj", s.canSeeCostPrice && s.canSeeSalePrice}, {"g_rgf", spxxglSettingOn("cs_rgf")},
   };
   for (const auto& [field, shown] : rules) grid_->setColumnVisible(QString::fromLatin1(field), shown);
   for (int level = 1; level <= 5; ++level)
-    grid_->setColumnVisible(QStringLiteral("g_sj") + QString::number(level), spxxglSettingOn("cs_cs013"));
+    grid_->setColumnVisible(QStringLiteral("g_sj") + QString::number(level),
+                            spxxglSettingOn("cs_cs013") && s.canSeeSalePrice);
 }
 
 // The list read again starts at its first goods; the commands that return to a goods locate
@@ -515,6 +517,8 @@ bool TF_Spxxgl::preparePriceTags(platform::report::Report& report, bool all) {
     rows = cat::priceTagsOf(grid_->rowCount() > 0 ? selectedIds() : QList<qint64>());
   }
   if (!report.load(QStringLiteral("goodsprice"))) return false;
+  // A tag is no place for a price the operator may not see.
+  figures::blankColumns(rows, figures::hiddenGoodsFields());
   report.setLines(rows);
   return true;
 }

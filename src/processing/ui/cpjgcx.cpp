@@ -357,7 +357,7 @@ void TF_Cpjgcx::applyVisibility() {
   showColumns([&](const QString& caption) -> std::optional<bool> {
     if (kCostCaptions.contains(caption)) return cost;
     if (kLabourCaptions.contains(caption)) return labour;
-    if (caption == QLatin1String("颜色")) return colour;
+    if (caption == QStringLiteral("颜色")) return colour;
     return true;
   });
   setPrintEnabled(cost);

@@ -12,6 +12,7 @@
 #include <QPushButton>
 
 #include "core/bookssql.h"
+#include "core/figurerights.h"
 #include "core/loginstate.h"
 #include "core/lookups.h"
 #include "core/ui/combos.h"
@@ -165,11 +166,8 @@ void DeptDocumentScreen::startNewDocument() {
                                                    entryDay());
   jsn->setText(draft_->number());
   const bool cost = s.canSeeCostPrice;
-  applyColumnRule([cost](const QString& field) -> std::optional<bool> {
-    for (const char* c : {"ly_dj", "ly_zje", "zje", "gl_dj", "gl_zje"})
-      if (field == QLatin1String(c)) return cost;
-    return std::nullopt;
-  });
+  // Issues, returns and scrap show the same figures: the issue's rule answers for each.
+  applyColumnRule([](const QString& field) { return figures::shown(QStringLiteral("LY"), field); });
   tsfje->setVisible(cost);
   lzje->setVisible(cost);
   reloadLines();

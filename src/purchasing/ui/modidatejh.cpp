@@ -104,7 +104,7 @@ bool TF_ModiDateJh::saveHeader() {
     e.invoice = tfpje->figure();
     e.freight = stored_.freight;
     e.packing = stored_.packing;
-    e.wePayFreight = stored_.freightPayer == QLatin1String("我方付运费");
+    e.wePayFreight = stored_.freightPayer == QStringLiteral("我方付运费");
     purchasing::changeReceiptHeader(stored_.number, e);
     return true;
   } catch (const CoreError& refusal) {

@@ -86,7 +86,7 @@ documents::TradeEntry TF_ModiDateXs::shownValues() const {
           .invoice = tfpje->figure(),
           .freight = tyf->figure(),
           .packing = tbzf->figure(),
-          .wePayFreight = stored_.freightPayer == QLatin1String("我方付运费")};
+          .wePayFreight = stored_.freightPayer == QStringLiteral("我方付运费")};
 }
 
 bool TF_ModiDateXs::saveHeader() {

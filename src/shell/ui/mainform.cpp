@@ -677,13 +677,16 @@ void TF_MainForm::runHandOvers(const shell::MenuEntry& entry) {
   loginState().handOvers.clear();
 }
 
-void TF_MainForm::relogin() {
+void TF_MainForm::relogin(const QWidget* caller) {
   const QString setBefore = loginState().accountSetDbFile;
   {
     DialogModeScope mode(QStringLiteral("hb"));
     if (!reloginForm_) reloginForm_ = new TF_Login(this);
     platform::showModal(reloginForm_);
   }
+  // A kept screen set its columns, lists and settings up for the operator and the set it was
+  // opened under: as after a restore, each opens again under the new ones.
+  if (reloginForm_ && reloginForm_->signedIn()) closeScreensAfterRestore(caller);
   writeStatusPanes();
   // Another set: its title, its balancing-goods stock rows and its backup timer.
   if (reloginForm_ && reloginForm_->signedIn() && loginState().accountSetDbFile != setBefore) runAccountSetSteps();

@@ -50,8 +50,9 @@ class TF_MainForm : public QMainWindow {
   void dispatch(const QString& buttonName);
   // Shows one menu group's panel and lays it out for the current settings.
   void showGroup(shell::MenuGroup group);
-  // The re-login from the top bar.
-  void relogin();
+  // The re-login from the top bar (or from the screen `caller`): once signed in, the kept
+  // screens other than `caller` are closed as after a restore.
+  void relogin(const QWidget* caller = nullptr);
   // After a restore of the set in use: every kept screen (other than `caller`) is closed
   // and freed, so none goes on showing or writing what was there before; the next use
   // builds it again on the restored set.

@@ -11,6 +11,9 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "core/figurerights.h"
+#include "core/formats.h"
+#include "core/loginstate.h"
 #include "core/printforms.h"
 #include "core/ui/printdocument.h"
 #include "platform/messages.h"
@@ -66,8 +69,10 @@ TF_Tmdy::TF_Tmdy(QWidget* parent) : AdminDialog(parent) {
   GridColumn qsn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100);
   qsn.summary = SummaryKind::Count;
   qsn.summaryFormat = QStringLiteral("商品合计：0");
+  // The goods' preset sale price, in the set's money decimals, for those who may see it.
+  const QString priceFormat = moneyDisplayFormat(loginState().moneyDecimals, QStringLiteral("￥"));
   GridColumn price(QStringLiteral("g_sj"), QStringLiteral("零售价"), 90, ColumnKind::Number);
-  price.displayFormat = QStringLiteral("￥,0.00;-￥,0.00");
+  price.displayFormat = priceFormat;
   GridColumn qty(QStringLiteral("tm_sl"), QStringLiteral("数量"), 70, ColumnKind::Number);
   qty.displayFormat = QStringLiteral("0");
   qty.summary = SummaryKind::Sum;
@@ -82,12 +87,14 @@ TF_Tmdy::TF_Tmdy(QWidget* parent) : AdminDialog(parent) {
   GridColumn gsn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100);
   GridColumn gname(QStringLiteral("g_name"), QStringLiteral("商品名称"), 200);
   GridColumn gprice(QStringLiteral("g_sj"), QStringLiteral("零售价"), 90, ColumnKind::Number);
-  gprice.displayFormat = QStringLiteral("￥,0.00;-￥,0.00");
+  gprice.displayFormat = priceFormat;
   cxGridGoodsView_ = adminui::grid(QStringLiteral("cxGridGoodsView"),
                                    {gsn, gname, GridColumn(QStringLiteral("g_sptm"), QStringLiteral("商品条码"), 140), gprice},
                                    this);
   cxGridGoodsView_->setVisible(false);
   layout->addWidget(cxGridGoodsView_, 1);
+  for (platform::grid::DataGrid* grid : {cxGrid1View_, cxGridGoodsView_})
+    grid->setColumnVisible(QStringLiteral("g_sj"), figures::mayShow(figures::Right::Sale));
 
   connect(btn_Modi_, &QPushButton::clicked, this, &TF_Tmdy::btn_ModiClick);
   connect(btn_Dele_, &QPushButton::clicked, this, &TF_Tmdy::btn_DeleClick);

@@ -91,7 +91,7 @@ void TF_Xtwh::btn_Menu6_BtnDClick() {
   // Everything was deleted: the operators are the new set's.  The session already stands on
   // its administrator; the login lets the operator sign in again at once.
   if (relogin)
-    if (TF_MainForm* main = maintui::mainForm(this)) main->relogin();
+    if (TF_MainForm* main = maintui::mainForm(this)) main->relogin(this);
 }
 
 void TF_Xtwh::btn_Menu6_BtnFClick() {
