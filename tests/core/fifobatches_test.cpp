@@ -92,6 +92,27 @@ class FifoBatches : public FixedClockTest<BooksTest> {
     EXPECT_NEAR(stock("kc_zcb"), value, 1e-8);
     expectSoundBooks();
   }
+  // 10 received at 5 on 04-28, 12 sold on 05-06 (2 owed at 6), the emptied batch counted 10 at
+  // 0.50 by a stocktake of 05-08: its correction (+11.00) and income row stand on 05-08.
+  QString stocktakeOverAnEmptiedBatch() {
+    books(true);
+    const QString receipt = receive("2023-04-28", 10, 5);
+    sell("2023-05-06", 12);
+    const QString take = checkfix::storeStocktake(QStringLiteral("2023-05-08"), kMain, {});
+    books::exec("insert into jxc_kcpdsp (gl_djh,g_sn,pd_sl,pd_dj,pd_zje,kc_sl,kc_zsl,idck,gl_djh2,pd_rkrq,a_name) select "
+                "?,g_sn,10,0.5,5,0,0,id2,gl_djh,gl_kdrq,'' from jxc_rklist where gl_djh=?",
+                {take, receipt});
+    const docs::Prepared p = docs::prepareCheck(docs::kind("PD"), take);
+    expectPosted(docs::runCheck(docs::kind("PD"), take, {.accepted = p.questions}));
+    expectBook(8, 4);
+    EXPECT_EQ(text("select substr(min(gl_kdrq),1,10)||'/'||substr(max(gl_kdrq),1,10) from jxc_cklist where "
+                   "gl_flag='bc'").toStdString(),
+              "2023-05-08/2023-05-08");
+    EXPECT_EQ(text("select substr(gl_kdrq,1,10) from jxc_goodslist where gl_djh=? and gl_sl=0", {take}).toStdString(),
+              "2023-05-08");
+    EXPECT_EQ(text("select min(substr(fy_rq,1,10)) from jxc_yyfy where gl_djh=?", {take}).toStdString(), "2023-05-08");
+    return take;
+  }
 };
 
 // A document of the second warehouse whose line names a batch of the main one: the check is
@@ -378,6 +399,40 @@ TEST_P(FifoBatches, CancellingTheCoveringReceiptAsksAndOwesThePiecesAgain) {
   // Covered again by the next batch, at its value.
   receive("2023-05-09", 10, 0.5);
   expectBook(8, 4);
+}
+
+// A stocktake that counts an emptied batch of an older day covers on its own day: 10 received at
+// 5 on 04-28, 12 sold on 05-06 (2 owed at 6), the batch counted 10 at 0.50 on 05-08 (+11.00,
+// its income row on 05-08 too).  Settled at 05-03 and the stocktake cancelled, the 2 are owed
+// again at 12.00.  Books written before the correction took its document's day (dated on the
+// batch's 04-28, folded into the settled books) refuse the stocktake's cancel.
+TEST_P(FifoBatches, AStocktakeCoversOnItsOwnDay) {
+  const QString take = stocktakeOverAnEmptiedBatch();
+  {
+    Transaction tx(books::conn());
+    inventory::settlement::settle(QStringLiteral("2023-05-03"), platform::clock::todayText());
+    tx.commit();
+  }
+  EXPECT_TRUE(cancelAnsweringYes("PD", take));
+  expectBook(-2, -12);
+}
+
+TEST_P(FifoBatches, ACorrectionFoldedIntoSettledBooksRefusesItsCoveringDocumentsCancel) {
+  const QString take = stocktakeOverAnEmptiedBatch();
+  books::exec("update jxc_cklist set gl_kdrq='2023-04-28' where gl_flag='bc'");
+  books::exec("update jxc_goodslist set gl_kdrq='2023-04-28 00:00:00' where gl_djh=? and gl_sl=0", {take});
+  {
+    Transaction tx(books::conn());
+    inventory::settlement::settle(QStringLiteral("2023-05-03"), platform::clock::todayText());
+    tx.commit();
+  }
+  // (The books themselves no longer hold: the rows were re-dated behind the walk's back.)
+  const QString before = booksSnapshot();
+  const docs::Prepared undo = docs::prepareCancel(docs::kind("PD"), take);
+  const docs::ActionResult r = docs::runCancel(docs::kind("PD"), take, {.accepted = undo.questions});
+  EXPECT_EQ(r.status, docs::ActionResult::Status::Refused);
+  EXPECT_EQ(r.message.toStdString(), "该日期已结算（结算日期：2023-05-03），不能取消审核！");
+  EXPECT_TRUE(booksSnapshot() == before) << "the refused cancel moved something";
 }
 
 // 12 sold over 10, settled, 10 received at 8: the book's 8 are worth 64.00, the batches' 8 too;
