@@ -870,6 +870,52 @@ TEST_P(FifoBatches, AMonthsSummaryCountsACoversCorrection) {
   }
 }
 
+// An outsourcing order's materials come back dated with the order, so a return and the
+// correction its batch books when it covers pieces owed stand in the order's month; the
+// order's cancel takes each of them off that month.  10 at 5 received, 4 issued to the order,
+// 8 sold (2 owed at 6): the return brings 4 back worth 20.00 and its batch covers the 2 owed
+// at 10.00, correcting them by +2.00; the cancel leaves the month as the order's issue alone
+// would, given back.
+TEST_P(FifoBatches, AnOutsourcingOrdersCancelTakesItsReturnOffItsMonth) {
+  books(true);
+  const auto post = [](const char* prefix, const QString& number) {
+    const docs::Prepared p = docs::prepareCheck(docs::kind(prefix), number);
+    expectPosted(docs::runCheck(docs::kind(prefix), number, {.accepted = p.questions}));
+  };
+  const auto month = [](const char* ym, const char* column) {
+    return num(QStringLiteral("select coalesce(sum(%1),0) from jxc_kcjs where js_rq=? and ck_sn=?").arg(QLatin1String(column)),
+               {QString::fromLatin1(ym), kMain});
+  };
+  const QString product = QStringLiteral("35100001");
+  addGoods(product, QStringLiteral("托架"), 2);
+  receive("2023-05-05", 10, 5);
+  const QString order = checkfix::storeOutsourcingOrder(QStringLiteral("2023-05-06"), kMain, {product, 4, 2}, {{kOwed, 4, 5}});
+  post("WF", order);
+  sell("2023-05-08", 8);
+  books::exec("delete from jxc_kcjs");
+  for (const char* ym : {"2023-05", "2023-06"})
+    books::exec("insert into jxc_kcjs (js_rq,ck_sn,js_sl,js_zje) values (?,?,0,0)", {QString::fromLatin1(ym), kMain});
+
+  const qlonglong row = text("select id2 from jxc_wfjgd where gl_djh=? and g_sn=?", {order, product}).toLongLong();
+  const docs::Prepared p = prepareMaterialReturn(order, product, row);
+  expectPosted(returnUnreceivedMaterials(order, product, row, {.accepted = p.questions}));
+  EXPECT_EQ(count("select count(*) from jxc_goodslist where gl_djh=? and gl_flag='wp' and gl_sl=0 and gl_kdrq<>?",
+                  {order, QStringLiteral("2023-05-06")}),
+            0);
+  EXPECT_NEAR(num("select coalesce(sum(gl_zje),0) from jxc_goodslist where gl_djh=? and gl_flag='wp' and gl_sl=0", {order}),
+              2, 1e-8);
+  EXPECT_NEAR(month("2023-05", "js_sl"), 4, 1e-8);
+  EXPECT_NEAR(month("2023-05", "js_zje"), 22, 1e-8);
+
+  EXPECT_TRUE(cancelAnsweringYes("WF", order));
+  EXPECT_NEAR(month("2023-05", "js_sl"), 4, 1e-8);
+  EXPECT_NEAR(month("2023-05", "js_zje"), 20, 1e-8);
+  EXPECT_NEAR(month("2023-06", "js_sl"), 0, 1e-8);
+  EXPECT_NEAR(month("2023-06", "js_zje"), 0, 1e-8);
+  const QStringList v = booksViolations().filter(kOwed);
+  EXPECT_TRUE(v.isEmpty()) << v.join("\n").toStdString();
+}
+
 // A give-back that would raise a batch (a sale's piece given back twice) or a sale's piece (a
 // return's give-back twice) above its own quantity refuses the cancel, and nothing moves.
 TEST_P(FifoBatches, AGiveBackBeyondItsOwnQuantityRefusesTheCancel) {
