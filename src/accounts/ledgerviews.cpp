@@ -3,6 +3,7 @@
 #include "core/balances.h"
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
+#include "core/fifoowed.h"
 #include "core/loginstate.h"
 #include "core/oplog.h"
 #include "core/rights.h"
@@ -332,7 +333,8 @@ Statement ledgerDetail(const LedgerSide& side, const LedgerFilter& f) {
     s.add(partnerJoin(side, QStringLiteral("b"), QStringLiteral("a.ghs_sn")) +
               QStringLiteral(" and a.gl_flag=? and a.gl_kdrq>=? and a.gl_kdrq<=? and not (a.g_sn=? and exists "
                              "(select 1 from jxc_ysyfk w where w.gl_djh=a.gl_djh and w.k_ghskh=a.ghs_sn and "
-                             "w.k_type=? and w.k_djlx=?))"),
+                             "w.k_type=? and w.k_djlx=?)) and ") +
+              documentLineSql(QStringLiteral("a")),
           {l1(flag), f.start, end, kBalancingGoods, kind, l1(side.docKind)});
     if (oneStaff) s.add(QStringLiteral(" and a.u_name=?"), {f.staffName});
     s.add(partnerFilter(QStringLiteral("a.ghs_sn"), f.partner));

@@ -209,8 +209,9 @@ void unpostOutsourcingOrder(Session& s) {
 
   s.commitCancel(
       [&] {
-        // The order's own rows and the rows of other documents that name it; the month of the
-        // first row is the month of every summary adjustment.
+        // The order's own rows and the rows of other documents that name it.  Each comes off
+        // the month summary of its own month, where its posting added it: materials returned
+        // and their corrections may stand in a later month than the order.
         Rows rows = select(QStringLiteral("select id,g_sn,gl_sl,gl_zje,ck_sn,gl_kdrq,gl_flag,ghs_sn from "
                                           "jxc_goodslist where gl_djh=? or gl_fdmc=? order by id"),
                            {number, number});
@@ -219,10 +220,9 @@ void unpostOutsourcingOrder(Session& s) {
           date = rows.str(0, 5);
           if (!rows.str(0, 7).isEmpty()) supplier = rows.str(0, 7);
         }
-        const QString month = date.left(7);
         stock::Step step;
         for (const stock::Movement& m : step.takeBackRows(rows, {}, 1))
-          addMonthSummary(month, m.warehouse, -m.quantity, -m.value);
+          addMonthSummary(rows.str(m.row, 5).left(7), m.warehouse, -m.quantity, -m.value);
         books::write(QStringLiteral("delete from jxc_goodslist where gl_djh=? or gl_fdmc=?"), {number, number});
         step.runQueued();
         s.markUnchecked(QStringLiteral("wf_shsl=0,wf_thsl=0,wf_flag='0'"));

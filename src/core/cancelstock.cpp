@@ -177,8 +177,7 @@ void unpostStocktake(Session& s) {
     // differences rather than restoring the recorded values keeps what other documents of
     // the stocktake's day moved since.
     // Under FIFO the corrections its batches booked covering pieces owed (rows of no quantity,
-    // dated with the batch they cover from, which may be before the stocktake's day) go with
-    // them, each ledger walked again from its own date.
+    // dated with the stocktake's rows) go with them, each ledger walked again from its date.
     Rows rows = select(QStringLiteral("select a.id,a.g_sn,a.gl_sl,a.gl_kdrq,a.gl_flag,b.pd_sl,b.kc_zsl from jxc_goodslist a,"
                                       "jxc_kcpdsp b where a.gl_djh=b.gl_djh and a.id2=b.id2 and a.gl_djh=? "
                                       "union all select a.id,a.g_sn,a.gl_sl,a.gl_kdrq,a.gl_flag,0,0 from jxc_goodslist a "

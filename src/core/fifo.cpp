@@ -302,7 +302,7 @@ QString lotShortageMessage(const QString& goods, const QString& kind) {
     word = QStringLiteral("销售");
   const QString tail = ask ? QStringLiteral("”：") + word + QStringLiteral("将会出现负库存，是否继续？")
                            : QStringLiteral("”：不能") + word + QStringLiteral("！");
-  return head + goods + tail;
+  return head + goodsWithCodeInMessage(goods) + tail;
 }
 }  // namespace books
 

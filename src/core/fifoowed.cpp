@@ -197,13 +197,15 @@ void bookCoverCorrections(const QStringList& numbers) {
     double gain = 0, loss = 0;
     QString moneyDate;
     for (Ledger& l : ledgers) {
-      // The row stands with the document's own rows of the goods (or, before they are written,
-      // on the day of its batch), under its batch's code, so that the ledgers and the summaries
-      // show it as what that document brought in.
+      // The row stands with the document's own rows of the goods (a batch may carry an older
+      // day: a stocktake's the counted batch's), under its batch's code, so that the ledgers
+      // and the summaries show it as what that document brought in; only a document that has
+      // written no row of the goods yet leaves it the day of its batch.
       const Rows at = select(QStringLiteral("select b.gl_flag,coalesce((select max(g.gl_kdrq) from jxc_goodslist g "
-                                              "where g.gl_djh=b.gl_djh and g.g_sn=b.g_sn and g.ck_sn=b.ck_sn and "
-                                              "g.gl_sl<>0),b.gl_kdrq) from jxc_rklist b where b.gl_djh=? and b.g_sn=? "
-                                              "and b.ck_sn=? order by b.id limit 1"),
+                                              "where g.gl_djh=b.gl_djh and g.g_sn=b.g_sn and g.ck_sn=b.ck_sn and ") +
+                                 documentLineSql(QStringLiteral("g")) +
+                                 QStringLiteral("),b.gl_kdrq) from jxc_rklist b where b.gl_djh=? and b.g_sn=? "
+                                                "and b.ck_sn=? order by b.id limit 1"),
                                {number, l.goods, l.warehouse});
       QString walkFrom = l.date;
       if (!isZero(l.value) && !at.empty()) {
@@ -213,8 +215,7 @@ void bookCoverCorrections(const QStringList& numbers) {
         books::write(QStringLiteral("update jxc_cklist set gl_kdrq=? where gl_flag='bc' and gl_djh2=? and g_sn=? and "
                                     "ck_sn=? and gl_kdrq>?"),
                      {date, number, l.goods, l.warehouse, closedMoment});
-        // Codes that walk down (a return's rows carry their quantities negative) carry it negative.
-        const double sign = movementRule(flag).walk == MovementRule::Walk::Subtracts ? -1.0 : 1.0;
+        const double sign = coverCorrectionStoredSign(flag);
         books::write(QStringLiteral("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,gl_dj,gl_cbj,"
                                     "gl_zcb,gl_sl,gl_zje,gl_je,gl_note,ck_sn,ck_name,a_name,id2,idck,gl_sqsl,gl_sqje,"
                                     "gl_pjjj,gl_kc,gl_kczje) select ?,?,?,d.g_sn,d.g_name,d.g_jm,0,0,?,0,?,?,?,?,"
@@ -260,6 +261,14 @@ QStringList coveringDocumentsOf(const QString& where, const QVariantList& params
 }
 
 void deleteBatchesOf(const QString& number) {
+  // A correction dated on or before the closing date was carried by the settlement in the
+  // settled books of its goods: taking it back would change a closed day.
+  if (!books::closing::closingDate().isEmpty()) {
+    const QString carried = scalar(QStringLiteral("select min(gl_kdrq) from jxc_cklist where gl_flag='bc' and gl_djh2=? "
+                                                  "and gl_kdrq<=?"),
+                                   {number, books::endOfDay(books::closing::closingDate())});
+    if (!carried.isEmpty()) books::closing::refuseClosed(carried, books::closing::Action::Cancel);
+  }
   // What they covered is owed again, at what it was booked at: the covers and their corrections go.
   const int covers = exec(QStringLiteral("delete from jxc_cklist where gl_flag in ('bq','bc') and gl_djh2=? and "
                                          "(gl_flag='bc' or rkid in (select id2 from jxc_rklist where gl_djh=?))"),
@@ -308,3 +317,26 @@ QString coveredOwedRefusal(const QString& goods) {
 }
 
 QString coverCorrectionNote() { return kCorrectionNote; }
+
+// The note is the program's own constant, written into the SQL as a literal so that every
+// reader, whatever its parameters' order, can take the rule as a condition.
+QString coverCorrectionRowSql(const QString& x) {
+  return QStringLiteral("(") + x + QStringLiteral(".gl_sl=0 and ") + x + QStringLiteral(".gl_note='") + kCorrectionNote +
+         QStringLiteral("')");
+}
+
+QString documentLineSql(const QString& x) {
+  return QStringLiteral("(") + x + QStringLiteral(".gl_sl<>0 or coalesce(") + x + QStringLiteral(".gl_note,'')<>'") +
+         kCorrectionNote + QStringLiteral("')");
+}
+
+QString coverCorrectionValueSql(const QString& x) {
+  QStringList down;
+  for (const QString& code : codesThatWalkDown()) down << QLatin1Char('\'') + code + QLatin1Char('\'');
+  return QStringLiteral("(case when ") + x + QStringLiteral(".gl_flag in (") + down.join(QLatin1Char(',')) +
+         QStringLiteral(") then -") + x + QStringLiteral(".gl_zcb else ") + x + QStringLiteral(".gl_zcb end)");
+}
+
+double coverCorrectionStoredSign(const QString& flag) {
+  return movementRule(flag).walk == MovementRule::Walk::Subtracts ? -1.0 : 1.0;
+}

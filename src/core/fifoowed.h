@@ -67,3 +67,15 @@ QString coveredOwedRefusal(const QString& goods);
 // The note of a correction's goods-ledger row (no quantity, the value only), by which the
 // reports tell it.
 QString coverCorrectionNote();
+
+// What a correction's goods-ledger row is, the one rule every reader follows: a row of
+// jxc_goodslist (alias `x`) of no quantity under coverCorrectionNote().  It is stock value, not
+// a document line: the stock summary, the goods ledger and the month figures count it; every
+// list or sum of a document's lines (documentLineSql) leaves it out.
+QString coverCorrectionRowSql(const QString& x);
+QString documentLineSql(const QString& x);
+// What the correction row `x` adds to the stock's value: its value, which codes that walk down
+// (a return's rows carry their quantities negative) store negated.
+QString coverCorrectionValueSql(const QString& x);
+// The sign a correction of `value` is stored with under the movement code `flag`.
+double coverCorrectionStoredSign(const QString& flag);

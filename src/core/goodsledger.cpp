@@ -104,6 +104,14 @@ const MovementRule& movementRule(const QString& code) {
   return it == rules().constEnd() ? none : it.value();
 }
 
+QStringList codesThatWalkDown() {
+  QStringList codes;
+  for (auto it = rules().constBegin(); it != rules().constEnd(); ++it)
+    if (it.value().walk == Walk::Subtracts) codes << it.key();
+  codes.sort();
+  return codes;
+}
+
 QString rowValueSql(const QString& alias) {
   const QString x = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
   return QStringLiteral("coalesce(") + x + QStringLiteral("gl_zcb,") + x + QStringLiteral("gl_je)");

@@ -29,6 +29,8 @@ struct MovementRule {
 
 // The rule of a movement code (cj, ct, xs, xt, pd, db, …); an unknown code walks nothing.
 const MovementRule& movementRule(const QString& code);
+// The codes whose rows walk the stock down (their quantity and value taken off), sorted.
+QStringList codesThatWalkDown();
 
 // What a ledger row is worth to the stock, as SQL: its cost gl_zcb, or its amount gl_je where
 // it has no cost (rows that move stock at their own amount).  `alias` names the ledger row.

@@ -231,6 +231,11 @@ QString namedInMessage(const char* table, const char* codeColumn, const char* na
 }  // namespace
 
 QString goodsInMessage(const QString& goodsSn) { return namedInMessage("jxc_goods", "g_sn", "g_name", goodsSn); }
+QString goodsWithCodeInMessage(const QString& goodsSn) {
+  const QString name = books::scalar(QStringLiteral("select g_name from jxc_goods where g_sn=? order by id limit 1"), {goodsSn});
+  if (name.trimmed().isEmpty()) return goodsSn;
+  return name + QStringLiteral("（") + goodsSn + QStringLiteral("）");
+}
 QString warehouseInMessage(const QString& warehouseSn) {
   return namedInMessage("jxc_ckxx", "ck_sn", "ck_name", warehouseSn);
 }

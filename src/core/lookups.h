@@ -45,6 +45,10 @@ void refreshGoodsSecondUnit(const QString& goodsSn);
 // it ("名称（编码）") where another goods or warehouse bears the same name; the code alone when
 // the code names none.
 QString goodsInMessage(const QString& goodsSn);
+// A goods as the check's shortage question names it: its name with its code beside it
+// ("名称（编码）") always, since the operator answers for one goods of many lines; the code
+// alone when the code names none.
+QString goodsWithCodeInMessage(const QString& goodsSn);
 QString warehouseInMessage(const QString& warehouseSn);
 
 QString defaultUserSn();

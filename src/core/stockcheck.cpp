@@ -4,6 +4,7 @@
 #include "core/bookssql.h"
 #include "core/fifo.h"
 #include "core/fifoowed.h"
+#include "core/lookups.h"
 #include "platform/numbers.h"
 
 using namespace books;
@@ -171,7 +172,7 @@ QString checkDocumentStock(const QString& number, const QString& warehouse, cons
                                       "a.sl>coalesce(b.kc_sl,0)") +
                    kToleranceSql + QStringLiteral(" order by a.pl_gsn limit 1"),
                {number});
-    return g.isEmpty() ? QString() : kMaterialHead + g + tail(QStringLiteral("配料"));
+    return g.isEmpty() ? QString() : kMaterialHead + goodsWithCodeInMessage(g) + tail(QStringLiteral("配料"));
   }
   QVariantList params;
   const char* word = nullptr;
@@ -181,7 +182,7 @@ QString checkDocumentStock(const QString& number, const QString& warehouse, cons
   if (g.isEmpty()) return {};
   const bool noComma = kind == QLatin1String("XS") && negativeStockAllowed();
   const QString head = noComma ? QStringLiteral("该单据中至少一种商品库存不足\r\n\r\n“") : kGoodsHead;
-  return head + g + tail(QString::fromUtf8(word));
+  return head + goodsWithCodeInMessage(g) + tail(QString::fromUtf8(word));
 }
 
 QString checkDocumentLots(const QString& number, const QString& warehouse, const QString& kind) {
@@ -192,7 +193,7 @@ QString checkDocumentLots(const QString& number, const QString& warehouse, const
                                  kToleranceSql +
                                  QStringLiteral(" and a.g_sn<>'00000000' and a.gl_djh=? order by a.g_sn limit 1"),
                              {number});
-    return g.isEmpty() ? QString() : kGoodsLotHead + g + tail(QStringLiteral("出库"));
+    return g.isEmpty() ? QString() : kGoodsLotHead + goodsWithCodeInMessage(g) + tail(QStringLiteral("出库"));
   }
   if (kind == QLatin1String("XT")) {
     // Every return line against the layer the return made of it: drawn on since, the
@@ -201,7 +202,7 @@ QString checkDocumentLots(const QString& number, const QString& warehouse, const
                                             "b.id2=a.id and a.g_sn<>'00000000' and a.th_zsl>") + batchHeldSql(QStringLiteral("b")) +
                                  kToleranceSql + QStringLiteral(" and a.gl_djh=? and b.ck_sn=? order by a.g_sn limit 1"),
                              {number, warehouse});
-    return g.isEmpty() ? QString() : kGoodsLotHead + g + tail(QStringLiteral("退货"));
+    return g.isEmpty() ? QString() : kGoodsLotHead + goodsWithCodeInMessage(g) + tail(QStringLiteral("退货"));
   }
   if (kind == QLatin1String("JG") || kind == QLatin1String("WF")) {
     const QString lines = kind == QLatin1String("JG") ? QStringLiteral("jxc_scjgdpl") : QStringLiteral("jxc_wfjgdpl");
@@ -212,14 +213,14 @@ QString checkDocumentLots(const QString& number, const QString& warehouse, const
                   QStringLiteral(" where gl_djh=? group by pl_gsn,ck_sn) a where ");
     sql += batchesShort({QStringLiteral("a.pl_gsn")}, {QStringLiteral("a.ck_sn")}, {QStringLiteral("a.zsl")}, params);
     const QString g = scalar(sql + QStringLiteral(" order by a.pl_gsn,a.ck_sn limit 1"), params);
-    return g.isEmpty() ? QString() : kMaterialLotHead + g + tail(QStringLiteral("出库"));
+    return g.isEmpty() ? QString() : kMaterialLotHead + goodsWithCodeInMessage(g) + tail(QStringLiteral("出库"));
   }
   QVariantList params;
   const char* word = nullptr;
   const QString sql = shortGoodsSelect(true, number, warehouse, kind, params, &word);
   if (sql.isEmpty()) return {};
   const QString g = scalar(sql + QStringLiteral(" limit 1"), params);
-  return g.isEmpty() ? QString() : kGoodsLotHead + g + tail(QString::fromUtf8(word));
+  return g.isEmpty() ? QString() : kGoodsLotHead + goodsWithCodeInMessage(g) + tail(QString::fromUtf8(word));
 }
 
 QStringList documentShortGoods(const QString& number, const QString& warehouse, const QString& kind) {

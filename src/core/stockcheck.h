@@ -4,7 +4,7 @@
 
 // Before goods leave a warehouse (and before a cancel takes them out again) the callers ask
 // whether the warehouse holds enough.  Each check answers "" when everything suffices, or a
-// finished message naming the first short goods by its code; with negative stock allowed
+// finished message naming the first short goods by its name and code; with negative stock allowed
 // (setting cs_kc) the message ends in a question, otherwise in a refusal.  The checks
 // change nothing.  The balancing goods "00000000" is never counted.
 

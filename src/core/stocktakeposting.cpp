@@ -100,7 +100,8 @@ void refreshBatchBookQuantities(const QString& number, const QString& warehouse)
 // quantity at the batch's own unit cost, found nothing: its batch carries the value the counted
 // one held (which a cancel out of order may have left a cent off its quantity at its cost).
 // Answers by line what the batches gained (or lost), the figure the line's ledger row moves
-// the value by.
+// the value by.  What the new batches cover of pieces owed is left to the caller, once the
+// ledger rows exist: the corrections stand with them, on the stocktake's own day.
 struct CountedLine {
   qlonglong id;
   double change;
@@ -130,7 +131,6 @@ std::vector<CountedLine> recountBatches(const QString& number, const QString& wa
   writeEach(QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,gl_sysl,"
                            "gl_dqkc,id2) values ('pd',?,?,?,?,?,?,?,?,0,?)"),
             made);
-  coverOwedPieces(number);
   return out;
 }
 
@@ -244,6 +244,9 @@ void postStocktake(const QString& number) {
   }
   stock::Step step;
   step.postAll(moved);
+  // The new batches cover what is owed once the stocktake's rows stand: its corrections are
+  // dated with them, not with the counted batches' older days.
+  if (batches) coverOwedPieces(number);
   writeLog(QStringLiteral("库存盘点单通过") + number + QStringLiteral("审核，共") + QString::number(moved.size()) +
            QStringLiteral("个商品"));
 

@@ -1,6 +1,7 @@
 #include "inventory/ledger.h"
 
 #include "core/documentkinds.h"
+#include "core/fifoowed.h"
 #include "core/goodsledger.h"
 #include "core/loginstate.h"
 #include "core/numbering.h"
@@ -100,9 +101,33 @@ QString ledgerMemberCase(Pick pick, const QString& otherwise, QVariantList* labe
   return sql + QStringLiteral(" else ") + otherwise + QStringLiteral(" end");
 }
 
+// A cover's correction row (stock value of no quantity under the covering document) is listed
+// on the inbound side with what it adds to the stock's value, whatever its code's sign and
+// whether or not a member takes a row of no quantity of that code (a transfer's), so that in
+// less out is the book.  `correction` its expression of the column, `others` the members'.
+QString correctionOr(const QString& correction, const QString& others) {
+  return QStringLiteral("case when ") + coverCorrectionRowSql(QStringLiteral("x")) + QStringLiteral(" then ") +
+         correction + QStringLiteral(" else ") + others + QStringLiteral(" end");
+}
+
+// A correction row's label: its code's inbound member's (a return's, a transfer in's).
+QString correctionLabel(QVariantList& labels) {
+  QString sql = QStringLiteral("case x.gl_flag");
+  QList<QByteArray> listed;
+  for (const LedgerMember& m : ledgerMembers()) {
+    if (!m.inbound || listed.contains(m.flag)) continue;
+    listed << m.flag;
+    sql += QStringLiteral(" when '") + QLatin1String(m.flag) + QStringLiteral("' then cast(? as varchar(32))");
+    labels << QString::fromUtf8(m.label);
+  }
+  return sql + QStringLiteral(" else '' end");
+}
+
 QString ledgerMovementColumns(QVariantList& labels) {
-  QString sql = QStringLiteral(",") + ledgerMemberCase([](const LedgerMember& m) { return m.label; }, QStringLiteral("''"), &labels) +
-                QStringLiteral(" as dnote");
+  QString sql = QStringLiteral(",");
+  const QString correction = correctionLabel(labels);
+  sql += correctionOr(correction, ledgerMemberCase([](const LedgerMember& m) { return m.label; }, QStringLiteral("''"), &labels)) +
+         QStringLiteral(" as dnote");
   const struct {
     bool inbound;
     const char* LedgerMember::*expr;
@@ -112,9 +137,11 @@ QString ledgerMovementColumns(QVariantList& labels) {
       {false, &LedgerMember::price, "ckdj"}, {false, &LedgerMember::qty, "cksl"}, {false, &LedgerMember::amount, "ckje"},
   };
   for (const auto& c : columns) {
+    const bool value = c.inbound && c.expr == &LedgerMember::amount;
     sql += QStringLiteral(",") +
-           ledgerMemberCase([&c](const LedgerMember& m) { return m.inbound == c.inbound ? m.*c.expr : nullptr; },
-                      QStringLiteral("0")) +
+           correctionOr(value ? coverCorrectionValueSql(QStringLiteral("x")) : QStringLiteral("0"),
+                        ledgerMemberCase([&c](const LedgerMember& m) { return m.inbound == c.inbound ? m.*c.expr : nullptr; },
+                                         QStringLiteral("0"))) +
            QStringLiteral(" as ") + QLatin1String(c.name);
   }
   return sql;
@@ -124,7 +151,7 @@ QString ledgerMovementColumns(QVariantList& labels) {
 // the engine gather the rows through the movement-code index and sort the whole period,
 // while the CASE leaves it the ledger's index in listing order, so the first rows come at once.
 QString ledgerAnyMember() {
-  return QStringLiteral("(") + ledgerMemberCase([](const LedgerMember&) { return "1"; }, QStringLiteral("0")) +
+  return QStringLiteral("(") + correctionOr(QStringLiteral("1"), ledgerMemberCase([](const LedgerMember&) { return "1"; }, QStringLiteral("0"))) +
          QStringLiteral(")=1");
 }
 

@@ -20,7 +20,10 @@ namespace inventory {
 // One kind of movement of the list: the ledger rows it takes, its label (单据类型), its side
 // and the expressions of its unit price, quantity and amount.  Every listed row matches
 // exactly one member; rows of the codes bf and bh, zero-quantity opening rows and transfers,
-// splits and bundles of quantity 0 match none.
+// splits and bundles of quantity 0 match none.  A cover's correction row
+// (coverCorrectionRowSql) is listed apart from the members: on the inbound side, at no price
+// and no quantity, with what it adds to the stock's value, labelled as its code's inbound
+// member.
 struct LedgerMember {
   const char* flag;       // the movement code gl_flag of its rows
   const char* condition;  // what else its rows meet (on the ledger row, alias x), or nullptr

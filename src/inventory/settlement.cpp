@@ -6,6 +6,7 @@
 #include "core/closedbooks.h"
 #include "core/documentkinds.h"
 #include "core/fifo.h"
+#include "core/fifoowed.h"
 #include "core/lastledger.h"
 #include "core/numbering.h"
 #include "core/rounding.h"
@@ -129,10 +130,10 @@ void keepNumberFloors(const QString& moment);
 // that stays stay with it, so that it still states what came back of it.
 // The '?' binds the end of the date.
 QByteArray owedPiecesThatStay() {
-  return QByteArray("select s.id from jxc_cklist s where coalesce(s.rkid,0)=0 and s.gl_djh2 is null and s.gl_sl>0 and "
-                    "coalesce(s.gl_flag,'') not in ('xt','lt','bq','bc') and (s.gl_kdrq>? or s.gl_sl-coalesce((select sum(c.gl_sl) "
-                    "from jxc_cklist c where c.gl_djh=s.gl_djh and c.ckid=s.id and c.gl_flag='bq'),0)>") +
-         platform::kQuantityToleranceSql.toUtf8() +
+  // What is owed, and how much of it, as the covers read it.
+  const QString s = QStringLiteral("s");
+  return "select s.id from jxc_cklist s where " + owedPieceSql(s).toUtf8() + " and (s.gl_kdrq>? or " +
+         owedQuantitySql(s).toUtf8() + ">" + platform::kQuantityToleranceSql.toUtf8() +
          " or exists (select 1 from jxc_cklist c where c.gl_djh=s.gl_djh and c.ckid=s.id and c.gl_flag in ('bq','bc') "
          "and (c.gl_kdrq>? or exists (select 1 from jxc_rklist b where c.gl_flag='bq' and b.gl_djh=c.gl_djh2 and "
          "b.id2=c.rkid and b.gl_sysl>0))) or coalesce(s.gl_djh,'')||'/'||coalesce(s.id2,0) in (select "

@@ -275,7 +275,13 @@ QString averageCostClosedRefusal(const AverageCostEdit& edit) {
 }
 }  // namespace
 
+QString averageCostMethodRefusal() {
+  if (!books::fifoCosting()) return {};
+  return QStringLiteral("当前成本核算方法为先进先出法，出库成本按入库批次计算，不能修改成本均价！");
+}
+
 QString averageCostRefusal(const AverageCostEdit& edit) {
+  if (const QString method = averageCostMethodRefusal(); !method.isEmpty()) return method;
   if (edit.cost < 0) return QStringLiteral("商品均价不能为负数！");
   return averageCostClosedRefusal(edit);
 }
@@ -286,6 +292,7 @@ QString repairValueAt() { return sqlRound(QStringLiteral("coalesce(kc_zsl,0)*?")
 }  // namespace
 
 void setGoodsAverageCost(const AverageCostEdit& edit) {
+  if (const QString method = averageCostMethodRefusal(); !method.isEmpty()) throw CoreError(method);
   if (const QString closed = averageCostClosedRefusal(edit); !closed.isEmpty()) throw CoreError(closed);
   if (!averageCostRefusal(edit).isEmpty()) return;
   const double cost = round8(edit.cost);
@@ -296,12 +303,14 @@ void setGoodsAverageCost(const AverageCostEdit& edit) {
                QStringLiteral(" where g_sn=? and ck_sn=?"),
            {cost, cost, edit.goods, edit.warehouse});
       repairPriceLastRow(edit.goods, edit.warehouse, cost);
-      const double average =
-          scalar(QStringLiteral("select ") + books::goodsAverageCostSql(QStringLiteral("?"), QStringLiteral("0")),
-                 {edit.goods})
-              .toDouble();
-      if (!books::isZero(average))
-        exec(QStringLiteral("update jxc_goods set g_pjjj=?,g_cbj=? where g_sn=?"), {round8(average), round8(average), edit.goods});
+      // The goods' average follows its stock rows, a 0 among them; with no book stock over all
+      // warehouses they say nothing and it stays.
+      const QString average =
+          scalar(QStringLiteral("select ") + books::goodsAverageCostSql(QStringLiteral("?"), QStringLiteral("null")),
+                 {edit.goods});
+      if (!average.isEmpty())
+        exec(QStringLiteral("update jxc_goods set g_pjjj=?,g_cbj=? where g_sn=?"),
+             {round8(average.toDouble()), round8(average.toDouble()), edit.goods});
       return;
     }
     exec(QStringLiteral("update jxc_kcsp set kc_cbj=?,kc_zcb=") + repairValueAt() + QStringLiteral(" where g_sn=?"),

@@ -18,9 +18,14 @@ struct AverageCostEdit {
   double cost = 0;    // the new average cost
 };
 
-// "商品均价不能为负数！" for a negative cost; the closing-date message ("…不能修改！") when a row
-// the edit would rewrite is dated on or before the books' closing date (for a goods whose last
-// row is its carry row, until a document posts after it); "" when the edit may run.
+// Under FIFO the edit is refused whatever the goods: what stock leaves at is its batches' cost,
+// and an average written over them would part the book from its batches.  "" under the
+// moving average.
+QString averageCostMethodRefusal();
+// averageCostMethodRefusal; then "商品均价不能为负数！" for a negative cost; then the
+// closing-date message ("…不能修改！") when a row the edit would rewrite is dated on or before
+// the books' closing date (for a goods whose last row is its carry row, until a document posts
+// after it); "" when the edit may run.
 QString averageCostRefusal(const AverageCostEdit& edit);
 
 // Writes the cost into the stock rows of the warehouse (or of every warehouse), with their
@@ -28,7 +33,9 @@ QString averageCostRefusal(const AverageCostEdit& edit);
 // highest id) of the goods in each of those warehouses (its average, and its value as its
 // running quantity times the cost), so that the stock row and the ledger agree, and into the
 // goods' average cost: the cost itself for every warehouse, else the book-stock-weighted
-// average over the warehouses when it is not 0.  Earlier ledger rows and documents stay; a
+// average over the warehouses (a typed 0 in the only warehouse holding stock gives 0), kept as
+// it is when the goods' book stock totals 0.  Refused under FIFO (averageCostMethodRefusal, a
+// CoreError).  Earlier ledger rows and documents stay; a
 // later walk from an earlier date (a back-dated document, a cancel) reckons the average anew
 // from the rows.  A closed row refuses the edit as a whole (CoreError, nothing written).
 void setGoodsAverageCost(const AverageCostEdit& edit);

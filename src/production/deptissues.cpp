@@ -2,6 +2,7 @@
 
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
+#include "core/fifoowed.h"
 #include "core/corehelpers.h"
 #include "core/loginstate.h"
 #include "core/lookups.h"
@@ -527,7 +528,8 @@ Statement deptLinesOfGoods(int flag, const QString& goods, const QString& depart
 
 Statement deptLedger(const QString& ledgerFlag, const IssueQuery& q) {
   Statement st{QStringLiteral("select a.* from jxc_goodslist a join jxc_ckxx b on a.ck_sn=b.ck_sn where a.gl_flag=? and "
-                              "a.gl_kdrq>=? and a.gl_kdrq<=?"),
+                              "a.gl_kdrq>=? and a.gl_kdrq<=? and ") +
+                   documentLineSql(QStringLiteral("a")),
                {ledgerFlag, q.from.toString(platform::kDateFormat), QString(q.to.toString(platform::kDateFormat) + QStringLiteral(" 23:59:59"))}};
   restrictIssueWarehouse(QStringLiteral("b"), st.sql, st.params);
   documents::containsAny(kGoodsKey, q.key, st.sql, st.params);

@@ -111,8 +111,9 @@ docs::Prepared prepareIssueLineWrite(const IssueLineValues& v) {
   }
   const double need = v.qty * issueUnitFactor(v.goods, v.unit);
   const bool fifo = books::fifoCosting();
-  const double held = fifo ? v.lot.remaining : v.stock;
-  if (need <= held + platform::kQuantityTolerance) return p;
+  // A named batch that holds less gives what it has and the warehouse's other batches the
+  // rest, as the check takes them: only the warehouse as a whole can fall short.
+  if (need <= v.stock + platform::kQuantityTolerance) return p;
   const QString head = fifo ? QStringLiteral("当前批次可用数量小于出库数量") : QStringLiteral("领用数量不能大于库存数量");
   if (books::negativeStockAllowed())
     p.questions << head + QStringLiteral("，领用后将产生负库存，继续领用吗?");

@@ -60,8 +60,9 @@ double issueUnitCost(const IssueTarget& target, const QString& goods, const QStr
 double issueUnitFactor(const QString& goods, const QString& unit);
 
 // Before writing the editor's values: a quantity not above 0 is refused; then the quantity in
-// base units against the warehouse's stock (moving average) or the batch's remaining quantity
-// (FIFO), a question when negative stock is allowed, else a refusal.
+// base units against the warehouse's stock (under FIFO too: a named batch short of the line
+// is topped up from the warehouse's other batches), a question when negative stock is
+// allowed, else a refusal.
 docs::Prepared prepareIssueLineWrite(const IssueLineValues& values);
 // Writes the values: a new staging row, a staged row, the entry line, or a pending issue's
 // line (which stays the issue's, whoever changes it; the issue's total follows).  The price is rounded to

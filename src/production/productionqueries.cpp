@@ -1,6 +1,7 @@
 #include "production/productionqueries.h"
 
 #include "core/bookssql.h"
+#include "core/fifoowed.h"
 #include "documents/listfilters.h"
 #include "platform/clock.h"
 
@@ -82,7 +83,8 @@ Statement productionLinesOfGoods(const docs::DocumentKind& k, const QString& goo
 
 Statement productionDetails(const docs::DocumentKind& k, const ProductionQuery& q) {
   Statement st{QStringLiteral("select a.*,") + documentTypeColumn(k) +
-                   QStringLiteral(" from jxc_goodslist a left join jxc_ckxx b on a.ck_sn=b.ck_sn where a.gl_flag=?"),
+                   QStringLiteral(" from jxc_goodslist a left join jxc_ckxx b on a.ck_sn=b.ck_sn where a.gl_flag=? and ") +
+                   documentLineSql(QStringLiteral("a")),
                {QString::fromLatin1(k.ledgerFlag)}};
   productionRange(QStringLiteral("b"), QStringLiteral("a.gl_kdrq"), q, st);
   documents::containsAny(kProductionGoodsKey, q.key, st.sql, st.params);

@@ -1,5 +1,6 @@
 #include "purchasing/receiptqueries.h"
 
+#include "core/fifoowed.h"
 #include "core/loginstate.h"
 #include "core/oplog.h"
 #include "core/rights.h"
@@ -80,7 +81,8 @@ Statement receiptQuery(const ReceiptQuery& q) {
           "select g.id,s.g_sn,g.g_name,g.dw_name,g.g_kc,g.gg_name,g.color_name,g.g_sccs,g.g_bz,k.gc_name,"
           "s.sl,s.zje,s.je,s.taxje from (select c.g_sn,sum(c.gl_sl) as sl,sum(c.gl_zje) as zje,sum(c.gl_je) as je,"
           "sum(c.gl_taxje) as taxje from jxc_goodslist c left join jxc_ghsxx d on c.ghs_sn=d.ghs_sn "
-          "left join jxc_ckxx e on c.ck_sn=e.ck_sn where c.gl_flag='cj' and c.gl_kdrq>=? and c.gl_kdrq<=?");
+          "left join jxc_ckxx e on c.ck_sn=e.ck_sn where c.gl_flag='cj' and c.gl_kdrq>=? and c.gl_kdrq<=? and ") +
+               documentLineSql(QStringLiteral("c"));
       st.params << from << to;
       finishList(st, QStringLiteral("e"),
                  {QStringLiteral("d.ghs_sn"), QStringLiteral("d.ghs_name"), QStringLiteral("d.ghs_jm")}, supplier,
@@ -91,7 +93,8 @@ Statement receiptQuery(const ReceiptQuery& q) {
       st.sql = QStringLiteral(
           "select c.*,g.g_bz as goods_note,k.gc_name from jxc_goodslist c left join jxc_goods g on c.g_sn=g.g_sn "
           "left join jxc_goodsclass k on g.gc_sn=k.gc_sn left join jxc_ckxx e on c.ck_sn=e.ck_sn "
-          "where c.gl_flag='cj' and c.gl_kdrq>=? and c.gl_kdrq<=? and c.gl_djh<>''");
+          "where c.gl_flag='cj' and c.gl_kdrq>=? and c.gl_kdrq<=? and c.gl_djh<>'' and ") +
+               documentLineSql(QStringLiteral("c"));
       st.params << from << to;
       finishList(st, QStringLiteral("e"), {QStringLiteral("c.ghs_sn"), QStringLiteral("c.ghs_name")}, supplier,
                  QStringLiteral(" order by c.gl_kdrq,c.gl_djh,c.id"));
@@ -101,14 +104,17 @@ Statement receiptQuery(const ReceiptQuery& q) {
 }
 
 Statement receiptLedgerRows(const QString& number) {
-  return {QStringLiteral("select * from jxc_goodslist where gl_djh=? order by id"), {number}};
+  return {QStringLiteral("select * from jxc_goodslist x where gl_djh=? and ") + documentLineSql(QStringLiteral("x")) +
+              QStringLiteral(" order by id"),
+          {number}};
 }
 
 Statement goodsReceiptRows(const QString& goodsSn, const ReceiptQuery& q) {
   Statement st;
   st.sql = QStringLiteral(
       "select c.* from jxc_goodslist c left join jxc_ckxx e on c.ck_sn=e.ck_sn "
-      "where c.gl_flag='cj' and c.g_sn=? and c.gl_kdrq>=? and c.gl_kdrq<=?");
+      "where c.gl_flag='cj' and c.g_sn=? and c.gl_kdrq>=? and c.gl_kdrq<=? and ") +
+           documentLineSql(QStringLiteral("c"));
   st.params << goodsSn << q.range.fromText() << q.range.toText();
   finishList(st, QStringLiteral("e"),
              {QStringLiteral("c.ghs_sn"), QStringLiteral("c.ghs_name")}, supplierOf(q.supplier),

@@ -1,6 +1,7 @@
 #include "purchasing/receiptreturnquery.h"
 
 #include "core/bookssql.h"
+#include "core/fifoowed.h"
 #include "core/numbering.h"
 #include "core/rounding.h"
 #include "documents/documentlist.h"
@@ -56,6 +57,7 @@ Statement receiptReturnDocumentList(const ReceiptReturnQuery& q, bool ordered = 
 
 // The movement codes of the goods views.
 void ledgerKinds(KindFilter kind, QString& sql, QVariantList& params) {
+  sql += QStringLiteral(" and ") + documentLineSql(QStringLiteral("c"));
   if (kind == KindFilter::Receipts || kind == KindFilter::Returns) {
     sql += QStringLiteral(" and c.gl_flag=?");
     params << (kind == KindFilter::Receipts ? QStringLiteral("cj") : QStringLiteral("ct"));

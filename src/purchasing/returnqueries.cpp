@@ -1,5 +1,6 @@
 #include "purchasing/returnqueries.h"
 
+#include "core/fifoowed.h"
 #include "documents/listfilters.h"
 
 namespace purchasing {
@@ -20,7 +21,8 @@ const QString kGoodsJoins =
 Statement ledgerRows(const ReceiptQuery& q, const QString& select, const QString& joins = kGoodsJoins) {
   Statement st;
   st.sql = select + QStringLiteral(" from jxc_goodslist c") + joins +
-           QStringLiteral(" left join jxc_ckxx e on c.ck_sn=e.ck_sn where c.gl_flag='ct' and c.gl_kdrq>=? and c.gl_kdrq<=?");
+           QStringLiteral(" left join jxc_ckxx e on c.ck_sn=e.ck_sn where c.gl_flag='ct' and c.gl_kdrq>=? and c.gl_kdrq<=? and ") +
+           documentLineSql(QStringLiteral("c"));
   st.params << q.range.fromText() << q.range.toText();
   restrictWarehouses(QStringLiteral("e"), st.sql, st.params);
   return st;
@@ -94,7 +96,9 @@ Statement returnQuery(const ReceiptQuery& q) {
 }
 
 Statement returnLedgerRows(const QString& number) {
-  return {QStringLiteral("select * from jxc_goodslist where gl_djh=? and gl_flag='ct' order by id"), {number}};
+  return {QStringLiteral("select * from jxc_goodslist x where gl_djh=? and gl_flag='ct' and ") +
+              documentLineSql(QStringLiteral("x")) + QStringLiteral(" order by id"),
+          {number}};
 }
 
 Statement goodsReturnRows(const QString& goodsSn, const ReceiptQuery& q) {

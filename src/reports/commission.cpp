@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 
+#include "core/fifoowed.h"
 #include "core/rounding.h"
 #include "db/datamodule.h"
 #include "documents/listfilters.h"
@@ -119,7 +120,7 @@ Selection ownCommissionLines(const CommissionSearch& s, Side side) {
 Selection ledgerRows(const CommissionSearch& s, const QString& goodsCondition, bool gifts) {
   Selection sel;
   sel.from = QStringLiteral(" from jxc_goodslist x,jxc_goods g,jxc_user u where x.gl_flag in (?,?) and g.g_sn=x.g_sn and ") +
-             goodsCondition + QStringLiteral(" and u.u_name=x.u_name");
+             goodsCondition + QStringLiteral(" and u.u_name=x.u_name and ") + documentLineSql(QStringLiteral("x"));
   sel.params << QStringLiteral("xs") << QStringLiteral("xt");
   inRange(QStringLiteral("x.gl_kdrq"), s.range, sel);
   if (gifts && s.giftsOut) {

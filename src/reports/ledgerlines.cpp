@@ -1,5 +1,6 @@
 #include "reports/ledgerlines.h"
 
+#include "core/fifoowed.h"
 #include "core/numbering.h"
 #include "documents/listfilters.h"
 
@@ -302,7 +303,7 @@ QString selection(const LedgerReport& r, const LedgerView& v, const LedgerSide& 
     sql += QStringLiteral(" inner join jxc_goods d on d.g_sn=a.g_sn inner join jxc_goodsclass c on c.gc_sn=d.gc_sn");
   if (customerRows) sql += QStringLiteral(" inner join jxc_khxx e on e.kh_sn=a.ghs_sn");
   sql += QStringLiteral(" where a.gl_flag in (") + placeholders(codes.size()) +
-         QStringLiteral(") and a.gl_kdrq>=? and a.gl_kdrq<=?");
+         QStringLiteral(") and a.gl_kdrq>=? and a.gl_kdrq<=? and ") + documentLineSql(QStringLiteral("a"));
   for (const QString& c : codes) params << c;
   params << s.range.fromText() << s.range.toText();
   if (v.numberedOnly) sql += QStringLiteral(" and a.gl_djh<>''");
@@ -363,7 +364,7 @@ Statement ledgerStatement(const LedgerReport& report, int view, const LedgerSear
 Statement plainLedgerRead(const LedgerReport& report, const documents::DateRange& range) {
   const QStringList codes = report.partner.codes + report.department.codes;
   Statement st{QStringLiteral("select a.* from jxc_goodslist a where a.gl_flag in (") + placeholders(codes.size()) +
-                   QStringLiteral(") and a.gl_kdrq>=? and a.gl_kdrq<=?"),
+                   QStringLiteral(") and a.gl_kdrq>=? and a.gl_kdrq<=? and ") + documentLineSql(QStringLiteral("a")),
                {}};
   for (const QString& c : codes) st.params << c;
   st.params << range.fromText() << range.toText();

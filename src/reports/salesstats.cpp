@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "core/bookssql.h"
+#include "core/fifoowed.h"
 #include "core/rights.h"
 #include "documents/listfilters.h"
 
@@ -49,7 +50,8 @@ QString documentSide(const DocumentSide& side, const SalesStatsSearch& s, QVaria
 
 // The sale and return rows of the ledger (x) in the range, with the binding and the salesperson.
 QString ledgerRows(const SalesStatsSearch& s, QVariantList& params) {
-  QString sql = QStringLiteral(" x.gl_flag in (?,?) and x.gl_kdrq>=? and x.gl_kdrq<=?");
+  QString sql = QStringLiteral(" x.gl_flag in (?,?) and x.gl_kdrq>=? and x.gl_kdrq<=? and ") +
+                documentLineSql(QStringLiteral("x"));
   params << QStringLiteral("xs") << QStringLiteral("xt") << s.range.fromText() << s.range.toText();
   documents::restrictWarehouseColumn(QStringLiteral("x.ck_sn"), sql, params);
   documents::equalsIfGiven(QStringLiteral("x.u_name"), s.salesperson, sql, params);
@@ -73,7 +75,8 @@ Statement salesDocumentLines(const QString& number) {
   return {QStringLiteral("select x.g_sn,g.g_name,x.dw_name,g.gg_name,g.color_name,x.gl_cbj as cbj,x.gl_dj as dj,"
                          "x.gl_sl as sl,x.gl_zcb as zcb,x.gl_je as je,x.gl_tax as tax,x.gl_taxdj as taxdj,"
                          "x.gl_taxje as taxje,x.gl_zje as zje from jxc_goodslist x,jxc_goods g "
-                         "where g.g_sn=x.g_sn and x.gl_djh=? order by x.id"),
+                         "where g.g_sn=x.g_sn and x.gl_djh=? and ") +
+              documentLineSql(QStringLiteral("x")) + QStringLiteral(" order by x.id"),
           {number}};
 }
 

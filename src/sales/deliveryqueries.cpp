@@ -1,5 +1,6 @@
 #include "sales/deliveryqueries.h"
 
+#include "core/fifoowed.h"
 #include "core/oplog.h"
 #include "documents/listfilters.h"
 
@@ -92,7 +93,7 @@ Statement deliveryQuery(const DeliveryQuery& q) {
           "e.gc_name,c.kh_name,c.kh_address,c.kh_lxr,c.kh_tele,b.g_bz as goods_note "
           "from jxc_goodslist a join jxc_goods b on a.g_sn=b.g_sn left join jxc_goodsclass e on b.gc_sn=e.gc_sn,"
           "jxc_khxx c,jxc_ckxx d where a.ghs_sn=c.kh_sn and a.ck_sn=d.ck_sn and a.gl_flag='xs' and a.gl_kdrq>=? and "
-          "a.gl_kdrq<=?");
+          "a.gl_kdrq<=? and ") + documentLineSql(QStringLiteral("a"));
       st.params << from << to;
       restrictWarehouses(QStringLiteral("d"), st.sql, st.params);
       containsAny(saleCustomerColumns(QStringLiteral("c")), q.customer, st.sql, st.params);
@@ -109,7 +110,8 @@ Statement customerGoodsSummary(const QString& flag, const documents::DateRange& 
       "select a.g_sn,a.g_name,a.dw_name,a.g_kc,a.gg_name,a.color_name,a.g_sccs,a.g_bz,b.sl,b.zje,b.je,b.taxje,"
       "g.gc_name from jxc_goods a left join jxc_goodsclass g on a.gc_sn=g.gc_sn,(select c.g_sn,sum(c.gl_sl) as sl,"
       "sum(c.gl_zje) as zje,sum(c.gl_je) as je,sum(c.gl_taxje) as taxje from jxc_goodslist c,jxc_khxx d,jxc_ckxx e "
-      "where c.ghs_sn=d.kh_sn and c.ck_sn=e.ck_sn and c.gl_flag=? and c.gl_kdrq>=? and c.gl_kdrq<=?");
+      "where c.ghs_sn=d.kh_sn and c.ck_sn=e.ck_sn and c.gl_flag=? and c.gl_kdrq>=? and c.gl_kdrq<=? and ") +
+           documentLineSql(QStringLiteral("c"));
   st.params << flag << range.fromText() << range.toText();
   restrictWarehouses(QStringLiteral("e"), st.sql, st.params);
   containsAny(saleCustomerColumns(QStringLiteral("d")), customer, st.sql, st.params);
@@ -119,7 +121,8 @@ Statement customerGoodsSummary(const QString& flag, const documents::DateRange& 
 
 Statement customerLedgerRows(const QString& flag, const QString& number) {
   return {QStringLiteral("select a.*,a.gl_dj*a.gl_dzl as sj from jxc_goodslist a,jxc_goods b "
-                         "where a.g_sn=b.g_sn and a.gl_djh=? and a.gl_flag=? order by a.id"),
+                         "where a.g_sn=b.g_sn and a.gl_djh=? and a.gl_flag=? and ") +
+              documentLineSql(QStringLiteral("a")) + QStringLiteral(" order by a.id"),
           {number, flag}};
 }
 
@@ -131,7 +134,8 @@ Statement goodsDeliveryRows(const QString& goodsSn, const DeliveryQuery& q) {
       "select a.*,d.gc_name,b.kh_name from jxc_goodslist a join jxc_goods c on a.g_sn=c.g_sn "
       "left join jxc_goodsclass d on c.gc_sn=d.gc_sn,jxc_khxx b,jxc_ckxx e "
       "where a.ghs_sn=b.kh_sn and a.ck_sn=e.ck_sn and a.gl_flag='xs' "
-      "and a.g_sn=? and a.gl_kdrq>=? and a.gl_kdrq<=?");
+      "and a.g_sn=? and a.gl_kdrq>=? and a.gl_kdrq<=? and ") +
+           documentLineSql(QStringLiteral("a"));
   st.params << goodsSn << q.range.fromText() << q.range.toText();
   restrictWarehouses(QStringLiteral("e"), st.sql, st.params);
   containsAny(saleCustomerColumns(QStringLiteral("b")), q.customer, st.sql, st.params);

@@ -12,7 +12,9 @@ struct SaleLineCheck {
   double discount = 1;
   double qty = 0;            // in the line's unit
   double factor = 1;         // base units per unit of the line
-  double available = 0;      // the stock shown, or under FIFO what is left of the chosen batch
+  // The warehouse's stock, under FIFO too: a chosen batch short of the line gives what it has
+  // and the warehouse's other batches the rest, as the check takes them.
+  double available = 0;
   bool fifo = false;
   bool negativeStock = false;  // cs_kc
   double purchasePrice = 0;  // g_jj per base unit

@@ -8,6 +8,7 @@
 #include "core/bookssql.h"
 #include "core/corehelpers.h"
 #include "core/docactions.h"
+#include "core/fifoowed.h"
 #include "core/doccheck.h"
 #include "core/errors.h"
 #include "core/formats.h"
@@ -204,7 +205,7 @@ Statement returnQuery(const ReturnQuery& q) {
       st.sql = QStringLiteral(
           "select a.*,(-1*a.gl_sl) as sl,(-1*a.gl_zje) as zje,(-1*a.gl_je) as je,(-1*a.gl_taxje) as taxje "
           "from jxc_goodslist a,jxc_ckxx b where a.gl_flag='xt' and a.ck_sn=b.ck_sn and a.gl_kdrq>=? and "
-          "a.gl_kdrq<=?");
+          "a.gl_kdrq<=? and ") + documentLineSql(QStringLiteral("a"));
       st.params << from << to;
       finishList(st, QStringLiteral("b"), {QStringLiteral("a.gl_djh"), QStringLiteral("a.ghs_name")}, q.key,
                  QStringLiteral(" order by a.gl_kdrq,a.id"));
@@ -220,7 +221,8 @@ Statement goodsReturnRows(const QString& goodsSn, const ReturnQuery& q) {
   st.sql = QStringLiteral(
       "select a.*,d.gc_name from jxc_goodslist a join jxc_goods c on a.g_sn=c.g_sn "
       "left join jxc_goodsclass d on c.gc_sn=d.gc_sn,jxc_khxx b,jxc_ckxx e "
-      "where a.ghs_sn=b.kh_sn and a.ck_sn=e.ck_sn and a.gl_flag='xt' and a.g_sn=? and a.gl_kdrq>=? and a.gl_kdrq<=?");
+      "where a.ghs_sn=b.kh_sn and a.ck_sn=e.ck_sn and a.gl_flag='xt' and a.g_sn=? and a.gl_kdrq>=? and a.gl_kdrq<=? and ") +
+           documentLineSql(QStringLiteral("a"));
   st.params << goodsSn << q.range.fromText() << q.range.toText();
   finishList(st, QStringLiteral("e"),
              {QStringLiteral("b.kh_name"), QStringLiteral("b.kh_jm"), QStringLiteral("b.kh_sn")}, q.key,

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/bookssql.h"
+#include "core/fifoowed.h"
 #include "core/numbering.h"
 #include "core/rounding.h"
 #include "documents/documentlist.h"
@@ -77,6 +78,7 @@ void salesLedgerKinds(SalesKindFilter kind, QString& sql, QVariantList& params) 
   const QStringList flags = salesLedgerFlags(kind);
   sql += flags.size() == 1 ? QStringLiteral(" and c.gl_flag=?") : QStringLiteral(" and c.gl_flag in (?,?)");
   for (const QString& f : flags) params << f;
+  sql += QStringLiteral(" and ") + documentLineSql(QStringLiteral("c"));
   if (kind == SalesKindFilter::Owing) sql += openDocumentsCondition();
 }
 
@@ -132,7 +134,8 @@ Statement salesLedgerRows(const SalesDocQuery& q, const QString& goodsSn) {
   Statement st;
   QStringList arms;
   for (const QString& flag : salesLedgerFlags(q.kind)) {
-    QString arm = kSalesLedgerColumns + kSalesLedgerJoins + QStringLiteral(" and c.gl_flag=?");
+    QString arm = kSalesLedgerColumns + kSalesLedgerJoins + QStringLiteral(" and c.gl_flag=? and ") +
+                  documentLineSql(QStringLiteral("c"));
     st.params << flag;
     if (q.kind == SalesKindFilter::Owing) arm += openDocumentsCondition();
     if (!goodsSn.isEmpty()) {
@@ -153,7 +156,8 @@ Statement salesChartRows(const SalesDocQuery& q) {
   // The customer and the warehouse are joined only when the key or the warehouse binding
   // needs them: a year's rows are read whole.
   Statement st;
-  QString where = QStringLiteral(" where c.gl_flag in (?,?) and c.gl_kdrq>=? and c.gl_kdrq<=?");
+  QString where = QStringLiteral(" where c.gl_flag in (?,?) and c.gl_kdrq>=? and c.gl_kdrq<=? and ") +
+                  documentLineSql(QStringLiteral("c"));
   st.params << QStringLiteral("xs") << QStringLiteral("xt") << q.range.fromText() << q.range.toText();
   QString joins;
   QString bound;
@@ -219,7 +223,8 @@ Statement salesDocTotals(const SalesDocQuery& q) {
 
 Statement salesDocLedgerRows(const QString& number) {
   return {QStringLiteral("select a.*,a.gl_dj*a.gl_dzl as sj from jxc_goodslist a join jxc_goods b on a.g_sn=b.g_sn "
-                         "where a.gl_djh=? order by a.id"),
+                         "where a.gl_djh=? and ") +
+              documentLineSql(QStringLiteral("a")) + QStringLiteral(" order by a.id"),
           {number}};
 }
 

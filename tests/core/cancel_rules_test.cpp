@@ -260,9 +260,9 @@ TEST_P(CancelRules, ShortageIsAQuestionOrARefusalAndAMissingStockRowCountsAsZero
   h.date = "2023-05-09";
   expectPosted(checkSale(storeSale(h, {{kF, 8, 4}})));
 
-  const QString refusal = QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“") + kF + QStringLiteral("”：不能出库！");
+  const QString refusal = QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“弹簧（") + kF + QStringLiteral("）”：不能出库！");
   const QString question =
-      QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“") + kF + QStringLiteral("”：出库将会出现负库存，是否继续？");
+      QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“弹簧（") + kF + QStringLiteral("）”：出库将会出现负库存，是否继续？");
   const State before = state();
   {
     ScriptedMessages m;
@@ -297,13 +297,13 @@ TEST_P(CancelRules, ShortageIsAQuestionOrARefusalAndAMissingStockRowCountsAsZero
   checkfix::checkTransfer(transfer);
   dm().execSql("delete from jxc_kcsp where g_sn=? and ck_sn=?", {kB, kSecond});
   expectRefusedInBatch(docs::kind("DB"), transfer,
-                       QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“") + kB + QStringLiteral("”：不能出库！"));
+                       QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“螺母（") + kB + QStringLiteral("）”：不能出库！"));
   // Accepted with negative stock allowed: the stock row is made again, below zero.
   setSetting("cs_kc", 1);
   {
     ScriptedMessages m;
-    m.expectQuestion(QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“") + kB +
-                         QStringLiteral("”：出库将会出现负库存，是否继续？"),
+    m.expectQuestion(QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“螺母（") + kB +
+                         QStringLiteral("）”：出库将会出现负库存，是否继续？"),
                      true);
     EXPECT_TRUE(docs::cancelAsking(docs::kind("DB"), transfer, /*batch=*/true).cancelled());
   }
@@ -411,7 +411,7 @@ TEST_P(CancelRules, LogLineAndNamesakesOnlyWithTheCommit) {
   {
     ScriptedMessages m;
     m.expectQuestion(books::cancel::standardQuestion(receipt), true)
-        .expectInfo(QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“") + kF + QStringLiteral("”：不能出库！"));
+        .expectInfo(QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“弹簧（") + kF + QStringLiteral("）”：不能出库！"));
     docs::cancelAsking(docs::kind("CJ"), receipt);
   }
   EXPECT_EQ(count("select count(*) from jxc_jhd where j_status=0 and gl_djh=?", {receipt}), 1);
@@ -426,8 +426,8 @@ TEST_P(CancelRules, LogLineAndNamesakesOnlyWithTheCommit) {
   {
     ScriptedMessages m;
     m.expectQuestion(books::cancel::standardQuestion(receipt), true)
-        .expectQuestion(QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“") + kF +
-                            QStringLiteral("”：出库将会出现负库存，是否继续？"),
+        .expectQuestion(QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“弹簧（") + kF +
+                            QStringLiteral("）”：出库将会出现负库存，是否继续？"),
                         true);
     docs::cancelAsking(docs::kind("CJ"), receipt);
   }

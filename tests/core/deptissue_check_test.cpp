@@ -155,7 +155,10 @@ TEST_P(DeptIssueCheck, GuardTestsBaseQuantitiesAndUnstockedGoods) {
     costing(c.method, c.negativeAllowed);
     receive("2023-05-02", 20, 10);
     const QString n = storeIssue({c.line});
-    const QString expected = (c.method == 1 ? shortFifo : shortMa) + c.line.goods + QString::fromUtf8(c.message);
+    // The goods by its name and code.
+    const QString named = (c.line.goods == kScrew ? QStringLiteral("螺丝（") : QStringLiteral("新料（")) + c.line.goods +
+                          QStringLiteral("）");
+    const QString expected = (c.method == 1 ? shortFifo : shortMa) + named + QString::fromUtf8(c.message);
     const docs::Prepared p = docs::prepareCheck(docs::kind("LY"), n);
     if (c.negativeAllowed) {
       EXPECT_EQ(p.questions, QStringList{expected});

@@ -307,16 +307,16 @@ TEST_P(DocCheck, ShortageQuestionComesFirstAndIsRepeatedInside) {
   expectPosted(checkPurchaseReceipt(storePurchaseReceipt({}, {{"20000001", 5, 1}})));
   const QString sale = storeSale({}, {{"20000001", 6, 2}});
   // Negative stock refused: the message is a refusal, and the check refuses whatever the caller says.
-  EXPECT_EQ(documentShortage("XS", sale), "该单据中至少一种商品库存不足，\r\n\r\n“20000001”：不能销售！");
+  EXPECT_EQ(documentShortage("XS", sale), "该单据中至少一种商品库存不足，\r\n\r\n“螺丝（20000001）”：不能销售！");
   const QString before = booksSnapshot();
   docs::ActionResult r = checkSale(sale, true);
   EXPECT_EQ(r.status, Status::Refused);
-  EXPECT_EQ(r.message, "该单据中至少一种商品库存不足，\r\n\r\n“20000001”：不能销售！");
+  EXPECT_EQ(r.message, "该单据中至少一种商品库存不足，\r\n\r\n“螺丝（20000001）”：不能销售！");
   EXPECT_EQ(booksSnapshot(), before);
   // Negative stock allowed: a question; the check goes ahead only when it was answered.
   setSetting("cs_kc", 1);
   const QString question = documentShortage("XS", sale);
-  EXPECT_EQ(question, "该单据中至少一种商品库存不足\r\n\r\n“20000001”：销售将会出现负库存，是否继续？");
+  EXPECT_EQ(question, "该单据中至少一种商品库存不足\r\n\r\n“螺丝（20000001）”：销售将会出现负库存，是否继续？");
   r = checkSale(sale, false);
   EXPECT_EQ(r.status, Status::Refused);
   EXPECT_EQ(r.message, question);

@@ -127,7 +127,7 @@ TEST_P(Fifo, ShortfallIsRefusedWhenNegativeStockIsNot) {
     consumeLots("CT9", "20000001", "100001", "2023-05-08", "0", "ct", 5, false);
     FAIL() << "a shortfall must not pass";
   } catch (const CoreError& e) {
-    EXPECT_EQ(e.message(), "该单据中至少一种商品库存批次不足，\r\n\r\n“20000001”：不能退货！");
+    EXPECT_EQ(e.message(), "该单据中至少一种商品库存批次不足，\r\n\r\n“螺丝（20000001）”：不能退货！");
   }
 }
 

@@ -92,6 +92,27 @@ class FifoBatches : public FixedClockTest<BooksTest> {
     EXPECT_NEAR(stock("kc_zcb"), value, 1e-8);
     expectSoundBooks();
   }
+  // 10 received at 5 on 04-28, 12 sold on 05-06 (2 owed at 6), the emptied batch counted 10 at
+  // 0.50 by a stocktake of 05-08: its correction (+11.00) and income row stand on 05-08.
+  QString stocktakeOverAnEmptiedBatch() {
+    books(true);
+    const QString receipt = receive("2023-04-28", 10, 5);
+    sell("2023-05-06", 12);
+    const QString take = checkfix::storeStocktake(QStringLiteral("2023-05-08"), kMain, {});
+    books::exec("insert into jxc_kcpdsp (gl_djh,g_sn,pd_sl,pd_dj,pd_zje,kc_sl,kc_zsl,idck,gl_djh2,pd_rkrq,a_name) select "
+                "?,g_sn,10,0.5,5,0,0,id2,gl_djh,gl_kdrq,'' from jxc_rklist where gl_djh=?",
+                {take, receipt});
+    const docs::Prepared p = docs::prepareCheck(docs::kind("PD"), take);
+    expectPosted(docs::runCheck(docs::kind("PD"), take, {.accepted = p.questions}));
+    expectBook(8, 4);
+    EXPECT_EQ(text("select substr(min(gl_kdrq),1,10)||'/'||substr(max(gl_kdrq),1,10) from jxc_cklist where "
+                   "gl_flag='bc'").toStdString(),
+              "2023-05-08/2023-05-08");
+    EXPECT_EQ(text("select substr(gl_kdrq,1,10) from jxc_goodslist where gl_djh=? and gl_sl=0", {take}).toStdString(),
+              "2023-05-08");
+    EXPECT_EQ(text("select min(substr(fy_rq,1,10)) from jxc_yyfy where gl_djh=?", {take}).toStdString(), "2023-05-08");
+    return take;
+  }
 };
 
 // A document of the second warehouse whose line names a batch of the main one: the check is
@@ -378,6 +399,40 @@ TEST_P(FifoBatches, CancellingTheCoveringReceiptAsksAndOwesThePiecesAgain) {
   // Covered again by the next batch, at its value.
   receive("2023-05-09", 10, 0.5);
   expectBook(8, 4);
+}
+
+// A stocktake that counts an emptied batch of an older day covers on its own day: 10 received at
+// 5 on 04-28, 12 sold on 05-06 (2 owed at 6), the batch counted 10 at 0.50 on 05-08 (+11.00,
+// its income row on 05-08 too).  Settled at 05-03 and the stocktake cancelled, the 2 are owed
+// again at 12.00.  Books written before the correction took its document's day (dated on the
+// batch's 04-28, folded into the settled books) refuse the stocktake's cancel.
+TEST_P(FifoBatches, AStocktakeCoversOnItsOwnDay) {
+  const QString take = stocktakeOverAnEmptiedBatch();
+  {
+    Transaction tx(books::conn());
+    inventory::settlement::settle(QStringLiteral("2023-05-03"), platform::clock::todayText());
+    tx.commit();
+  }
+  EXPECT_TRUE(cancelAnsweringYes("PD", take));
+  expectBook(-2, -12);
+}
+
+TEST_P(FifoBatches, ACorrectionFoldedIntoSettledBooksRefusesItsCoveringDocumentsCancel) {
+  const QString take = stocktakeOverAnEmptiedBatch();
+  books::exec("update jxc_cklist set gl_kdrq='2023-04-28' where gl_flag='bc'");
+  books::exec("update jxc_goodslist set gl_kdrq='2023-04-28 00:00:00' where gl_djh=? and gl_sl=0", {take});
+  {
+    Transaction tx(books::conn());
+    inventory::settlement::settle(QStringLiteral("2023-05-03"), platform::clock::todayText());
+    tx.commit();
+  }
+  // (The books themselves no longer hold: the rows were re-dated behind the walk's back.)
+  const QString before = booksSnapshot();
+  const docs::Prepared undo = docs::prepareCancel(docs::kind("PD"), take);
+  const docs::ActionResult r = docs::runCancel(docs::kind("PD"), take, {.accepted = undo.questions});
+  EXPECT_EQ(r.status, docs::ActionResult::Status::Refused);
+  EXPECT_EQ(r.message.toStdString(), "该日期已结算（结算日期：2023-05-03），不能取消审核！");
+  EXPECT_TRUE(booksSnapshot() == before) << "the refused cancel moved something";
 }
 
 // 12 sold over 10, settled, 10 received at 8: the book's 8 are worth 64.00, the batches' 8 too;
@@ -813,6 +868,52 @@ TEST_P(FifoBatches, AMonthsSummaryCountsACoversCorrection) {
     EXPECT_NEAR(month("js_sl"), 0, 1e-8);
     EXPECT_NEAR(month("js_zje"), 0, 1e-8);
   }
+}
+
+// An outsourcing order's materials come back dated with the order, so a return and the
+// correction its batch books when it covers pieces owed stand in the order's month; the
+// order's cancel takes each of them off that month.  10 at 5 received, 4 issued to the order,
+// 8 sold (2 owed at 6): the return brings 4 back worth 20.00 and its batch covers the 2 owed
+// at 10.00, correcting them by +2.00; the cancel leaves the month as the order's issue alone
+// would, given back.
+TEST_P(FifoBatches, AnOutsourcingOrdersCancelTakesItsReturnOffItsMonth) {
+  books(true);
+  const auto post = [](const char* prefix, const QString& number) {
+    const docs::Prepared p = docs::prepareCheck(docs::kind(prefix), number);
+    expectPosted(docs::runCheck(docs::kind(prefix), number, {.accepted = p.questions}));
+  };
+  const auto month = [](const char* ym, const char* column) {
+    return num(QStringLiteral("select coalesce(sum(%1),0) from jxc_kcjs where js_rq=? and ck_sn=?").arg(QLatin1String(column)),
+               {QString::fromLatin1(ym), kMain});
+  };
+  const QString product = QStringLiteral("35100001");
+  addGoods(product, QStringLiteral("托架"), 2);
+  receive("2023-05-05", 10, 5);
+  const QString order = checkfix::storeOutsourcingOrder(QStringLiteral("2023-05-06"), kMain, {product, 4, 2}, {{kOwed, 4, 5}});
+  post("WF", order);
+  sell("2023-05-08", 8);
+  books::exec("delete from jxc_kcjs");
+  for (const char* ym : {"2023-05", "2023-06"})
+    books::exec("insert into jxc_kcjs (js_rq,ck_sn,js_sl,js_zje) values (?,?,0,0)", {QString::fromLatin1(ym), kMain});
+
+  const qlonglong row = text("select id2 from jxc_wfjgd where gl_djh=? and g_sn=?", {order, product}).toLongLong();
+  const docs::Prepared p = prepareMaterialReturn(order, product, row);
+  expectPosted(returnUnreceivedMaterials(order, product, row, {.accepted = p.questions}));
+  EXPECT_EQ(count("select count(*) from jxc_goodslist where gl_djh=? and gl_flag='wp' and gl_sl=0 and gl_kdrq<>?",
+                  {order, QStringLiteral("2023-05-06")}),
+            0);
+  EXPECT_NEAR(num("select coalesce(sum(gl_zje),0) from jxc_goodslist where gl_djh=? and gl_flag='wp' and gl_sl=0", {order}),
+              2, 1e-8);
+  EXPECT_NEAR(month("2023-05", "js_sl"), 4, 1e-8);
+  EXPECT_NEAR(month("2023-05", "js_zje"), 22, 1e-8);
+
+  EXPECT_TRUE(cancelAnsweringYes("WF", order));
+  EXPECT_NEAR(month("2023-05", "js_sl"), 4, 1e-8);
+  EXPECT_NEAR(month("2023-05", "js_zje"), 20, 1e-8);
+  EXPECT_NEAR(month("2023-06", "js_sl"), 0, 1e-8);
+  EXPECT_NEAR(month("2023-06", "js_zje"), 0, 1e-8);
+  const QStringList v = booksViolations().filter(kOwed);
+  EXPECT_TRUE(v.isEmpty()) << v.join("\n").toStdString();
 }
 
 // A give-back that would raise a batch (a sale's piece given back twice) or a sale's piece (a

@@ -346,10 +346,12 @@ TEST_P(ProductionCheck, ReturnBeyondStockIsRefusedOrAsked) {
       const QString n = storeReturn({{goods, 3, 10}});
       const QString head = method == 1 ? QStringLiteral("该单据中至少一种商品库存批次不足，\r\n\r\n“")
                                        : QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“");
+      // The goods by its name and code.
+      const QString named = (goods == kBolt ? QStringLiteral("螺栓（") : QStringLiteral("新品（")) + goods + QStringLiteral("）");
       setSetting("cs_kc", 0);
       const QString books = booksSnapshot();
       docs::Prepared p = docs::prepareCheck(docs::kind("ST"), n);
-      EXPECT_EQ(p.refusal.toStdString(), QString(head + goods + "”：不能退货！").toStdString());
+      EXPECT_EQ(p.refusal.toStdString(), QString(head + named + "”：不能退货！").toStdString());
       docs::ActionResult r = check(n);
       EXPECT_EQ(r.status, Status::Refused);
       EXPECT_EQ(r.message, p.refusal);
@@ -359,7 +361,7 @@ TEST_P(ProductionCheck, ReturnBeyondStockIsRefusedOrAsked) {
       p = docs::prepareCheck(docs::kind("ST"), n);
       ASSERT_EQ(p.questions.size(), 1);
       EXPECT_EQ(p.questions.front().toStdString(),
-                QString(head + goods + "”：退货将会出现负库存，是否继续？").toStdString());
+                QString(head + named + "”：退货将会出现负库存，是否继续？").toStdString());
       EXPECT_EQ(check(n).status, Status::Refused) << "not answered";
       EXPECT_EQ(booksSnapshot(), books);
       ASSERT_EQ(docs::runCheck(docs::kind("ST"), n, {.accepted = p.questions}).status, Status::Posted);

@@ -639,11 +639,11 @@ TEST_P(PurchasePosting, ReturnUnderFifoRefusesAShortageOfLayers) {
   setSetting("cs_cs032", 1);
   expectPosted(checkPurchaseReceipt(storePurchaseReceipt({}, {{"20000001", 2, 5}})));
   const QString r = storePurchaseReturn({}, {{"20000001", 3, 5}});
-  EXPECT_EQ(documentShortage("CT", r), "该单据中至少一种商品库存批次不足，\r\n\r\n“20000001”：不能退货！");
+  EXPECT_EQ(documentShortage("CT", r), "该单据中至少一种商品库存批次不足，\r\n\r\n“螺丝（20000001）”：不能退货！");
   const QString before = booksSnapshot();
   const docs::ActionResult res = checkPurchaseReturn(r, true);
   EXPECT_EQ(res.status, Status::Refused);
-  EXPECT_EQ(res.message, "该单据中至少一种商品库存批次不足，\r\n\r\n“20000001”：不能退货！");
+  EXPECT_EQ(res.message, "该单据中至少一种商品库存批次不足，\r\n\r\n“螺丝（20000001）”：不能退货！");
   EXPECT_EQ(booksSnapshot(), before);
 }
 

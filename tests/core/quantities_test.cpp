@@ -195,9 +195,9 @@ void Quantities::checkFromAWarehouseWithoutTheGoodsIsShort(bool fifo) {
     const QString word = QLatin1String(c.prefix) == QLatin1String("XS") ? "销售" : "退货";
     if (c.allowed) {
       ASSERT_EQ(p.questions.size(), 1);
-      EXPECT_NE(p.questions.first().indexOf(kScrew + "”：" + word + "将会出现负库存，是否继续？"), -1);
+      EXPECT_NE(p.questions.first().indexOf(kScrew + "）”：" + word + "将会出现负库存，是否继续？"), -1);
     } else {
-      EXPECT_NE(p.refusal.indexOf(kScrew + "”：不能" + word + "！"), -1) << p.refusal.toStdString();
+      EXPECT_NE(p.refusal.indexOf(kScrew + "）”：不能" + word + "！"), -1) << p.refusal.toStdString();
     }
     const QString before = booksSnapshot();
     const docs::ActionResult r = docs::runCheck(docs::kind(c.prefix), n, {});

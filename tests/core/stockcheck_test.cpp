@@ -43,8 +43,8 @@ TEST_P(StockCheck, SaleAgainstBookStockInBothWordings) {
   const std::vector<Case> cases = {
       {10, 0, ""},
       {10, 1, ""},
-      {9.5, 1, "该单据中至少一种商品库存不足\r\n\r\n“1001”：销售将会出现负库存，是否继续？"},
-      {9.5, 0, "该单据中至少一种商品库存不足，\r\n\r\n“1001”：不能销售！"},
+      {9.5, 1, "该单据中至少一种商品库存不足\r\n\r\n“甲（1001）”：销售将会出现负库存，是否继续？"},
+      {9.5, 0, "该单据中至少一种商品库存不足，\r\n\r\n“甲（1001）”：不能销售！"},
   };
   saleLine("1001", 10);
   for (const Case& c : cases) {
@@ -62,7 +62,7 @@ TEST_P(StockCheck, LinesOfOneGoodsAreSummedAndTheLowestCodeIsNamed) {
   saleLine("1001", 6);
   saleLine("1001", 5);
   saleLine("2001", 3);
-  EXPECT_EQ(checkDocumentStock("XS1", "100001", "XS"), "该单据中至少一种商品库存不足，\r\n\r\n“1001”：不能销售！");
+  EXPECT_EQ(checkDocumentStock("XS1", "100001", "XS"), "该单据中至少一种商品库存不足，\r\n\r\n“甲（1001）”：不能销售！");
 }
 
 // A goods without a stock row in the warehouse holds nothing there (its line editor refuses it
@@ -73,10 +73,10 @@ TEST_P(StockCheck, NoStockRowIsShortAndTheBalancingGoodsIsNeverReported) {
   saleLine("00000000", 6);
   EXPECT_EQ(checkDocumentStock("XS1", "100001", "XS"), "");
   saleLine("1001", 6);
-  EXPECT_EQ(checkDocumentStock("XS1", "100001", "XS"), "该单据中至少一种商品库存不足，\r\n\r\n“1001”：不能销售！");
+  EXPECT_EQ(checkDocumentStock("XS1", "100001", "XS"), "该单据中至少一种商品库存不足，\r\n\r\n“甲（1001）”：不能销售！");
   // Under FIFO a goods that never had a batch in the warehouse holds nothing there either.
   setSetting("cs_cs032", 1);
-  EXPECT_EQ(checkDocumentLots("XS1", "100001", "XS"), "该单据中至少一种商品库存批次不足，\r\n\r\n“1001”：不能销售！");
+  EXPECT_EQ(checkDocumentLots("XS1", "100001", "XS"), "该单据中至少一种商品库存批次不足，\r\n\r\n“甲（1001）”：不能销售！");
 }
 
 TEST_P(StockCheck, KindsChooseTheirLinesQuantityAndWord) {
@@ -102,7 +102,7 @@ TEST_P(StockCheck, KindsChooseTheirLinesQuantityAndWord) {
     for (const char* t : {"jxc_thsp", "jxc_jhsp", "jxc_xsthsp", "jxc_dbsp", "jxc_bssp", "jxc_bmlysp", "jxc_scrksp"})
       dm().execSql(QStringLiteral("delete from %1").arg(t));
     dm().execSql(c.insert);
-    EXPECT_EQ(checkDocumentStock("D1", "100001", c.kind), QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“1001") + c.expected)
+    EXPECT_EQ(checkDocumentStock("D1", "100001", c.kind), QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“甲（1001）") + c.expected)
         << c.kind;
   }
   EXPECT_EQ(checkDocumentStock("D1", "100001", "QQ"), "");
@@ -127,12 +127,14 @@ TEST_P(StockCheck, TheCancelsOfIncomingDocumentsTestByTheSameRule) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
-    for (const char* goods : {"1001", "1009"}) {
+    // A goods by its name and code; a code that names no goods by the code alone.
+    for (const auto& [goods, named] : {std::pair{"1001", "甲（1001）"}, std::pair{"1009", "1009"}}) {
       for (const char* t : {"jxc_jhsp", "jxc_xsthsp", "jxc_dbsp", "jxc_bmlysp", "jxc_scrksp"})
         dm().execSql(QStringLiteral("delete from %1").arg(t));
       dm().execSql(QString::fromLatin1(c.insert).arg(QLatin1String(goods)));
       EXPECT_EQ(checkDocumentStock("D1", "100001", c.kind),
-                QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“") + goods + QStringLiteral("”：不能出库！"))
+                QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“") + QString::fromUtf8(named) +
+                    QStringLiteral("”：不能出库！"))
           << goods;
     }
   }
@@ -148,7 +150,7 @@ TEST_P(StockCheck, LayersOfTheWarehouseAreSummed) {
   EXPECT_EQ(checkDocumentLots("XS1", "100001", "XS"), "");
   saleLine("1001", 1);
   EXPECT_EQ(checkDocumentLots("XS1", "100001", "XS"),
-            "该单据中至少一种商品库存批次不足，\r\n\r\n“1001”：销售将会出现负库存，是否继续？");
+            "该单据中至少一种商品库存批次不足，\r\n\r\n“甲（1001）”：销售将会出现负库存，是否继续？");
 }
 
 TEST_P(StockCheck, ReceiptWhoseLayerWasDrawnOn) {
@@ -158,7 +160,7 @@ TEST_P(StockCheck, ReceiptWhoseLayerWasDrawnOn) {
   EXPECT_EQ(checkDocumentLots("CJ1", "100001", "CJ"), "");
   EXPECT_EQ(consumedLotMessage("CJ1"), "");
   dm().execSql("update jxc_rklist set gl_sysl=4 where gl_djh='CJ1'");
-  EXPECT_EQ(checkDocumentLots("CJ1", "100001", "CJ"), "该单据中至少一种商品库存批次不足，\r\n\r\n“1001”：不能出库！");
+  EXPECT_EQ(checkDocumentLots("CJ1", "100001", "CJ"), "该单据中至少一种商品库存批次不足，\r\n\r\n“甲（1001）”：不能出库！");
   EXPECT_EQ(consumedLotMessage("CJ1"), "该单据至少有一个商品【1001】入库批次库存不足，\r\n\r\n“1001”：不能取消审核！");
   setSetting("cs_kc", 1);
   EXPECT_EQ(consumedLotMessage("CJ1"),
@@ -172,7 +174,7 @@ TEST_P(StockCheck, SalesReturnWhoseOwnLayerWasDrawnOn) {
   layer("XT1", "1001", 3, 3, line);
   EXPECT_EQ(checkDocumentLots("XT1", "100001", "XT"), "");
   dm().execSql("update jxc_rklist set gl_sysl=2");
-  EXPECT_EQ(checkDocumentLots("XT1", "100001", "XT"), "该单据中至少一种商品库存批次不足，\r\n\r\n“1001”：不能退货！");
+  EXPECT_EQ(checkDocumentLots("XT1", "100001", "XT"), "该单据中至少一种商品库存批次不足，\r\n\r\n“甲（1001）”：不能退货！");
 }
 
 TEST_P(StockCheck, MaterialsOfProcessingAndOutsourcingOrders) {
@@ -180,18 +182,18 @@ TEST_P(StockCheck, MaterialsOfProcessingAndOutsourcingOrders) {
   dm().execSql("insert into jxc_scjgdpl (gl_djh,pl_gsn,ck_sn,pl_zsl) values ('JG1','1001','100001',3)");
   dm().execSql("insert into jxc_wfjgdpl (gl_djh,pl_gsn,ck_sn,pl_zsl) values ('WF1','1001','100001',3)");
   // No layer at all: both are short (a processing order's material holds nothing there).
-  EXPECT_EQ(checkDocumentLots("JG1", "", "JG"), "该单据中至少一种配料库存批次不足，\r\n\r\n“1001”：不能出库！");
+  EXPECT_EQ(checkDocumentLots("JG1", "", "JG"), "该单据中至少一种配料库存批次不足，\r\n\r\n“甲（1001）”：不能出库！");
   // No stock row either: short under moving average too.
-  EXPECT_EQ(checkDocumentStock("JG1", "", "JG"), "该单据中至少一种配料库存不足，\r\n\r\n“1001”：不能出库！");
-  EXPECT_EQ(checkDocumentLots("WF1", "", "WF"), "该单据中至少一种配料库存批次不足，\r\n\r\n“1001”：不能出库！");
+  EXPECT_EQ(checkDocumentStock("JG1", "", "JG"), "该单据中至少一种配料库存不足，\r\n\r\n“甲（1001）”：不能出库！");
+  EXPECT_EQ(checkDocumentLots("WF1", "", "WF"), "该单据中至少一种配料库存批次不足，\r\n\r\n“甲（1001）”：不能出库！");
   layer("CJ1", "1001", 2, 2);
-  EXPECT_EQ(checkDocumentLots("JG1", "", "JG"), "该单据中至少一种配料库存批次不足，\r\n\r\n“1001”：不能出库！");
+  EXPECT_EQ(checkDocumentLots("JG1", "", "JG"), "该单据中至少一种配料库存批次不足，\r\n\r\n“甲（1001）”：不能出库！");
   // An outsourcing order's material without a stock row holds nothing either.
-  EXPECT_EQ(checkDocumentStock("WF1", "", "WF"), "该单据中至少一种配料库存不足，\r\n\r\n“1001”：不能出库！");
+  EXPECT_EQ(checkDocumentStock("WF1", "", "WF"), "该单据中至少一种配料库存不足，\r\n\r\n“甲（1001）”：不能出库！");
   stock("1001", 2);
   setSetting("cs_kc", 1);
-  EXPECT_EQ(checkDocumentStock("JG1", "", "JG"), "该单据中至少一种配料库存不足，\r\n\r\n“1001”：配料将会出现负库存，是否继续？");
-  EXPECT_EQ(checkDocumentStock("WF1", "", "WF"), "该单据中至少一种配料库存不足，\r\n\r\n“1001”：配料将会出现负库存，是否继续？");
+  EXPECT_EQ(checkDocumentStock("JG1", "", "JG"), "该单据中至少一种配料库存不足，\r\n\r\n“甲（1001）”：配料将会出现负库存，是否继续？");
+  EXPECT_EQ(checkDocumentStock("WF1", "", "WF"), "该单据中至少一种配料库存不足，\r\n\r\n“甲（1001）”：配料将会出现负库存，是否继续？");
 }
 
 TEST_P(StockCheck, MaterialShortageLine) {
@@ -237,7 +239,7 @@ TEST_P(StockCheck, LayersHoldWhatTheyHaveLeftWhateverTheirNumber) {
       {"what is owed within the layers", {6}, 3, false, false, 3},
       {"what a cover took is owed no more", {5}, 3, false, false, 3, 2},
   };
-  const QString goodsHead = "该单据中至少一种商品库存批次不足，\r\n\r\n“1001";
+  const QString goodsHead = "该单据中至少一种商品库存批次不足，\r\n\r\n“甲（1001）";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     for (const char* t : {"jxc_rklist", "jxc_lsxssp", "jxc_dbsp", "jxc_scjgdpl", "jxc_cklist"})
@@ -264,7 +266,7 @@ TEST_P(StockCheck, LayersHoldWhatTheyHaveLeftWhateverTheirNumber) {
     EXPECT_EQ(checkDocumentLots("XS1", "100001", "XS"), c.saleShort ? goodsHead + "”：不能销售！" : QString());
     EXPECT_EQ(checkDocumentLots("DB1", "100001", "DB"), c.otherShort ? goodsHead + "”：不能出库！" : QString());
     EXPECT_EQ(checkDocumentLots("JG1", "", "JG"),
-              c.otherShort ? QStringLiteral("该单据中至少一种配料库存批次不足，\r\n\r\n“1001”：不能出库！") : QString());
+              c.otherShort ? QStringLiteral("该单据中至少一种配料库存批次不足，\r\n\r\n“甲（1001）”：不能出库！") : QString());
     EXPECT_EQ(materialShortageLine("1001", "甲", "100001", QString::number(c.need)),
               c.otherShort ? QStringLiteral("配料编号：1001，名称：甲，\r\n") : QString());
   }

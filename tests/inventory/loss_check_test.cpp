@@ -128,6 +128,28 @@ TEST_P(LossCheck, FifoLossTakesTheChosenBatchFirst) {
   EXPECT_TRUE(booksViolations().isEmpty()) << booksViolations().join("\n").toStdString();
 }
 
+// A loss entered at price 0 still posts what its pieces cost: the 2 pieces of a 2 @1 batch
+// leave the book, the ledger and the batches at 0 pieces worth 0.00, whether the line names
+// the batch or not.
+TEST_P(LossCheck, AFifoLossAtPriceZeroPostsWhatItsPiecesCost) {
+  costMethod(1);
+  for (const bool named : {false, true}) {
+    SCOPED_TRACE(named ? "named batch" : "no batch named");
+    const QString goods = named ? QStringLiteral("G1") : QStringLiteral("G2");
+    const QString batch = receive(goods, 2, 1, kMain, "2023-05-01");
+    const qlonglong key = books::scalar("select id2 from jxc_rklist where gl_djh=?", {batch}).toLongLong();
+    const QString n = storeLoss({named ? losstest::LLine{goods, 2, 0, batch, key} : losstest::LLine{goods, 2, 0}});
+    expectPosted(checkLoss(n));
+    EXPECT_DOUBLE_EQ(num("select gl_zje from jxc_goodslist where gl_djh=?", {n}), -2);
+    EXPECT_DOUBLE_EQ(num("select gl_kczje from jxc_goodslist where gl_djh=?", {n}), 0);
+    EXPECT_DOUBLE_EQ(num("select kc_sl from jxc_kcsp where g_sn=? and ck_sn=?", {goods, kMain}), 0);
+    EXPECT_DOUBLE_EQ(num("select kc_zcb from jxc_kcsp where g_sn=? and ck_sn=?", {goods, kMain}), 0);
+    EXPECT_DOUBLE_EQ(num("select sum(gl_sysl) from jxc_rklist where g_sn=?", {goods}), 0);
+    EXPECT_DOUBLE_EQ(num("select fy_je from jxc_yyfy where gl_djh=?", {n}), -2);
+    EXPECT_TRUE(booksViolations().isEmpty()) << booksViolations().join("\n").toStdString();
+  }
+}
+
 TEST_P(LossCheck, FifoOverflowMakesOneFullBatchPerLine) {
   costMethod(1);
   const QString n = storeOverflow({{"G1", 3, 7}, {"G2", 2, 4}, {"G1", 1, 8}}, kMain, "2023-05-04 08:15");

@@ -76,6 +76,42 @@ TEST_P(RepairTools, NegativeAverageCostIsRefusedAndZeroBookStockKeepsTheGoodsAve
   EXPECT_NEAR(num("select g_pjjj from jxc_goods where g_sn=?", {kA}), 5.5, 1e-8);
 }
 
+// A typed 0 in the only warehouse holding stock is the goods' average too: the stock rows say so.
+TEST_P(RepairTools, AZeroAverageInTheOnlyWarehouseWithStockIsTheGoodsAverage) {
+  addGoods(kA, "螺丝", 5, 5.5);
+  repairStockRow(kA, kMain, 10, 5);
+  repairLedgerRow(kA, kMain, "2023-05-03", 10, 5);
+  inventory::setGoodsAverageCost({.goods = kA, .warehouse = kMain, .cost = 0});
+  EXPECT_NEAR(num("select kc_zcb from jxc_kcsp where g_sn=?", {kA}), 0, 1e-8);
+  EXPECT_NEAR(num("select g_pjjj from jxc_goods where g_sn=?", {kA}), 0, 1e-8);
+  EXPECT_NEAR(num("select g_cbj from jxc_goods where g_sn=?", {kA}), 0, 1e-8);
+}
+
+// Under FIFO stock leaves at its batches' cost: the edit is refused in the rules themselves and
+// the book and the batches stay 10 worth 50.00, for one warehouse or all.
+TEST_P(RepairTools, TheAverageCostEditIsRefusedUnderFifo) {
+  setSetting("cs_cs032", 1);
+  addGoods(kA, "螺丝", 5);
+  DocHeader h;
+  h.date = "2023-05-01";
+  expectPosted(checkPurchaseReceipt(storePurchaseReceipt(h, {{kA, 10, 5}})));
+  const QString refusal = "当前成本核算方法为先进先出法，出库成本按入库批次计算，不能修改成本均价！";
+  const QString before = booksSnapshot();
+  for (const QString& warehouse : {kMain, QStringLiteral("-1")}) {
+    const inventory::AverageCostEdit edit{.goods = kA, .warehouse = warehouse, .cost = 6};
+    EXPECT_EQ(inventory::averageCostRefusal(edit).toStdString(), refusal.toStdString());
+    try {
+      inventory::setGoodsAverageCost(edit);
+      ADD_FAILURE() << "not refused";
+    } catch (const CoreError& e) {
+      EXPECT_EQ(e.message().toStdString(), refusal.toStdString());
+    }
+  }
+  EXPECT_EQ(booksSnapshot(), before);
+  EXPECT_NEAR(num("select kc_zcb from jxc_kcsp where g_sn=?", {kA}), 50, 1e-8);
+  EXPECT_NEAR(num("select sum(gl_zje-coalesce(gl_ckzcb,0)) from jxc_rklist where g_sn=?", {kA}), 50, 1e-8);
+}
+
 // Book stock that totals nothing but for the noise of adding binary fractions (0.1 + 0.2 - 0.3)
 // gives no average either: the goods keeps its own.
 TEST_P(RepairTools, BookStockAHairOffNothingKeepsTheGoodsAverage) {

@@ -283,7 +283,7 @@ TEST_P(CpjgUiTest, SaveWithCheckAsksTheShortageAndTheCheckNeedsItsRight) {
   testing_support::setSetting("cs_shdj", 1);
   testing_support::setSetting("cs_kc", 1);
   const QString shortage =
-      QStringLiteral("该单据中至少一种配料库存不足，\r\n\r\n“X”：配料将会出现负库存，是否继续？");
+      QStringLiteral("该单据中至少一种配料库存不足，\r\n\r\n“X名（X）”：配料将会出现负库存，是否继续？");
   for (const bool yes : {true, false}) {
     SCOPED_TRACE(yes ? "yes" : "no");
     const double held = num("select kc_sl from jxc_kcsp where g_sn='X' and ck_sn='100002'");

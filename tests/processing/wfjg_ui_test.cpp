@@ -201,7 +201,7 @@ TEST_P(WfjgUiTest, SaveWithCheckAsksTheShortage) {
       number = s.draft().number();
       ScriptedMessages msgs;
       msgs.expectQuestion("单据保存后将直接审核，是否确认保存？", true);
-      msgs.expectQuestion("该单据中至少一种配料库存不足，\r\n\r\n“X”：配料将会出现负库存，是否继续？", yes);
+      msgs.expectQuestion("该单据中至少一种配料库存不足，\r\n\r\n“X名（X）”：配料将会出现负库存，是否继续？", yes);
       s.trigger(DocAction::Save);
       EXPECT_TRUE(msgs.allConsumed());
       EXPECT_EQ(s.lineGrid()->rowCount(), 0);

@@ -462,7 +462,8 @@ TEST_P(BmlyUiTest, ADoubleClickStagesAtOnceWithImmediateStaging) {
 }
 
 // Under FIFO the editor lists the goods' open batches; a click takes a batch at its cost and
-// more pieces than it holds are refused; F4 looks for the goods' picture.
+// more pieces than the warehouse holds are refused (more than the batch alone are topped up
+// from the warehouse's other batches at the check); F4 looks for the goods' picture.
 TEST_P(BmlyUiTest, TheEditorTakesABatchUnderFifo) {
   testing_support::setSetting("cs_cs032", 1);
   const QString older = receive("G1", 3, 7);
@@ -483,7 +484,7 @@ TEST_P(BmlyUiTest, TheEditorTakesABatchUnderFifo) {
       sele->setXjxc(row);
       EXPECT_EQ(sele->pcdjh->text(), older);
       EXPECT_EQ(sele->tdj->text(), "7");
-      sele->tsl->setText("5");
+      sele->tsl->setText("999");
       {
         ScriptedMessages msgs;
         msgs.expectInfo("当前批次可用数量小于出库数量，重新输入！");

@@ -166,7 +166,7 @@ TEST_P(DeptIssues, SaveRefusesAShortage) {
   documents::DraftLines d = draft();
   production::addIssueLine(d, kScrew, 2, kStore, "箱");
   EXPECT_EQ(production::prepareIssueSave(d, entry()).refusal.toStdString(),
-            QString("该单据中至少一种商品库存不足，\r\n\r\n“" + kScrew + "”：不能领用！").toStdString());
+            QString("该单据中至少一种商品库存不足，\r\n\r\n“螺丝（" + kScrew + "）”：不能领用！").toStdString());
 }
 
 TEST_P(DeptIssues, CartonBarcodeAddsOneCartonAtTwelveTimesTheCost) {

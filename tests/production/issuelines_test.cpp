@@ -127,6 +127,26 @@ TEST_P(IssueLines, FifoValuesComeFromTheOldestOpenBatch) {
               12, 1e-8);
 }
 
+// A line naming the 10 @9 batch over 10 @8.5 + 10 @9, without negative stock: 12 pass the
+// editor (the check takes the named 10 and 2 of the other), 21 are more than the warehouse holds.
+TEST_P(IssueLines, ANamedBatchShortOfTheLineIsToppedUpFromTheWarehouse) {
+  setSetting("cs_cs032", "1");
+  setSetting("cs_kc", 0);
+  receive(10, 8.5, "2023-05-01");
+  receive(10, 9, "2023-05-03");
+  std::optional<production::IssueLineValues> v =
+      production::issueLineValues(stagingTarget(), IssueLineSource::NewStaged, kScrew, 0);
+  ASSERT_TRUE(v.has_value());
+  v->lot = production::issueLots(kScrew, kStore).last();
+  EXPECT_NEAR(v->lot.price, 9, 1e-8);
+  v->qty = 12;
+  docs::Prepared p = production::prepareIssueLineWrite(*v);
+  EXPECT_FALSE(p.refused()) << p.refusal.toStdString();
+  EXPECT_TRUE(p.questions.isEmpty());
+  v->qty = 21;
+  EXPECT_EQ(production::prepareIssueLineWrite(*v).refusal, "当前批次可用数量小于出库数量，重新输入！");
+}
+
 // The editor's values go to a new staging row, the staged row, the entry line and a pending
 // issue's line (which keeps its operator; the issue's total follows).
 TEST_P(IssueLines, TheEditorWritesEachSource) {

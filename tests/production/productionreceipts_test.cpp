@@ -371,7 +371,7 @@ TEST_P(ProductionReceipts, ReturnSaveStoresNegativeTotals) {
   p = production::prepareReceiptSave(c, entry());
   ASSERT_EQ(p.questions.size(), 2);
   EXPECT_TRUE(p.questions.first().startsWith("单据保存后将直接审核，是否确认保存？"));
-  EXPECT_EQ(p.questions.last(), "该单据中至少一种商品库存不足，\r\n\r\n“" + kBolt + "”：退货将会出现负库存，是否继续？");
+  EXPECT_EQ(p.questions.last(), "该单据中至少一种商品库存不足，\r\n\r\n“螺栓（" + kBolt + "）”：退货将会出现负库存，是否继续？");
   const documents::SaveResult unanswered = production::runReceiptSave(c, entry(), {p.questions.first()});
   EXPECT_EQ(unanswered.status, Status::CheckRefused);
   EXPECT_EQ(unanswered.message, p.questions.last());

@@ -165,7 +165,7 @@ TEST_P(Redate, WarehouseGuardOfOutgoingDocuments) {
     bool asks;
   };
   const QString missing = "当前仓库中不存在商品：“" + kBolt + "”，不能更换仓库！";
-  const QString shortIssue = "该单据中至少一种商品库存不足，\r\n\r\n“" + kBolt + "”：";
+  const QString shortIssue = "该单据中至少一种商品库存不足，\r\n\r\n“螺栓（" + kBolt + "）”：";
   for (const Case& c : std::vector<Case>{{0, 2, kOther, false, "missing", false},
                                          {3, 2, kOther, false, "missing", false},
                                          {1, 2, kOther, false, "", false},

@@ -84,7 +84,7 @@ TEST_P(ReturnSaveTest, AGoodsWithoutStockRowComesBeforeTheStockTest) {
   // goods that never had a batch in the warehouse holds nothing there.
   ASSERT_EQ(p.questions.size(), 3);
   EXPECT_EQ(p.questions[0], QStringLiteral("当前仓库中商品‘螺母’不存在，\r\n\r\n退货将会出现负库存，是否继续？"));
-  EXPECT_EQ(p.questions[1], QStringLiteral("该单据中至少一种商品库存批次不足，\r\n\r\n“G2”：退货将会出现负库存，是否继续？"));
+  EXPECT_EQ(p.questions[1], QStringLiteral("该单据中至少一种商品库存批次不足，\r\n\r\n“螺母（G2）”：退货将会出现负库存，是否继续？"));
   EXPECT_TRUE(p.questions[2].startsWith(kSaveChecked));
 }
 

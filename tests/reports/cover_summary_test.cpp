@@ -1,8 +1,10 @@
 // Under FIFO a batch that covers pieces owed books what they took above or below what they were
-// booked at as a ledger row of no quantity under its own document.  The purchase-sales-stock
-// summary counts that row with the document's in-value, whatever its sign and whatever the
-// document's code, so that at cost the month closes: opening + in - out = closing, and the
-// closing is the book's value.  On both engines.
+// booked at as a ledger row of no quantity under its own document, dated with that document's
+// own row.  It is stock value, not a document line: the purchase-sales-stock summary counts it
+// with the document's in-value and the goods ledger lists it inbound with what it adds to the
+// stock, whatever its sign and whatever the document's code, so that at cost the month closes
+// (opening + in - out = closing, the book's value); every report or query of document lines
+// reads as if it were not there.  On both engines.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,7 +13,17 @@
 #include "checkfixtures.h"
 #include "core/docactions.h"
 #include "core/documentkinds.h"
+#include "core/fifoowed.h"
+#include "inventory/ledger.h"
+#include "production/productionqueries.h"
+#include "purchasing/receiptqueries.h"
+#include "purchasing/receiptreturnquery.h"
+#include "reports/ledgerlines.h"
+#include "reports/salesstats.h"
 #include "reports/stocksummary.h"
+#include "sales/deliveryqueries.h"
+#include "sales/returns.h"
+#include "sales/salesquery.h"
 #include "support/books.h"
 #include "support/fixedclock.h"
 
@@ -27,6 +39,56 @@ class CoverSummary : public FixedClockTest<BooksTest> {
     const docs::Prepared p = docs::prepareCheck(docs::kind(prefix), number);
     expectPosted(docs::runCheck(docs::kind(prefix), number, {.accepted = p.questions}));
   }
+  // A FIFO stocktake of the day that counts the goods' batch of `receipt` (closed or not) at
+  // `qty` × `price`.
+  static QString stocktakeOf(const QString& day, const QString& goods, const QString& receipt, double qty, double price) {
+    const QString n = checkfix::storeStocktake(day, kMain, {});
+    const books::Rows b =
+        books::select("select id2,gl_kdrq,gl_sysl from jxc_rklist where gl_djh=? and g_sn=?", {receipt, goods});
+    books::exec("insert into jxc_kcpdsp (gl_djh,g_sn,pd_sl,pd_dj,pd_zje,kc_sl,kc_zsl,idck,gl_djh2,pd_rkrq,a_name) "
+                "values (?,?,?,?,?,?,?,?,?,?,'')",
+                {n, goods, qty, price, (qty - b.num(0, 2)) * price, b.num(0, 2), b.num(0, 2), b.integer(0, 0), receipt,
+                 b.str(0, 1)});
+    return n;
+  }
+  // Every report and query that lists or sums document lines, over May, one text per row.
+  static QStringList documentLineReports(const QStringList& numbers) {
+    const documents::DateRange may{QDate(2023, 5, 1), QDate(2023, 5, 31)};
+    std::vector<std::pair<QString, Statement>> all;
+    for (const reports::LedgerReport& r : reports::ledgerReports())
+      for (int v = 0; v < static_cast<int>(r.views.size()); ++v)
+        all.push_back({QString::fromLatin1(r.className), reports::ledgerStatement(r, v, {.range = may})});
+    const reports::SalesStatsSearch stats{.range = may};
+    all.push_back({"销售统计", reports::salesGoodsSummary(stats)});
+    all.push_back({"销售明细", reports::soldLines(stats)});
+    for (const auto view : {purchasing::QueryView::Summary, purchasing::QueryView::Detail}) {
+      all.push_back({"采购查询", purchasing::receiptQuery({.view = view, .range = may})});
+      all.push_back({"进退货查询", purchasing::receiptReturnRows({.view = view, .range = may})});
+    }
+    for (const auto view : {sales::SalesQueryView::Summary, sales::SalesQueryView::Lines, sales::SalesQueryView::Chart})
+      all.push_back({"销售查询", sales::salesDocRows({.view = view, .range = may})});
+    for (const auto view : {sales::DeliveryView::Summary, sales::DeliveryView::Detail}) {
+      all.push_back({"发货查询", sales::deliveryQuery({.view = view, .range = may})});
+      all.push_back({"退货查询", sales::returnQuery({.view = view, .range = may})});
+    }
+    all.push_back({"生产入库", production::productionDetails(docs::kind("SC"), {.from = may.from, .to = may.to})});
+    for (const QString& n : numbers) {
+      all.push_back({n, purchasing::receiptLedgerRows(n)});
+      all.push_back({n, sales::salesDocLedgerRows(n)});
+      all.push_back({n, sales::returnLedgerRows(n)});
+      all.push_back({n, reports::salesDocumentLines(n)});
+    }
+    QStringList out;
+    for (const auto& [name, st] : all) {
+      const books::Rows rows = books::select(st.sql, st.params);
+      for (int i = 0; i < rows.size(); ++i) {
+        QStringList cells{name};
+        for (int c = 0; c < rows.names().size(); ++c) cells << rows.str(i, c);
+        out << cells.join(QLatin1Char('|'));
+      }
+    }
+    return out;
+  }
 };
 
 // 10 at 5 received, 12 sold (2 owed at the reference price 6: 12.00), then 10 brought in by the
@@ -40,12 +102,18 @@ TEST_P(CoverSummary, ACorrectionCountsWithItsDocumentsInValue) {
     std::function<void(const QString& goods, double price)> cover;
   };
   const QString day = QStringLiteral("2023-05-07");
+  QStringList numbers;
+  const auto posted = [&numbers](const char* prefix, const QString& n) {
+    numbers << n;
+    post(prefix, n);
+  };
+  QString receipt;  // the receipt whose batch the sale emptied
   const std::vector<Kind> kinds = {
       {"purchase receipt",
        [&](const QString& g, double price) {
          DocHeader h;
          h.date = day;
-         post("CJ", storePurchaseReceipt(h, {{g, 10, price}}));
+         posted("CJ", storePurchaseReceipt(h, {{g, 10, price}}));
        }},
       {"sales return",
        [&](const QString& g, double price) {
@@ -55,7 +123,7 @@ TEST_P(CoverSummary, ACorrectionCountsWithItsDocumentsInValue) {
          const QString n = storeSalesReturn(h, {l});
          // Naming no sale, it comes back at the line's cost: the price of the case.
          books::exec("update jxc_xsthsp set th_cbj=? where gl_djh=?", {price, n});
-         post("XT", n);
+         posted("XT", n);
        }},
       {"overflow", [&](const QString& g, double price) { post("BY", checkfix::storeOverflow(day, kMain, {{g, 10, price}})); }},
       {"transfer in",
@@ -64,8 +132,13 @@ TEST_P(CoverSummary, ACorrectionCountsWithItsDocumentsInValue) {
          h.date = QStringLiteral("2023-05-01");
          h.warehouse = kSecond;
          post("CJ", storePurchaseReceipt(h, {{g, 10, price}}));
-         post("DB", checkfix::storeTransfer(day, kSecond, kMain, {{g, 10, price}}));
+         posted("DB", checkfix::storeTransfer(day, kSecond, kMain, {{g, 10, price}}));
        }},
+      // The stocktake counts the emptied batch of an older day: its correction still stands on
+      // the stocktake's day.
+      {"stocktake", [&](const QString& g, double price) { posted("PD", stocktakeOf(day, g, receipt, 10, price)); }},
+      {"production receipt",
+       [&](const QString& g, double price) { posted("SC", checkfix::storeProductionReceipt(day, kMain, {{g, 10, price}})); }},
   };
   int next = 0;
   for (const Kind& k : kinds)
@@ -75,11 +148,23 @@ TEST_P(CoverSummary, ACorrectionCountsWithItsDocumentsInValue) {
       addGoods(g, QStringLiteral("垫圈") + QString::number(next), 6);
       DocHeader h;
       h.date = QStringLiteral("2023-05-05");
-      post("CJ", storePurchaseReceipt(h, {{g, 10, 5}}));
+      receipt = storePurchaseReceipt(h, {{g, 10, 5}});
+      posted("CJ", receipt);
       DocHeader s;
       s.date = QStringLiteral("2023-05-06");
-      post("XS", storeSale(s, {{g, 12, 20}}));
+      posted("XS", storeSale(s, {{g, 12, 20}}));
       k.cover(g, price);
+      // The correction stands with its covering document's own rows, on its day.
+      EXPECT_EQ(text("select min(substr(gl_kdrq,1,10))||'/'||max(substr(gl_kdrq,1,10)) from jxc_cklist where "
+                    "gl_flag='bc' and g_sn=?",
+                    {g})
+                    .toStdString(),
+                QString(day + QLatin1Char('/') + day).toStdString());
+      EXPECT_EQ(text("select min(substr(gl_kdrq,1,10))||'/'||max(substr(gl_kdrq,1,10)) from jxc_goodslist where "
+                    "g_sn=? and gl_sl=0 and gl_note=?",
+                    {g, coverCorrectionNote()})
+                    .toStdString(),
+                QString(day + QLatin1Char('/') + day).toStdString());
       const double correction = num("select coalesce(sum(gl_zcb),0) from jxc_cklist where gl_flag='bc' and g_sn=?", {g});
       EXPECT_NEAR(correction, price < 1 ? 11 : -4, 1e-8);
       const double book = num("select kc_zcb from jxc_kcsp where g_sn=? and ck_sn=?", {g, kMain});
@@ -100,7 +185,33 @@ TEST_P(CoverSummary, ACorrectionCountsWithItsDocumentsInValue) {
       EXPECT_NEAR(r.diffValue, 0, 1e-8) << "in " << r.inValue << " out " << r.outValue;
       // In: the first receipt's 50.00, what the covering document brought and the correction.
       EXPECT_NEAR(r.inValue, 50 + price * 10 + correction, 1e-8);
+
+      // The goods ledger of May: in less out is the book (4.00 or 64.00), the correction listed
+      // inbound with what it adds.
+      inventory::LedgerSearch ledger;
+      ledger.range = search.range;
+      ledger.keyword = g;
+      ledger.exact = true;
+      ledger.warehouse = kMain;
+      const Statement st = inventory::ledgerStatement(ledger);
+      const books::Rows rows2 = books::select(st.sql, st.params);
+      double in = 0, out = 0, listed = 0;
+      for (int i = 0; i < rows2.size(); ++i) {
+        in += rows2.num(i, QStringLiteral("rkje"));
+        out += rows2.num(i, QStringLiteral("ckje"));
+        if (rows2.num(i, QStringLiteral("rksl")) == 0 && rows2.num(i, QStringLiteral("cksl")) == 0)
+          listed += rows2.num(i, QStringLiteral("rkje"));
+      }
+      EXPECT_NEAR(in - out, book, 1e-8) << "in " << in << " out " << out;
+      EXPECT_NEAR(listed, correction, 1e-8);
     }
+  // The reports of document lines read the same with the corrections gone.
+  const QStringList withCorrections = documentLineReports(numbers);
+  books::exec("delete from jxc_goodslist where gl_sl=0 and gl_note=?", {coverCorrectionNote()});
+  const QStringList linesAlone = documentLineReports(numbers);
+  for (const QString& row : withCorrections)
+    EXPECT_TRUE(linesAlone.contains(row)) << "not a document line: " << row.toStdString();
+  EXPECT_EQ(withCorrections.size(), linesAlone.size());
 }
 
 VERINTO_ENGINES(CoverSummary);

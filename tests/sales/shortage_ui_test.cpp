@@ -97,7 +97,7 @@ VERINTO_ENGINES(SaleShortageUi);
 
 const QString kConfirmSave = QStringLiteral("单据保存后将直接审核，是否确认保存？");
 const QString kShortAtSave =
-    QStringLiteral("该单据中至少一种商品库存批次不足，\r\n\r\n“G1”：销售将会出现负库存，是否继续？");
+    QStringLiteral("该单据中至少一种商品库存批次不足，\r\n\r\n“螺丝（G1）”：销售将会出现负库存，是否继续？");
 
 // 10 in one batch; G1 picked, 12 typed in the line editor the picker opens (the line names the
 // batch): the editor asks whether to go beyond the batch, the save asks only its own

@@ -28,6 +28,7 @@
 #include "documents/ui/gridprint.h"
 #include "documents/ui/screenfill.h"
 #include "inventory/ledger.h"
+#include "inventory/stockrepair.h"
 #include "inventory/ui/jxcmx.h"
 #include "inventory/ui/kccx_cx.h"
 #include "inventory/ui/kccx_hd.h"
@@ -229,14 +230,16 @@ QWidget* TF_Kccx::buildFirstPage() {
     return a;
   };
   item("查看该商品变动情况(&X)", "N_Detail", [this] { openDetail(); });
-  item("修改成本均价(&W)", "N_Cost", [this] { editAverageCost(); });
+  QAction* cost = item("修改成本均价(&W)", "N_Cost", [this] { editAverageCost(); });
   item("导出为Excel(&E)", "N_Export", [this] { exportList(); });
   item("复制商品名称(&Y)", "N_CopyName", [this] { copyGoods(QStringLiteral("g_name")); });
   item("复制商品编号(&Z)", "N_CopyCode", [this] { copyGoods(QStringLiteral("g_sn")); });
   QAction* layout = item("定义列表布局(&B)", "N_Layout", [this] { gridLayoutCommand(QStringLiteral("kccx"), *cxGrid1View); });
   cxGrid1View->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(cxGrid1View, &QWidget::customContextMenuRequested, this, [this, layout](const QPoint& at) {
+  connect(cxGrid1View, &QWidget::customContextMenuRequested, this, [this, layout, cost](const QPoint& at) {
     layout->setText(gridLayoutCommandCaption());
+    // Under FIFO the batches give what stock leaves at: there is no average to edit.
+    cost->setEnabled(inventory::averageCostMethodRefusal().isEmpty());
     PopupMenu1->popup(cxGrid1View->mapToGlobal(at));
   });
   return page;
@@ -426,6 +429,7 @@ void TF_Kccx::openStockCheck() {
 
 void TF_Kccx::editAverageCost() {
   if (!hasPermission(QStringLiteral("kcgl"), 13) || cxGrid1View->rowCount() == 0 || cxGrid1View->currentRow() < 0) return;
+  if (!inventory::averageCostMethodRefusal().isEmpty()) return;
   cxGrid1View->fetchAll();
   const QString goods = cxGrid1View->currentStr(QStringLiteral("g_sn"));
   TF_Kccx_Jj dialog({.goodsCode = goods,

@@ -170,7 +170,7 @@ bool TF_Spxs_Sele::checkLine(const documents::EditedLine& line, double need) {
                             .discount = editorModel().discount(),
                             .qty = qty,
                             .factor = qty != 0 ? need / qty : p->factor,
-                            .available = fifo_ ? available_ : stockQty(request().target.warehouse, goods).toDouble(),
+                            .available = stockQty(request().target.warehouse, goods).toDouble(),
                             .fifo = fifo_,
                             .negativeStock = books::negativeStockAllowed(),
                             .purchasePrice = p->purchasePrice,

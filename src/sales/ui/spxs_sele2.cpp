@@ -27,7 +27,8 @@ TF_Spxs_Sele2::TF_Spxs_Sele2(const documents::ui::LineEditRequest& request, QWid
 bool TF_Spxs_Sele2::acceptLine(documents::EditedLine& line, double need) {
   const QString goods = request().goodsCode;
   const double qty = line.values.qty;
-  const double available = fifo_ ? available_ : stockQty(request().target.warehouse, goods).toDouble();
+  // A batch short of the line is topped up from the warehouse's other batches at the check.
+  const double available = stockQty(request().target.warehouse, goods).toDouble();
   const sales::SaleLineVerdict v =
       sales::checkGiftLine(need, available, fifo_, books::negativeStockAllowed());
   if (!v.refusal.isEmpty()) {
