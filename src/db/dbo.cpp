@@ -281,6 +281,10 @@ void upgradeSchema() {
     data.execSql(QStringLiteral("insert into jxc_jsrq (js_rq,js_czrq) select nj_year,max(nj_jsrq) from jxc_nj where "
                                 "coalesce(nj_year,'')<>'' and nj_year not in (select js_rq from jxc_jsrq) group by nj_year"));
   }
+  if (stamp.compare(QStringLiteral("2023-05-27")) < 0) {
+    // The settings row's change stamp, which every desk reads before it posts.
+    addColumnIfMissing(QStringLiteral("jxc_xtcs"), QStringLiteral("cs_stamp"));
+  }
   // The level is written last: a failure above leaves the old stamp, to be tried again.
   data.execSql(QStringLiteral("update jxc_xtcs set cs_employdate=?"), {level});
   tx.commit();

@@ -234,16 +234,40 @@ const QList<GoodsReference>& goodsReferences() {
   return references;
 }
 
-// The number of the first document that names the goods (see goodsReferences).
-std::optional<QString> businessNumber(const QString& code) {
+QString businessText(const QString& number);
+
+// The kind whose lines, filed under their operator, `table` holds; nullptr for none.
+const docs::DocumentKind* kindOfLines(const QString& table) {
+  const schema::TableDef* def = schema::findTable(table);
+  if (!def || !def->column(QStringLiteral("a_name"))) return nullptr;
+  for (const docs::DocumentKind& k : docs::documentKinds())
+    if (k.lines().compare(table, Qt::CaseInsensitive) == 0) return &k;
+  return nullptr;
+}
+
+// Why the goods is in use: the first document that names it (see goodsReferences).  An
+// operator's lines no header holds are a document still being entered, maybe at a desk that
+// ended without saving: named as unsaved, with the operator whose they are.
+std::optional<QString> businessUse(const QString& code) {
   for (const GoodsReference& r : goodsReferences()) {
+    const docs::DocumentKind* kind = kindOfLines(r.table);
     Query q(&dm().ADOConn);
-    q.setSql(QStringLiteral("select gl_djh from ") + r.table + QStringLiteral(" where ") + r.column + QStringLiteral("=?") +
+    q.setSql(QStringLiteral("select gl_djh") + (kind ? QStringLiteral(",coalesce(a_name,'')") : QString()) +
+                 QStringLiteral(" from ") + r.table + QStringLiteral(" where ") + r.column + QStringLiteral("=?") +
                  (r.ledger ? QStringLiteral(" and coalesce(gl_flag,'')<>'qc'") : QString()) +
                  QStringLiteral(" order by id limit 1"),
              {code});
     q.open();
-    if (q.next()) return q.str(0);
+    if (!q.next()) continue;
+    const QString number = q.str(0);
+    if (kind && !q.str(1).isEmpty() &&
+        dm().queryScalar(QStringLiteral("select gl_djh from ") + kind->header() +
+                                 QStringLiteral(" where gl_djh=? limit 1"),
+                                 {number})
+                    .isEmpty())
+      return QStringLiteral("已在未保存的单据中使用，单据号：") + number + QStringLiteral("（操作员：") + q.str(1) +
+             QStringLiteral("） 不能删除！");
+    return businessText(number);
   }
   return std::nullopt;
 }
@@ -531,8 +555,7 @@ std::optional<QString> automaticCode(qint64 classId) {
 
 QString deleteRefusal(const QString& code) {
   if (code == kBuiltInGoods) return QStringLiteral("该商品") + builtInGoodsText();
-  if (const std::optional<QString> number = businessNumber(code))
-    return QStringLiteral("该商品") + businessText(*number);
+  if (const std::optional<QString> use = businessUse(code)) return QStringLiteral("该商品") + *use;
   return {};
 }
 
@@ -568,8 +591,8 @@ BatchDeleteResult deleteGoodsBatch(const QStringList& codes) {
         out.lines << head + builtInGoodsText();
         continue;
       }
-      if (const std::optional<QString> number = businessNumber(code)) {
-        out.lines << head + businessText(*number);
+      if (const std::optional<QString> use = businessUse(code)) {
+        out.lines << head + *use;
         continue;
       }
       deleteGoodsRows(code);
