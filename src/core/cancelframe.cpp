@@ -483,6 +483,7 @@ void requireCancel(const DocumentKind& kind) {
 
 Prepared prepareCancel(const DocumentKind& kind, const QString& number, bool batch) {
   requireCancel(kind);
+  followStoredSettings();
   books::StatementScope scope;
   books::cancel::Session s(kind, number, books::cancel::Session::Mode::Prepare, Answers{{}, batch});
   kind.cancel(s);

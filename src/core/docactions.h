@@ -74,6 +74,13 @@ struct ActionResult {
   bool cancelled() const { return status == Status::Cancelled; }
 };
 
+// What a check tells when the number was checked, or deleted, by another operator since the
+// list it was picked from was read.
+inline QString checkedMeanwhileMessage() { return QStringLiteral("该单据已被其他操作员审核！"); }
+inline QString deletedMeanwhileMessage(const QString& number) {
+  return QStringLiteral("单据") + number + QStringLiteral("已被删除，不能审核！");
+}
+
 // The shortage question or refusal of a check, for kinds whose check tests stock.
 Prepared prepareCheck(const DocumentKind& kind, const QString& number);
 // Checks and posts (kinds with a posting routine: kind.checkable()).

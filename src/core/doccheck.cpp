@@ -489,6 +489,9 @@ docs::ActionResult checkOnce(const DocumentKind& k, const QString& number, bool 
   StatementScope scope;
   Transaction tx(conn());
   try {
+    // The settings that guard the posting (negative stock, decimals) as stored, under the
+    // writer lock: another desk may have changed them since this one read them.
+    followStoredSettings();
     if (k.rowsCarryHeader) {
       r = checkRows(k, number, shortageAccepted);
       if (r.status == docs::ActionResult::Status::Posted) tx.commit();
@@ -582,6 +585,7 @@ namespace docs {
 
 Prepared prepareCheck(const DocumentKind& kind, const QString& number) {
   Prepared p;
+  followStoredSettings();
   p.refusal = books::closing::closedDocumentRefusal(kind, number, books::closing::Action::Check);
   if (p.refused()) return p;
   if (kind.checkRefusal) {

@@ -1,9 +1,12 @@
 #include "core/loginstate.h"
 
 #include <QMetaType>
+#include <QUuid>
+#include <utility>
 
 #include "core/corehelpers.h"
 #include "core/rights.h"
+#include "db/bookstatements.h"
 #include "db/database.h"
 #include "db/datamodule.h"
 #include "db/identity.h"
@@ -135,6 +138,8 @@ void loadSettingsRow(LoginState& s) {
       s.systemSettings.insert(column, isYesNoSetting(column) ? (row ? yesNoText(v) : QString())
                                                                           : valueText(v));
     }
+    const int stamp = q.fieldIndex(QStringLiteral("cs_stamp"));
+    s.settingsStamp = row && stamp >= 0 ? q.value(stamp).toString() : QString();
     q.close();
   } catch (const SqlError&) {
     // the settings step never raises: what was read stays, the rest keeps its value
@@ -214,6 +219,26 @@ void loadSystemSettings() {
   choosePrintTemplates(s);
   loadBackupSettings(s);
 }
+
+namespace {
+QString& settingsNotice() {
+  static QString notice;
+  return notice;
+}
+}  // namespace
+
+QString newSettingsStamp() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+
+bool followStoredSettings() {
+  if (!dm().ADOConn.isOpen()) return false;  // no set signed in to: nothing stored to follow
+  const QString stored = books::scalar(QStringLiteral("select cs_stamp from jxc_xtcs order by id limit 1"));
+  if (stored == loginState().settingsStamp) return false;
+  loadSystemSettings();
+  settingsNotice() = QStringLiteral("系统参数已被其他操作员修改，已重新读取");
+  return true;
+}
+
+QString takeSettingsNotice() { return std::exchange(settingsNotice(), QString()); }
 
 bool isTrue(const QString& settingText) {
   return !settingText.isEmpty() && settingText != QStringLiteral("0") && settingText != QStringLiteral("False");

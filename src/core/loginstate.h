@@ -37,6 +37,8 @@ struct LoginState {
   // Settings part: one text per loaded jxc_xtcs column, under the column's name.
   // Numbers read as digits, yes/no columns as "True"/"False", empty columns as "".
   QHash<QString, QString> systemSettings;
+  // The settings row's change stamp (cs_stamp) as read with the settings.
+  QString settingsStamp;
 
   // Derived part.
   int moneyDecimals = 2;         // decimals of prices and money amounts
@@ -77,6 +79,19 @@ const QStringList& loadedSettingColumns();
 
 // Fills the company, settings and derived parts from the current account set.
 void loadSystemSettings();
+
+// A fresh change stamp for the settings row: every write of the row stores one, so that a
+// desk holding the settings it read at sign-in sees they are no longer the stored ones.
+QString newSettingsStamp();
+
+// The settings as stored, at the start of a posting (and of the steps that ask before one):
+// reads the row's stamp (one read of a one-row table) and, when another operator changed the
+// settings since this desk read them, reads them again and keeps the notice for the screen.
+// Answers whether they were read again.
+bool followStoredSettings();
+
+// The notice that the settings were read again ("" when none); taken once.
+QString takeSettingsNotice();
 
 // The one test of a setting: on when the text is not empty, not "0" and not "False".
 bool isTrue(const QString& settingText);

@@ -252,22 +252,33 @@ QString returnBeyondSaleMessage(const SaleLineHeld& held, double left, const QSt
          QStringLiteral("，") + tail;
 }
 
-QString returnBeyondSaleRefusal(const QString& number) {
+namespace {
+
+QString beyondSale(const QString& number, bool pendingToo, const QString& tail) {
   const Rows named = select(QStringLiteral("select a.gl_djh2,a.g_sn,") + kReturnLinkSql +
                                 QStringLiteral(" from jxc_xsthsp a where a.gl_djh=? and coalesce(a.gl_djh2,'')<>'' and "
                                                "a.g_sn<>? order by a.id"),
                             {number, kBalancingGoods});
   QSet<QString> seen;
   for (int i = 0; i < named.size(); ++i) {
-    const SaleLineHeld h = saleLineHeld(named.str(i, 0), named.str(i, 1), named.integer(i, 2), number, false);
+    const SaleLineHeld h = saleLineHeld(named.str(i, 0), named.str(i, 1), named.integer(i, 2), number, pendingToo);
     const QString key = h.sale + QLatin1Char('\n') + h.goods + QLatin1Char('\n') + QString::number(h.link);
     if (seen.contains(key)) continue;
     seen.insert(key);
-    if (h.left() < -platform::kQuantityTolerance)
-      return returnBeyondSaleMessage(h, h.beforeOwn(), QStringLiteral("不能审核！"));
+    if (h.left() >= -platform::kQuantityTolerance) continue;
+    // A sale that holds nothing any more because it was cancelled or deleted: that is the reason.
+    if (!exists(QStringLiteral("select id from jxc_lsxsd where gl_djh=? and ls_status=1 limit 1"), {h.sale}))
+      return QStringLiteral("销售单【") + h.sale + QStringLiteral("】已取消审核或已删除，") + tail;
+    return returnBeyondSaleMessage(h, h.beforeOwn(), tail);
   }
   return {};
 }
+
+}  // namespace
+
+QString returnBeyondSaleRefusal(const QString& number) { return beyondSale(number, false, QStringLiteral("不能审核！")); }
+
+QString returnSaveBeyondSale(const QString& number) { return beyondSale(number, true, QStringLiteral("不能退货！")); }
 
 void postSalesReturn(const QString& number) {
   StatementScope scope;

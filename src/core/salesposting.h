@@ -48,8 +48,12 @@ SaleLineHeld saleLineHeld(const QString& sale, const QString& goods, qlonglong l
 QString returnBeyondSaleMessage(const SaleLineHeld& held, double left, const QString& tail);
 // The check's refusal of the return `number`: the first sale line (by the return's line order)
 // that its lines, with the other checked returns, take back beyond what it sold, naming what
-// the others left of it and ending "不能审核！"; "" when none.
+// the others left of it and ending "不能审核！"; a sale no longer checked (cancelled or deleted
+// since the lines named it) is named as such; "" when none.
 QString returnBeyondSaleRefusal(const QString& number);
+// The same at the return's save, as its line editor bounds a line: the saved pending returns
+// count too, and the refusal ends "不能退货！".
+QString returnSaveBeyondSale(const QString& number);
 
 // Under FIFO the cost per base unit of what a return line gives back beyond any sale piece (a
 // line that names no sale line: a settled sale, goods sold elsewhere; or the part of a linked

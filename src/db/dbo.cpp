@@ -290,6 +290,10 @@ void upgradeSchema() {
       ensureBookIndexes(data.ADOConn, QString::fromLatin1(table));
     data.execSql(QStringLiteral("drop index if exists ix_goodslist_partner"));
   }
+  if (stamp.compare(QStringLiteral("2023-05-28")) < 0) {
+    // The settings row's change stamp, which every desk reads before it posts.
+    addColumnIfMissing(QStringLiteral("jxc_xtcs"), QStringLiteral("cs_stamp"));
+  }
   // The level is written last: a failure above leaves the old stamp, to be tried again.
   data.execSql(QStringLiteral("update jxc_xtcs set cs_employdate=?"), {level});
   tx.commit();

@@ -52,8 +52,10 @@ const QStringList& clearedTables();
 // remark "计入月结"; "2023-05-23" the open FIFO layers with their remaining quantity, and the
 // layers below zero; "2023-05-24" the settled numbers' floors jxc_djh_floor; "2023-05-25" what
 // the standing pieces took from each FIFO batch, kept on the batch (gl_ckzcb); "2023-05-26"
-// the settlement dates jxc_jsrq, taken from the summary jxc_nj for a set settled before.
-inline constexpr const char* kSchemaLevel = "2023-05-27";
+// the settlement dates jxc_jsrq, taken from the summary jxc_nj for a set settled before;
+// "2023-05-27" the lookups of a check and a cancel by number (indexes); "2023-05-28" the
+// settings row's change stamp cs_stamp.
+inline constexpr const char* kSchemaLevel = "2023-05-28";
 
 // Brings an account set made by an earlier release up to the current level: adds the
 // columns it lacks, re-creates the staging tables that lack them, and writes the level

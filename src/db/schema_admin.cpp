@@ -15,7 +15,7 @@ const std::vector<TableDef>& adminTables() {
       {"jxc_role", {Var("r_sn", 8), NVar("r_name", 32), Var("cggl", 64), Var("xsgl", 64), Var("scjg", 64),
         Var("scjh", 64), Var("kcgl", 64), Var("wlzk", 64), Var("tjgl", 64), Var("rcgl", 64),
         Var("qtcz", 64)}},
-      // the settings row: exactly one row of 101 settings
+      // the settings row: exactly one row of 101 settings and its change stamp
       {"jxc_xtcs", {Int("cs_cgdj"), Int("cs_xsdj"), Bit("cs_xgdj"), Bit("cs_kc"), Bit("cs_ysdh"),
         Bit("cs_spbh"), Bit("cs_ct"), Bit("cs_xt"), Int("cs_cgyh"), Int("cs_xsyh"), Bit("cs_shdj"),
         Bit("cs_shtc"), Bit("cs_xjyh"), Int("cs_cbjs"), Int("cs_xsws"), Bit("cs_zjews"), Int("cs_jews"),
@@ -35,7 +35,10 @@ const std::vector<TableDef>& adminTables() {
         Bit("cs_cs025"), Bit("cs_cs026"), Bit("cs_cs027"), Bit("cs_cs028"), Bit("cs_cs029"),
         Bit("cs_cs030"), Int("cs_cs031"), Int("cs_cs032"), Int("cs_cs033"), Bit("cs_bcqdy"),
         Bit("cs_djzddy"), Int("cs_djzddysl"), Bit("cs_tmzdsc"), Int("cs_tmscff"), Bit("cs_rgf"),
-        Bit("cs_posrq"), Bit("cs_tx"), Bit("cs_mryt")}},
+        Bit("cs_posrq"), Bit("cs_tx"), Bit("cs_mryt"),
+        // the row's change stamp, new at each write of the row: a desk whose settings were read
+        // under another stamp reads them again before it posts
+        Var("cs_stamp", 40)}},
       // own company data shown in the main window title and printed on documents: one row
       {"jxc_company", {Var("c_sn", 8), NVar("c_name", 64), NVar("c_jc", 32), NVar("c_lxr", 32),
         NVar("c_tele", 32), NVar("c_address", 128), NVar("c_note", 200)}},

@@ -105,6 +105,7 @@ const std::vector<SettingDefault>& settingsDefaults() {
       {"cs_posrq", "bit", "0"},
       {"cs_tx", "bit", "1"},
       {"cs_mryt", "bit", "0"},
+      {"cs_stamp", "varchar(40)", ""},
   };
   return defaults;
 }

@@ -24,9 +24,7 @@ QStringList BatchSummary::messages() const {
   return texts;
 }
 
-QString vanishedHeaderMessage(const QString& number) {
-  return QStringLiteral("单据") + number + QStringLiteral("已被删除，不能审核！");
-}
+QString vanishedHeaderMessage(const QString& number) { return docs::deletedMeanwhileMessage(number); }
 
 namespace {
 

@@ -224,12 +224,13 @@ void storeNewLine(DraftLines& draft, const QString& goodsCode, const EditedLine&
   });
 }
 
-PendingChange rewriteLine(const DocumentKind& k, qlonglong lineId, const EditedLine& line, LinePage page) {
+PendingChange rewriteLine(const DocumentKind& k, qlonglong lineId, const EditedLine& line, LinePage page,
+                          const QString& shownNumber) {
   books::StatementScope scope;
   Transaction tx(books::conn());
   QString number;
   if (page == LinePage::Pending) {
-    if (auto refused = pendingLineRefusal(k, lineId, &number)) return PendingChange::refusedWith(refused);
+    if (auto refused = pendingLineRefusal(k, lineId, &number, shownNumber)) return PendingChange::refusedWith(refused);
   }
   if (updateRow(k.lines(), lineColumns(k, line), lineId) == 0) return PendingChange::done(false);
   if (page == LinePage::Pending) rewritePendingTotals(k, number);

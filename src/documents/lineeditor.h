@@ -124,7 +124,8 @@ void storeNewLine(DraftLines& draft, const QString& goodsCode, const EditedLine&
 // pending document's line stays the document's, whoever changes it, and its header totals are
 // rewritten).  Not written when the line is gone; a pending document's line is refused once
 // the document was checked or deleted meanwhile (pendingLineRefusal).
-PendingChange rewriteLine(const docs::DocumentKind& kind, qlonglong lineId, const EditedLine& line, LinePage page);
+PendingChange rewriteLine(const docs::DocumentKind& kind, qlonglong lineId, const EditedLine& line, LinePage page,
+                          const QString& shownNumber = {});
 // Appends a staging row of the operator (jxc_tempspxf2); its id.
 qlonglong stageLine(const QString& goodsCode, const QString& operatorName, const EditedLine& line);
 // Rewrites the staging row `rowId`; false when it is gone.

@@ -96,11 +96,11 @@ QString selectList(const DocumentKind& k) {
 }  // namespace
 
 PendingChange applyCellEdit(const DocumentKind& k, qlonglong lineId, LineCell cell, const QString& typed,
-                            LinePage page) {
+                            LinePage page, const QString& shownNumber) {
   books::StatementScope scope;
   Transaction tx(books::conn());
   if (page == LinePage::Pending) {
-    if (auto refused = pendingLineRefusal(k, lineId)) return PendingChange::refusedWith(refused);
+    if (auto refused = pendingLineRefusal(k, lineId, nullptr, shownNumber)) return PendingChange::refusedWith(refused);
   }
   books::Rows r = books::select(selectList(k), {lineId});
   if (r.empty()) return PendingChange::done(false);

@@ -72,8 +72,9 @@ enum class LinePage { Entry, Pending };
 // the accepted value, the line's dependent columns and, on the pending page, the header
 // totals of its document (rewritePendingTotals).  Not written when the line no longer exists;
 // on the pending page refused when its document was checked or deleted meanwhile.
+// `shownNumber`: the pending document the screen shows the line under (pendingLineRefusal).
 PendingChange applyCellEdit(const docs::DocumentKind& kind, qlonglong lineId, LineCell cell, const QString& typed,
-                   LinePage page);
+                   LinePage page, const QString& shownNumber = {});
 
 // The payable total of the lines of a number (every operator's; the balancing goods never
 // counts), rounded to the total decimals when own total decimals are on.

@@ -14,6 +14,7 @@
 #include "documents/batchactions.h"
 #include "documents/draftlines.h"
 #include "documents/headerchange.h"
+#include "documents/tradeentry.h"
 #include "platform/clock.h"
 #include "platform/report/report.h"
 
@@ -154,6 +155,7 @@ OrderSaveResult runOrderSave(const OrderRules& o, DraftLines& draft, const Order
   OrderSaveResult result{.checked = checksOnSave(k)};
   books::StatementScope scope;
   Transaction tx(books::conn());
+  refuseVanishedNames(k.partner, h.partner, h.warehouse, h.handler);
   result.number = draft.numberToSave();
   const QString zeros = QString::fromLatin1(o.zeroColumns);
   const int zeroCount = zeros.isEmpty() ? 0 : int(zeros.count(QLatin1Char(',')) + 1);

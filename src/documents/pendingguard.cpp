@@ -21,10 +21,16 @@ ChangeRefusal pendingRefusal(const docs::DocumentKind& k, const QString& number)
   return std::nullopt;
 }
 
-ChangeRefusal pendingLineRefusal(const docs::DocumentKind& k, qlonglong lineId, QString* number) {
+ChangeRefusal pendingLineRefusal(const docs::DocumentKind& k, qlonglong lineId, QString* number,
+                                 const QString& shownNumber) {
   const books::Rows r =
       books::select(QStringLiteral("select gl_djh from ") + k.lines() + QStringLiteral(" where id=?"), {lineId});
-  if (r.empty()) return kLineGone;
+  if (r.empty()) {
+    // A line gone with its document: what happened to the document is what the operator is told.
+    if (!shownNumber.isEmpty())
+      if (auto refused = pendingRefusal(k, shownNumber)) return refused;
+    return kLineGone;
+  }
   const QString n = r.str(0, 0);
   if (number) *number = n;
   return pendingRefusal(k, n);

@@ -29,8 +29,11 @@ using ChangeRefusal = std::optional<QString>;
 ChangeRefusal pendingRefusal(const docs::DocumentKind& kind, const QString& number);
 
 // The same for the document the line `lineId` of the kind's line table belongs to; a line
-// that is gone is refused with kLineGone.  `number` gets the line's number when asked.
-ChangeRefusal pendingLineRefusal(const docs::DocumentKind& kind, qlonglong lineId, QString* number = nullptr);
+// that is gone is refused with kLineGone, unless it went with `shownNumber`, the document the
+// screen shows it under: then as that document (deleted or checked meanwhile).  `number` gets
+// the line's number when asked.
+ChangeRefusal pendingLineRefusal(const docs::DocumentKind& kind, qlonglong lineId, QString* number = nullptr,
+                                 const QString& shownNumber = {});
 
 // What a routine that changes a saved pending document answers: whether it wrote, and the
 // refusal when the document was checked or deleted meanwhile (nothing written; the screen

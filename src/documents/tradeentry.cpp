@@ -2,6 +2,8 @@
 
 #include "core/balances.h"
 #include "core/bookssql.h"
+#include "core/errors.h"
+#include "core/loginstate.h"
 #include "core/oplog.h"
 #include "core/rounding.h"
 #include "documents/draftlines.h"
@@ -12,12 +14,53 @@
 namespace documents {
 
 QString tradeEntryRefusal(const docs::DocumentKind& kind, const DraftLines& draft, const TradeEntry& e) {
+  // The save's questions (a shortage negative stock allows) follow the settings as stored.
+  followStoredSettings();
   if (draft.lineCount() == 0) return QStringLiteral("单据中没有业务发生，不能保存！");
   if (e.partnerText.trimmed().isEmpty())
     return kind.partner == docs::PartnerKind::Customer ? QStringLiteral("请选择客户！") : QStringLiteral("请选择供货商！");
   if (e.handlerText.isEmpty() || e.handlerSn.isEmpty()) return QStringLiteral("请选择经办人！");
   if (e.warehouseText.isEmpty() || e.warehouseSn.isEmpty()) return QStringLiteral("请选择仓库！");
   return {};
+}
+
+void refuseVanishedNames(docs::PartnerKind partner, const QString& partnerSn, const QString& warehouseSn,
+                         const QString& handlerSn) {
+  struct Named {
+    const QString& sn;
+    const char* table;
+    const char* column;
+    const char* gone;
+  };
+  const char* partnerTable = partner == docs::PartnerKind::Customer   ? "jxc_khxx"
+                             : partner == docs::PartnerKind::Supplier ? "jxc_ghsxx"
+                             : partner == docs::PartnerKind::Department ? "jxc_dept"
+                             : partner == docs::PartnerKind::SecondWarehouse ? "jxc_ckxx"
+                                                                           : "";
+  const char* partnerColumn = partner == docs::PartnerKind::Customer   ? "kh_sn"
+                              : partner == docs::PartnerKind::Supplier ? "ghs_sn"
+                              : partner == docs::PartnerKind::Department ? "de_sn"
+                                                                         : "ck_sn";
+  const char* partnerGone = partner == docs::PartnerKind::Department        ? "该部门已被其他用户删除，单据未能保存！"
+                            : partner == docs::PartnerKind::SecondWarehouse ? "该仓库已被其他用户删除，单据未能保存！"
+                                                                            : "该往来单位已被其他用户删除，单据未能保存！";
+  const Named named[] = {{partnerSn, partnerTable, partnerColumn, partnerGone},
+                         {warehouseSn, "jxc_ckxx", "ck_sn", "该仓库已被其他用户删除，单据未能保存！"},
+                         {handlerSn, "jxc_user", "u_sn", "该员工已被其他用户删除，单据未能保存！"}};
+  // One statement for the three: a save runs under the writer lock, where each round trip counts.
+  QStringList reads;
+  QVariantList params;
+  std::vector<const Named*> asked;
+  for (const Named& n : named) {
+    if (n.sn.isEmpty() || !*n.table) continue;
+    reads << QStringLiteral("(select count(*) from %1 where %2=?)").arg(QLatin1String(n.table), QLatin1String(n.column));
+    params << n.sn;
+    asked.push_back(&n);
+  }
+  if (asked.empty()) return;
+  const books::Rows found = books::select(QStringLiteral("select ") + reads.join(QLatin1Char(',')), params);
+  for (int i = 0; i < int(asked.size()); ++i)
+    if (found.integer(0, i) == 0) throw CoreError(QString::fromUtf8(asked[i]->gone));
 }
 
 QString freightPayer(const TradeEntry& e) {
@@ -81,13 +124,14 @@ void checkAfterSave(const docs::DocumentKind& k, const QString& number, const QS
   result.message = r.posted() ? QString() : r.message;
 }
 
-SaveResult saveTradeDocument(const docs::DocumentKind& k, DraftLines& draft,
+SaveResult saveTradeDocument(const docs::DocumentKind& k, DraftLines& draft, const TradeEntry& entry,
                              const std::function<void(const QString& number)>& write,
                              const std::function<docs::ActionResult(const QString& number)>& check) {
   const int lines = draft.lineCount();
   SaveResult result;
   books::StatementScope scope;
   Transaction tx(books::conn());
+  refuseVanishedNames(k.partner, entry.partnerSn, entry.warehouseSn, entry.handlerSn);
   const QString number = draft.numberToSave();
   write(number);
   checkAfterSave(k, number, draft.date(), lines, [&] { return check(number); }, result);

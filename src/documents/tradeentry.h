@@ -44,6 +44,13 @@ struct TradeEntry {
 // none; the partner's names the kind's partner ("请选择供货商！", "请选择客户！").
 QString tradeEntryRefusal(const docs::DocumentKind& kind, const DraftLines& draft, const TradeEntry& entry);
 
+// Inside a save's transaction: the partner, warehouse and handler the document names ("" for
+// none), read as stored.  Throws CoreError naming the one another operator deleted since the
+// entry chose it, so that no document names a code that no longer exists (or that the next
+// partner created takes); the caller's rollback keeps the lines where they were.
+void refuseVanishedNames(docs::PartnerKind partner, const QString& partnerSn, const QString& warehouseSn,
+                         const QString& handlerSn);
+
 // "我方付运费" / "对方付运费" / "" as a header stores who pays freight and packing.
 QString freightPayer(const TradeEntry& entry);
 
@@ -86,13 +93,14 @@ void checkAfterSave(const docs::DocumentKind& kind, const QString& number, const
 void checkAfterSave(const docs::DocumentKind& kind, const QString& number, const QString& date, int lines,
                     const QStringList& accepted, SaveResult& result);
 
-// A trading document's save in one transaction: the number re-checks (the draft's own number:
+// A trading document's save in one transaction: the partner, warehouse and handler of `entry`
+// as stored (refuseVanishedNames), the number re-checks (the draft's own number:
 // a saved header or another operator's lines under it move the operator's lines to a free
 // number of the date), `write` with that number (the header and what goes with it), then the
 // end of the save (checkAfterSave with `check`).  The draft follows the number after the
 // commit.  Throws on a database failure: everything is rolled back, the lines stay under the
 // draft's number.
-SaveResult saveTradeDocument(const docs::DocumentKind& kind, DraftLines& draft,
+SaveResult saveTradeDocument(const docs::DocumentKind& kind, DraftLines& draft, const TradeEntry& entry,
                              const std::function<void(const QString& number)>& write,
                              const std::function<docs::ActionResult(const QString& number)>& check);
 

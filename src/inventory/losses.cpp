@@ -74,6 +74,7 @@ documents::SaveResult runLossSave(documents::DraftLines& draft, const LossEntry&
   documents::SaveResult result;
   books::StatementScope scope;
   Transaction tx(books::conn());
+  documents::refuseVanishedNames(docs::PartnerKind::None, {}, e.warehouse, e.handler);
   const QString number = draft.numberToSave();
   exec(QStringLiteral("insert into ") + k.header() + QStringLiteral(" (gl_djh,ck_sn,") + k.date() +
            QStringLiteral(",") + k.status() + QStringLiteral(",") + k.checker() + QStringLiteral(",") + k.checkDate() +

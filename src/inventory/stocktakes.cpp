@@ -109,6 +109,7 @@ documents::SaveResult runStocktakeSave(documents::DraftLines& draft, const Stock
   documents::SaveResult result;
   books::StatementScope scope;
   Transaction tx(books::conn());
+  documents::refuseVanishedNames(docs::PartnerKind::None, {}, e.warehouse, e.handler);
   const QString number = draft.numberToSave();
   // What the screen tested before the question may have changed since (another operator
   // saved a stocktake of the warehouse, or moved a counted goods): tested again here, where

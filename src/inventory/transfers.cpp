@@ -88,6 +88,7 @@ documents::SaveResult runTransferSave(documents::DraftLines& draft, const Transf
   documents::SaveResult result;
   books::StatementScope scope;
   Transaction tx(books::conn());
+  documents::refuseVanishedNames(docs::PartnerKind::SecondWarehouse, e.inWarehouse, e.outWarehouse, e.handler);
   const QString number = draft.numberToSave();
   exec(QStringLiteral("insert into jxc_kcdbd (gl_djh,ck_out,ck_in,db_dbrq,db_status,db_checker,db_chkrq,u_sn,db_note,"
                       "a_name) values (?,?,?,?,0,'','',?,?,?)"),

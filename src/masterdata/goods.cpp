@@ -235,6 +235,8 @@ const QList<GoodsReference>& goodsReferences() {
   return references;
 }
 
+QString businessText(const QString& number);
+
 // A data settlement carried the goods' stock: a carry row, or a batch standing in a warehouse
 // a carry row closed, holds pieces or value.  The carry row is an opening row by its code, but
 // what it holds is the settled books' and no document is left to name it.
@@ -247,23 +249,45 @@ bool carriedBySettlement(const QString& code) {
                 {code, inventory::settlement::kCarryForward, code, inventory::settlement::kCarryForward});
 }
 
-// The number of the first document that names the goods (see goodsReferences), or, before
+// The kind whose lines, filed under their operator, `table` holds; nullptr for none.
+const docs::DocumentKind* kindOfLines(const QString& table) {
+  const schema::TableDef* def = schema::findTable(table);
+  if (!def || !def->column(QStringLiteral("a_name"))) return nullptr;
+  for (const docs::DocumentKind& k : docs::documentKinds())
+    if (k.lines().compare(table, Qt::CaseInsensitive) == 0) return &k;
+  return nullptr;
+}
+
+// Why the goods is in use: the first document that names it (see goodsReferences), or, before
 // the ledger tables (whose rows a settlement may have left naming documents it deleted), the
-// settlement's mark when it carried the goods' stock.
-std::optional<QString> businessNumber(const QString& code) {
+// settlement's mark when it carried the goods' stock.  An operator's lines no header holds are
+// a document still being entered, maybe at a desk that ended without saving: named as unsaved,
+// with the operator whose they are.
+std::optional<QString> businessUse(const QString& code) {
   bool carryChecked = false;
   for (const GoodsReference& r : goodsReferences()) {
     if (r.ledger && !carryChecked) {
       carryChecked = true;
-      if (carriedBySettlement(code)) return inventory::settlement::kCarryForward;
+      if (carriedBySettlement(code)) return businessText(inventory::settlement::kCarryForward);
     }
+    const docs::DocumentKind* kind = kindOfLines(r.table);
     Query q(&dm().ADOConn);
-    q.setSql(QStringLiteral("select gl_djh from ") + r.table + QStringLiteral(" where ") + r.column + QStringLiteral("=?") +
+    q.setSql(QStringLiteral("select gl_djh") + (kind ? QStringLiteral(",coalesce(a_name,'')") : QString()) +
+                 QStringLiteral(" from ") + r.table + QStringLiteral(" where ") + r.column + QStringLiteral("=?") +
                  (r.ledger ? QStringLiteral(" and coalesce(gl_flag,'')<>'qc'") : QString()) +
                  QStringLiteral(" order by id limit 1"),
              {code});
     q.open();
-    if (q.next()) return q.str(0);
+    if (!q.next()) continue;
+    const QString number = q.str(0);
+    if (kind && !q.str(1).isEmpty() &&
+        dm().queryScalar(QStringLiteral("select gl_djh from ") + kind->header() +
+                                 QStringLiteral(" where gl_djh=? limit 1"),
+                                 {number})
+                    .isEmpty())
+      return QStringLiteral("已在未保存的单据中使用，单据号：") + number + QStringLiteral("（操作员：") + q.str(1) +
+             QStringLiteral("） 不能删除！");
+    return businessText(number);
   }
   return std::nullopt;
 }
@@ -556,8 +580,7 @@ std::optional<QString> automaticCode(qint64 classId) {
 
 QString deleteRefusal(const QString& code) {
   if (code == kBuiltInGoods) return QStringLiteral("该商品") + builtInGoodsText();
-  if (const std::optional<QString> number = businessNumber(code))
-    return QStringLiteral("该商品") + businessText(*number);
+  if (const std::optional<QString> use = businessUse(code)) return QStringLiteral("该商品") + *use;
   return {};
 }
 
@@ -593,8 +616,8 @@ BatchDeleteResult deleteGoodsBatch(const QStringList& codes) {
         out.lines << head + builtInGoodsText();
         continue;
       }
-      if (const std::optional<QString> number = businessNumber(code)) {
-        out.lines << head + businessText(*number);
+      if (const std::optional<QString> use = businessUse(code)) {
+        out.lines << head + *use;
         continue;
       }
       deleteGoodsRows(code);

@@ -106,6 +106,8 @@ documents::SaveResult runOutsourcingSave(documents::DraftLines& draft, const Out
   documents::SaveResult result;
   books::StatementScope scope;
   Transaction tx(books::conn());
+  documents::refuseVanishedNames(docs::PartnerKind::Supplier, e.processor, {}, e.handler);
+  documents::refuseVanishedNames(docs::PartnerKind::Department, e.department, {}, {});
   const QString number = draft.numberToSave();
   // The header fields go into every row of the number, whoever entered it.
   exec(QStringLiteral("update jxc_wfjgd set wf_note=?,u_sn=?,de_sn=?,ghs_sn=?,wf_fdrq=?,ck_sn='',wf_flag='0',"

@@ -74,6 +74,7 @@ documents::SaveResult runOrderSave(documents::DraftLines& draft, const Processin
   documents::SaveResult result;
   books::StatementScope scope;
   Transaction tx(books::conn());
+  documents::refuseVanishedNames(docs::PartnerKind::Department, e.department, e.warehouse, e.handler);
   const QString number = draft.numberToSave();
   exec(QStringLiteral("insert into jxc_scjgd (gl_djh,ck_sn,de_sn,u_sn,a_name,jg_scrq,jg_note,jg_status,jg_checker,"
                       "jg_chkrq) values (?,?,?,?,?,?,?,0,'','')"),

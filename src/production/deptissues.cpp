@@ -121,6 +121,7 @@ documents::SaveResult runDeptSave(const docs::DocumentKind& kind, documents::Dra
   documents::SaveResult result;
   books::StatementScope scope;
   Transaction tx(books::conn());
+  documents::refuseVanishedNames(docs::PartnerKind::Department, e.department, e.warehouse, e.handler);
   const QString number = draft.numberToSave();
   // The total is the document's own lines', whoever else used the number meanwhile.
   const double total = books::scalarNum(

@@ -16,6 +16,7 @@
 #include "processing/billpicker.h"
 #include "documents/pendingdocs.h"
 #include "documents/stagingarea.h"
+#include "documents/tradeentry.h"
 #include "platform/clock.h"
 #include "platform/excel/workbook.h"
 #include "platform/numbers.h"
@@ -109,6 +110,7 @@ PlanSaveResult runPlanSave(documents::DraftLines& draft, const PlanEntry& e) {
   PlanSaveResult r;
   books::StatementScope scope;
   Transaction tx(books::conn());
+  documents::refuseVanishedNames(docs::PartnerKind::Department, e.department, {}, e.handler);
   const QString number = draft.numberToSave();
   // Tested again inside the transaction: two operators cannot both save one order number.
   r.refusal = saveRefusal(draft, number, e);

@@ -103,6 +103,7 @@ documents::SaveResult runReceiptSave(documents::DraftLines& draft, const Product
   documents::SaveResult result;
   books::StatementScope scope;
   Transaction tx(books::conn());
+  documents::refuseVanishedNames(docs::PartnerKind::Department, e.department, e.warehouse, e.handler);
   const QString number = draft.numberToSave();
   // The total is the document's own lines', whoever else used the number meanwhile.
   const docs::DocumentKind& kind = draft.kind();

@@ -61,7 +61,7 @@ documents::SaveResult runSave(documents::DraftLines& draft, const documents::Tra
     if (!e.contractSn.isEmpty()) linkContract(e.contractSn, e.partnerSn, number);
     settle(number, e, paid);
   };
-  return documents::saveTradeDocument(k, draft, write,
+  return documents::saveTradeDocument(k, draft, e, write,
                                       [&](const QString& number) { return documents::checkAnswered(k, number, {}); });
 }
 

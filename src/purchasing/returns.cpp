@@ -84,7 +84,7 @@ documents::SaveResult runReturnSave(documents::DraftLines& draft, const document
           round8(-e.due), round8(-paid), e.handlerSn, sanitizeName(e.note.trimmed()).left(200), e.account,
           e.invoiceNo.trimmed(), round8(-e.invoice), draft.operatorName()});
   };
-  return documents::saveTradeDocument(k, draft, write, [&](const QString& number) {
+  return documents::saveTradeDocument(k, draft, e, write, [&](const QString& number) {
     return documents::checkAnswered(k, number, answers.accepted);
   });
 }

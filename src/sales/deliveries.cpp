@@ -80,7 +80,7 @@ documents::SaveResult runDeliverySave(documents::DraftLines& draft, const docume
     if (e.settlement == 0 && std::abs(e.due - received) >= platform::kMoneyTolerance)
       settleSaleDiscount(number, received, e.due);
   };
-  return documents::saveTradeDocument(k, draft, write,
+  return documents::saveTradeDocument(k, draft, e, write,
                                       [&](const QString& number) { return checkDelivery(number, accepted); });
 }
 

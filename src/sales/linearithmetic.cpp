@@ -29,7 +29,8 @@ documents::CellVerdict minimumDiscountVerdict(documents::LineCell cell, const QS
   return {typed};
 }
 
-CellEditResult editLineCell(qlonglong lineId, const QString& field, const QString& typed, documents::LinePage page) {
+CellEditResult editLineCell(qlonglong lineId, const QString& field, const QString& typed, documents::LinePage page,
+                            const QString& shownNumber) {
   CellEditResult r;
   const QString code = field.startsWith(QLatin1String("ls_")) ? field.mid(3) : field;
   const std::optional<documents::LineCell> cell = documents::lineCellOfCode(code);
@@ -44,7 +45,7 @@ CellEditResult editLineCell(qlonglong lineId, const QString& field, const QStrin
   }
   const documents::CellVerdict verdict = minimumDiscountVerdict(*cell, typed);
   r.message = verdict.message;
-  const documents::PendingChange change = documents::applyCellEdit(deliveryKind(), lineId, *cell, verdict.value, page);
+  const documents::PendingChange change = documents::applyCellEdit(deliveryKind(), lineId, *cell, verdict.value, page, shownNumber);
   r.applied = change.written;
   // A pending delivery checked or deleted meanwhile: nothing written, and that is what is told.
   if (change.refused()) r.message = change.refusal;

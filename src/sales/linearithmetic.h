@@ -35,7 +35,8 @@ struct CellEditResult {
 // then follow), in one transaction.  An empty cell counts as cleared (quantity and discount 1,
 // the others 0); a text that is no number is refused and the line stays as it was.  A
 // discount below the minimum is refused with the message and stored as 1.
-CellEditResult editLineCell(qlonglong lineId, const QString& field, const QString& typed, documents::LinePage page);
+CellEditResult editLineCell(qlonglong lineId, const QString& field, const QString& typed, documents::LinePage page,
+                            const QString& shownNumber = {});
 
 // The line with the whole-document discount `discount`: every amount from the price, the
 // tax rate and the quantity (the stored tax price is not read), rounded to `amountDecimals`

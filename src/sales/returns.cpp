@@ -114,6 +114,9 @@ documents::SaveResult runReturnSave(documents::DraftLines& draft, const document
   const docs::DocumentKind& k = returnKind();
   const double paid = documents::savedSettled(e.settled);
   const auto write = [&](const QString& number) {
+    // The sale lines the lines name, as their editor bounded them: another desk may have
+    // cancelled the sale or returned from it since.
+    if (const QString beyond = returnSaveBeyondSale(number); !beyond.isEmpty()) throw CoreError(beyond);
     if (!wholeReturnOf.isEmpty()) documents::markWholeReturn(wholeSale(), wholeReturnOf, number);
     exec(QStringLiteral("insert into jxc_xsthd (gl_djh,kh_sn,ck_sn,th_xsrq,th_yfje,th_sfje,u_sn,th_note,a_name,th_status,"
                         "th_checker,th_chkrq,th_fpno,th_fpje,th_jsfs,th_hkje,th_kmmc,th_qk) "
@@ -123,7 +126,7 @@ documents::SaveResult runReturnSave(documents::DraftLines& draft, const document
           round8(-e.due), round8(-paid), e.handlerSn, sanitizeName(e.note.trimmed()).left(200),
           draft.operatorName(), e.invoiceNo.trimmed(), round8(-e.invoice), e.account});
   };
-  return documents::saveTradeDocument(k, draft, write,
+  return documents::saveTradeDocument(k, draft, e, write,
                                       [&](const QString& number) { return docs::runCheck(k, number, {}); });
 }
 

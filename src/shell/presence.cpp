@@ -83,4 +83,14 @@ QStringList othersPresent(const QDateTime& at) {
   return names;
 }
 
+bool operatorPresentElsewhere(const QString& operatorName, const QDateTime& at) {
+  QString sql = QStringLiteral("select id from jxc_online where on_beat>? and lower(coalesce(a_name,''))=lower(?)");
+  QVariantList params{stamp(at.addSecs(-kStaleSeconds)), operatorName};
+  if (!ownKey().isEmpty()) {
+    sql += QStringLiteral(" and coalesce(on_key,'')<>?");
+    params << ownKey();
+  }
+  return books::exists(sql + QStringLiteral(" limit 1"), params);
+}
+
 }  // namespace shell::presence

@@ -32,6 +32,10 @@ bool signedIn();
 // (empty: nobody else works in the set).  Runs inside a caller's transaction as well.
 QStringList othersPresent(const QDateTime& at);
 
+// Whether another sign-in of the operator (not this program's) has a heartbeat younger than
+// kStaleSeconds at `at`: a desk of his still working, which may hold lines he has not saved.
+bool operatorPresentElsewhere(const QString& operatorName, const QDateTime& at);
+
 // The name of this machine as the rows show it.
 QString machineName();
 

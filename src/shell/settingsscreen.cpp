@@ -351,6 +351,8 @@ QString save(const CompanyFields& company, const QHash<QString, QVariant>& contr
           values.insert(col, isNumericSettingType(d.type) ? QVariant(d.defaultValue.toDouble()) : text(d.defaultValue));
     }
 
+  // Every desk reads the settings again before its next posting.
+  if (columns.contains(QStringLiteral("cs_stamp"))) values.insert(QStringLiteral("cs_stamp"), newSettingsStamp());
   dm().execSql(QStringLiteral("delete from jxc_xtcs"));
   QStringList names;
   QStringList marks;
@@ -381,7 +383,7 @@ void restoreDefaults() {
   if (hasBusinessData()) keptMethod = dm().queryScalar(QStringLiteral("select cs_cs032 from jxc_xtcs order by id limit 1"));
   DBO::createSettingsTable();
   DBO::createEmailTable();
-  dm().execSql(QStringLiteral("update jxc_xtcs set cs_employdate='1900-01-01'"));
+  dm().execSql(QStringLiteral("update jxc_xtcs set cs_employdate='1900-01-01',cs_stamp=?"), {newSettingsStamp()});
   // Switching the cost method of books that already hold stock movements would cost
   // their stock by the other method from now on; such a set keeps its method.
   if (!keptMethod.isEmpty())

@@ -94,6 +94,9 @@ RunResult runSettlement(const QString& date, const QDateTime& at) {
     return result;
   };
   const LoginState& state = loginState();
+  // Another operator signed in refuses it before anything is asked (the questions list what
+  // would be deleted); tested again after them, someone may sign in meanwhile.
+  if (const QString present = inUseRefusal(at); !present.isEmpty()) return stop(Outcome::InUse, present, present);
   if (rules::settledBefore(date) && !platform::ask(resettleQuestion(date))) return result;
   if (!platform::askDestructive(settleQuestion(date))) return result;
   const QString unfinished = unfinishedQuestion(date);

@@ -73,8 +73,8 @@ TEST(SchemaDescription, ColumnCountsPerDeclaredType) {
   // with the record of renumbered documents (jxc_djh_moves: three varchar, one nvarchar)
   // and the sign-in presence rows (jxc_online: three varchar, two nvarchar) and the settled
   // numbers' floors (jxc_djh_floor: one varchar) and the settlement dates (jxc_jsrq: two
-  // varchar)
-  EXPECT_EQ(counts.value("varchar"), 894);
+  // varchar) and the settings row's change stamp (jxc_xtcs: one varchar)
+  EXPECT_EQ(counts.value("varchar"), 895);
   EXPECT_EQ(counts.value("nvarchar"), 589);
   EXPECT_EQ(counts.value("text"), 38);
 }
@@ -88,7 +88,7 @@ TEST(SchemaDescription, SpotChecksOfTables) {
   };
   const Case cases[] = {
       {"jxc_goods", 66, "g_pjjj", "numeric(28,8)"},   {"jxc_goods", 66, "ghs_sn", "varchar(8)"},
-      {"jxc_xtcs", 102, "cs_employdate", "varchar(20)"}, {"jxc_xtcs", 102, "cs_hbfh", "nvarchar(4)"},
+      {"jxc_xtcs", 103, "cs_employdate", "varchar(20)"}, {"jxc_xtcs", 103, "cs_hbfh", "nvarchar(4)"},
       {"jxc_djbz", 4, "dj_pl", "integer"},            {"jxc_company", 8, "c_note", "nvarchar(200)"},
       {"jxc_plxx", 8, "pl_wh", "nvarchar(255)"},      {"jxc_goodslist", 48, "g_xlh", "text"},
       {"jxc_wxd", 54, "u_sn", "varchar(32)"},         {"jxc_admin", 13, "a_jy", "bit"},

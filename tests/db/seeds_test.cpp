@@ -102,7 +102,7 @@ TEST_P(SeedsTest, SeededTablesHoldTheirRowsAndEveryOtherTableIsEmpty) {
 }
 
 TEST_P(SeedsTest, SettingsRowHoldsEveryDefault) {
-  ASSERT_EQ(settingsDefaults().size(), 101u);
+  ASSERT_EQ(settingsDefaults().size(), 102u);
   ASSERT_EQ(count(u"jxc_xtcs"_s), 1);
 
   // The defaults table follows the settings table column by column, with the declared types.

@@ -131,6 +131,20 @@ TEST_P(GoodsDeleteTest, AnyDocumentLineOrLedgerRowRefusesWithItsNumber) {
   EXPECT_EQ(gd::deleteRefusal(gd::kBuiltInGoods), "该商品为系统内置商品，不能删除！");
 }
 
+// An operator's lines no header holds (a desk ended without saving them, or is still entering
+// them) name the goods as used by an unsaved document, with whose lines they are.
+TEST_P(GoodsDeleteTest, UnsavedLinesAreNamedAsUnsaved) {
+  const QString code = QStringLiteral("R3");
+  addStocked(code);
+  dm().execSql(QStringLiteral("insert into jxc_jhsp (gl_djh,g_sn,a_name) values ('CJ2612120011',?,'张三')"), {code});
+  const QString refusal = QStringLiteral("该商品已在未保存的单据中使用，单据号：CJ2612120011（操作员：张三） 不能删除！");
+  EXPECT_EQ(gd::deleteRefusal(code), refusal);
+  EXPECT_EQ(gd::deleteGoodsBatch({code}).deleted, 0);
+  // Saved, the same lines are business of the document.
+  dm().execSql(QStringLiteral("insert into jxc_jhd (gl_djh,a_name,j_status) values ('CJ2612120011','张三',0)"));
+  EXPECT_EQ(gd::deleteRefusal(code), QStringLiteral("该商品已发生过业务，单据号：CJ2612120011 不能删除！"));
+}
+
 // The material lines of production, the drafts being entered and the links between documents
 // name goods too, outside the kinds' own line tables: every table of the schema that holds a
 // document number and a goods column refuses the delete with its number.

@@ -358,6 +358,9 @@ TEST_P(Plans, PendingProductsDeleteAndList) {
   EXPECT_EQ(books::select(list.sql, list.params).size(), 1);
   const Statement all = production::pendingPlanLines({});
   EXPECT_EQ(books::select(all.sql, all.params).size(), 3);
+  // Made again for the plans saved below: a save refuses a department or handler that is gone.
+  dm().execSql("insert into jxc_dept (de_sn,de_name) values ('100002','生产部')");
+  dm().execSql("insert into jxc_user (u_sn,u_name) values ('100001','默认员工')");
 
   // Removing products: their material lines go; the last one takes the header.
   const books::Rows lines = books::select("select id,g_sn from jxc_planlb where gl_djh=? order by id", {number});

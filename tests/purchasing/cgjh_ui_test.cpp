@@ -114,6 +114,20 @@ TEST_P(CgjhUiTest, ScanEditAndSaveWithCheck) {
   EXPECT_TRUE(testing_support::booksViolations().isEmpty()) << testing_support::booksViolations().join("\n").toStdString();
 }
 
+// Another desk's lines under the number a fresh entry opens on (staged meanwhile, or left by a
+// desk that ended without saving) are not this entry's: its 应付/实付 sum the lines its grid
+// shows.
+TEST_P(CgjhUiTest, AFreshEntrysTotalsAreItsOwnLines) {
+  draftLine(QStringLiteral("CJ23050610001"), QStringLiteral("别人"), QStringLiteral("G2"), 1, 4);
+  TF_Cgjh s;
+  open(s, [&] {
+    EXPECT_EQ(s.jsn->text(), QStringLiteral("CJ23050610001"));
+    EXPECT_EQ(s.lineGrid()->rowCount(), 0);
+    EXPECT_DOUBLE_EQ(s.tyfje->value(), 0);
+    EXPECT_DOUBLE_EQ(s.tsfje->value(), 0);
+  });
+}
+
 // The strip "同时选择付款账户" comes up once the paid amount has the focus and, on a 1366×768
 // desktop, covers neither the number and the supplier at the top nor the amounts, the lines'
 // footer or the barcode panel.

@@ -117,11 +117,11 @@ TEST_P(ReceiptSaveTest, ReceivedQuantitiesFollowTheStockInSetting) {
 }
 
 TEST_P(ReceiptSaveTest, ARefusedCheckLeavesTheReceiptSavedAndPending) {
-  addLine();
+  // The posting refuses a goods that does not exist (a handler that does not exist, which this
+  // test used before, is now refused by the save itself).
+  addLine(QStringLiteral("NOGOODS"));
   setCheckOnSave("1");
-  documents::TradeEntry e = entry(1000, 1000);
-  e.handlerSn = QStringLiteral("999999");  // the posting refuses a handler that does not exist
-  const SaveResult r = purchasing::runSave(*draft_, e);
+  const SaveResult r = purchasing::runSave(*draft_, entry(1000, 1000));
   EXPECT_EQ(r.status, SaveResult::Status::CheckRefused);
   EXPECT_FALSE(r.message.isEmpty());
   EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_jhd where gl_djh=? and j_status=0"), {r.number}), 1);

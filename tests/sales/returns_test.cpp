@@ -158,7 +158,10 @@ TEST_P(SalesReturns, SaveAndCheckAreOneTransaction) {
   const QString first = checkedSale({{QStringLiteral("G1"), 2, 10}});
   ASSERT_TRUE(sales::receiveWholeReturn(*returnDraft_, saleTarget(first)).found);
   documents::SaveResult saved;
-  const int statements = testing_support::statementsOf([&] { saved = saveReturn(20, 20, first); });
+  // The save's own statements (its prepare reads the settings' stamp besides).
+  ASSERT_TRUE(sales::prepareReturnSave(*returnDraft_, entry(20, 20)).refusal.isEmpty());
+  const int statements =
+      testing_support::statementsOf([&] { saved = sales::runReturnSave(*returnDraft_, entry(20, 20), first); });
   ASSERT_EQ(saved.status, documents::SaveResult::Status::Checked) << saved.message.toStdString();
   ASSERT_GT(statements, 10);  // header, mark, check and posting
 

@@ -40,8 +40,9 @@ TEST(SettingsTable, NamesEverySettingOnceAndMatchesTheDefaults) {
     if (!s.onlyWhen.isEmpty()) { EXPECT_NE(settings_screen::findSetting(s.onlyWhen), nullptr); }
   }
   EXPECT_EQ(columns.size(), 63u);
-  // With the fixed ones, the 15 the save leaves alone and the stamp: every setting column.
-  EXPECT_EQ(columns.size() + settings_screen::fixedSettings().size() + 15 + 1, settingsDefaults().size());
+  // With the fixed ones, the 15 the save leaves alone and the two stamps (the upgrade's and the
+  // change stamp): every setting column.
+  EXPECT_EQ(columns.size() + settings_screen::fixedSettings().size() + 15 + 2, settingsDefaults().size());
   for (const settings_screen::FixedSetting& f : settings_screen::fixedSettings())
     EXPECT_EQ(columns.count(f.column), 0u) << f.column.toStdString();
   EXPECT_EQ(settings_screen::fixedSettings().size(), 22u);
@@ -157,6 +158,20 @@ TEST_P(SettingsTest, FixedColumnsAreWrittenAndOthersKeepTheirValues) {
   EXPECT_EQ(count(QStringLiteral("jxc_xtcs")), 1);
 }
 
+// Each save stamps the row anew, so that every other desk reads the settings again before its
+// next posting; this desk holds the new stamp already and is not told.
+TEST_P(SettingsTest, EachSaveStampsTheRowAnew) {
+  const QString before = column(QStringLiteral("cs_stamp"));
+  ASSERT_EQ(save(loadedControls()), QString());
+  const QString first = column(QStringLiteral("cs_stamp"));
+  ASSERT_EQ(save(loadedControls()), QString());
+  EXPECT_NE(first, before);
+  EXPECT_NE(column(QStringLiteral("cs_stamp")), first);
+  EXPECT_EQ(loginState().settingsStamp, column(QStringLiteral("cs_stamp")));
+  EXPECT_FALSE(followStoredSettings());
+  EXPECT_EQ(takeSettingsNotice(), QString());
+}
+
 TEST_P(SettingsTest, CompanyFieldsAreRequiredAndCut) {
   settings_screen::CompanyFields f;
   f.name = QStringLiteral("全名");
@@ -179,9 +194,10 @@ TEST_P(SettingsTest, RestoringTheDefaultsReseedsEverySettingButNotTheCompany) {
   exec(QStringLiteral("update jxc_company set c_name='我的公司'"));
   exec(QStringLiteral("update jxc_xtcs set cs_cgdj=0, cs_xsws=4, cs_hbfh='$', cs_cs032=0, cs_employdate='2023-05-05'"));
   exec(QStringLiteral("update jxc_email set e_smtp='smtp.example'"));
+  const QString stampBefore = column(QStringLiteral("cs_stamp"));
   settings_screen::restoreDefaults();
   for (const SettingDefault& d : settingsDefaults()) {
-    if (d.column == QStringLiteral("cs_employdate")) continue;
+    if (d.column == QStringLiteral("cs_employdate") || d.column == QStringLiteral("cs_stamp")) continue;
     const QString stored = column(d.column);
     if (isNumericSettingType(d.type))
       EXPECT_DOUBLE_EQ(stored.toDouble(), d.defaultValue.toDouble()) << d.column.toStdString();
@@ -189,6 +205,9 @@ TEST_P(SettingsTest, RestoringTheDefaultsReseedsEverySettingButNotTheCompany) {
       EXPECT_EQ(stored, d.defaultValue) << d.column.toStdString();
   }
   EXPECT_EQ(column(QStringLiteral("cs_employdate")), QStringLiteral("1900-01-01"));
+  // Every other desk reads the settings again before its next posting.
+  EXPECT_NE(column(QStringLiteral("cs_stamp")), stampBefore);
+  EXPECT_EQ(loginState().settingsStamp, column(QStringLiteral("cs_stamp")));
   EXPECT_EQ(scalar(QStringLiteral("select c_name from jxc_company")), QStringLiteral("我的公司"));
   EXPECT_EQ(scalar(QStringLiteral("select e_smtp from jxc_email")), QString());
   EXPECT_EQ(count(QStringLiteral("jxc_email")), 1);

@@ -114,7 +114,8 @@ TEST_P(SettlementRun, UnfinishedWorkIsListedAndNoSettlesNothing) {
   EXPECT_EQ(rows("select count(*) from jxc_lsxsd"), 4);
 }
 
-// Refused before any copy is made: it runs whatever the client programs of a PostgreSQL set.
+// Refused before anything is asked and before any copy is made: it runs whatever the client
+// programs of a PostgreSQL set.
 TEST_P(SettlementRun, AnotherFreshSignInRefuses) {
   for (const int ageSeconds : {60, 179}) {
     SCOPED_TRACE(ageSeconds);
@@ -122,9 +123,10 @@ TEST_P(SettlementRun, AnotherFreshSignInRefuses) {
     otherSignIn(ageSeconds);
     const QString before = booksSnapshot();
     ScriptedMessages boxes;
-    boxes.expectQuestion(stl::settleQuestion(kEnd), true).expectInfo(shell::setInUseText() + "\r\n\r\n小王(前台)");
+    boxes.expectInfo(shell::setInUseText() + "\r\n\r\n小王(前台)");
     EXPECT_EQ(stl::runSettlement(kEnd, at_).outcome, stl::Outcome::InUse);
     EXPECT_TRUE(boxes.allConsumed());
+    EXPECT_EQ(boxes.shown().size(), 1u);
     EXPECT_FALSE(QFileInfo::exists(copyPath()));
     EXPECT_EQ(booksSnapshot(), before);
   }

@@ -104,6 +104,15 @@ void EngineDbTest::SetUp() {
                             : openFreshDatabase(dm().ADOConn, GetParam(), platform::paths::dataDir());
 }
 
+std::unique_ptr<Connection> EngineDbTest::otherDesk(const QString& name) const {
+  auto desk = std::make_unique<Connection>(name);
+  if (isPostgres())
+    desk->openPostgres(target_);
+  else
+    desk->openSqliteFile(target_);
+  return desk;
+}
+
 void EngineDbTest::TearDown() {
   dm().ADOConn.close();
   root_.reset();

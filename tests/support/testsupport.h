@@ -149,6 +149,8 @@ class EngineDbTest : public ::testing::TestWithParam<std::string> {
   void SetUp() override;
   void TearDown() override;
   bool isPostgres() const { return GetParam() == "postgresql"; }
+  // Another operator's desk on the same books: a connection of its own, named `name`.
+  std::unique_ptr<Connection> otherDesk(const QString& name = QStringLiteral("other_desk")) const;
   std::unique_ptr<TempDataRoot> root_;
   QString target_;  // file path or locator of the database
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "core/loginstate.h"
 #include "platform/messages.h"
 
 namespace docs {
@@ -11,11 +12,14 @@ namespace {
 // (the books changing under the operator every time) ends as a refusal after a few.
 constexpr int kRounds = 3;
 
+// `checked`: the number of a check, whose answer that another operator checked or deleted the
+// document meanwhile is told ("" for other actions, which tell their own).
 ActionResult ask(const std::function<Prepared()>& prepare, const std::function<ActionResult(const Answers&)>& run,
-                 bool batch) {
+                 bool batch, const QString& checked = {}) {
   ActionResult r;
   for (int round = 0; round < kRounds; ++round) {
     const Prepared p = prepare();
+    tellSettingsNotice();
     for (const QString& question : p.questions) {
       if (!platform::ask(question)) {
         r.status = ActionResult::Status::Declined;
@@ -29,8 +33,11 @@ ActionResult ask(const std::function<Prepared()>& prepare, const std::function<A
       return r;
     }
     r = run(Answers{p.questions, batch});
+    tellSettingsNotice();
     const bool told = r.status == ActionResult::Status::Refused || r.status == ActionResult::Status::Renumbered;
     if (told && !r.message.isEmpty()) platform::info(r.message);
+    if (!checked.isEmpty() && r.status == ActionResult::Status::AlreadyChecked) platform::info(checkedMeanwhileMessage());
+    if (!checked.isEmpty() && r.status == ActionResult::Status::NoLines) platform::info(deletedMeanwhileMessage(checked));
     if (r.status != ActionResult::Status::Unanswered) return r;
   }
   return r;
@@ -38,8 +45,17 @@ ActionResult ask(const std::function<Prepared()>& prepare, const std::function<A
 
 }  // namespace
 
+void tellSettingsNotice() {
+  if (const QString notice = takeSettingsNotice(); !notice.isEmpty()) platform::info(notice);
+}
+
 ActionResult askThenRun(const std::function<Prepared()>& prepare, const std::function<ActionResult(const Answers&)>& run) {
   return ask(prepare, run, false);
+}
+
+ActionResult askThenCheck(const QString& number, const std::function<Prepared()>& prepare,
+                          const std::function<ActionResult(const Answers&)>& run) {
+  return ask(prepare, run, false, number);
 }
 
 ActionResult checkAsking(const DocumentKind& kind, const QString& number) {
@@ -49,7 +65,7 @@ ActionResult checkAsking(const DocumentKind& kind, const QString& number) {
                prepared.prepared = true;
                return runCheck(kind, number, prepared);
              },
-             false);
+             false, number);
 }
 
 ActionResult cancelAsking(const DocumentKind& kind, const QString& number, bool batch) {

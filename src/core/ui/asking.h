@@ -11,9 +11,17 @@
 // fresh round.
 namespace docs {
 
+// Tells, once, that the settings were read again because another operator changed them (see
+// followStoredSettings); the screens call it after a prepare or a run.
+void tellSettingsNotice();
+
+// A check that finds the document checked or deleted by another operator meanwhile says so.
 ActionResult checkAsking(const DocumentKind& kind, const QString& number);
 // The same rounds for a kind whose check asks more than the core's (a sale's prepayment).
 ActionResult askThenRun(const std::function<Prepared()>& prepare, const std::function<ActionResult(const Answers&)>& run);
+// The same for the check of `number`, told as checkAsking tells it.
+ActionResult askThenCheck(const QString& number, const std::function<Prepared()>& prepare,
+                          const std::function<ActionResult(const Answers&)>& run);
 // `batch`: the stocktake screens' cancel of several documents, without the confirmation.
 ActionResult cancelAsking(const DocumentKind& kind, const QString& number, bool batch = false);
 

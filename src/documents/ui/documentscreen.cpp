@@ -1,5 +1,7 @@
 #include "documents/ui/documentscreen.h"
 
+#include "core/ui/asking.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -24,6 +26,7 @@
 
 #include "core/loginstate.h"
 #include "core/rights.h"
+#include "core/ui/asking.h"
 #include "core/ui/combos.h"
 #include "core/ui/numberedit.h"
 #include "documents/ui/barcodepanel.h"
@@ -120,6 +123,10 @@ DocumentScreenDescriptor kindScreenDescriptor(const docs::DocumentKind& kind, co
 }
 
 DocumentScreen::DocumentScreen(DocumentScreenDescriptor desc, QWidget* parent) : QDialog(parent), desc_(std::move(desc)) {
+  // A document entered here is shown and stored with the settings as stored, even when another
+  // operator changed them since this desk signed in.
+  followStoredSettings();
+  docs::tellSettingsNotice();
   setObjectName(desc_.className);
   setWindowTitle(desc_.caption);
   auto* layout = new QVBoxLayout(this);

@@ -73,7 +73,11 @@ void DraftScreen::reloadLines() {
   updateBottomJe();
 }
 
-void DraftScreen::updateBottomJe() { showPayable(documents::payableTotal(*descriptor().kind, jsn->text())); }
+// The lines the grid shows: the operator's own under the number, not what another desk staged
+// under it meanwhile.
+void DraftScreen::updateBottomJe() {
+  if (draft_) showPayable(documents::draftPayable(*descriptor().kind, draft_->number(), draft_->operatorName()));
+}
 
 void DraftScreen::showPayable(double payable) {
   tyfje->showFigure(payable);
@@ -394,6 +398,7 @@ void DraftScreen::printStored(const QString& number, bool preview) {
 
 DocumentScreen::SaveOutcome DraftScreen::saveAsked(const QString& refusal, const QStringList& questions,
                                                    const std::function<SavedDocument()>& run) {
+  docs::tellSettingsNotice();
   const QString closed =
       draft_ ? books::closing::closedRefusal(draft_->date(), books::closing::Action::Save) : QString();
   if (!refusal.isEmpty() || !closed.isEmpty()) {
@@ -407,9 +412,11 @@ DocumentScreen::SaveOutcome DraftScreen::saveAsked(const QString& refusal, const
     saved = run();
   } catch (const std::exception& e) {
     // Rolled back: the lines are where they were and the operator may save again.
+    docs::tellSettingsNotice();
     platform::info(QString::fromUtf8(e.what()));
     return SaveOutcome::Failed;
   }
+  docs::tellSettingsNotice();
   if (!saved.message.isEmpty()) platform::info(saved.message);
   printSaved(saved.number);
   return SaveOutcome::Saved;

@@ -361,7 +361,7 @@ void LineEditorDialog::confirm() {
       rewriteLine(kind, request_.lineId, line, LinePage::Entry);
       break;
     case LineEditMode::PendingLine:
-      if (ui::closeOnRefusal(this, rewriteLine(kind, request_.lineId, line, LinePage::Pending))) return;
+      if (ui::closeOnRefusal(this, rewriteLine(kind, request_.lineId, line, LinePage::Pending, request_.target.number))) return;
       break;
     case LineEditMode::StageAdd:
       stageLine(request_.goodsCode, op, line);

@@ -204,9 +204,11 @@ documents::ui::DocumentScreen::SaveOutcome StockDocumentScreen::runPreparedSave(
     r = run(p.questions);
   } catch (const std::exception& e) {
     // Rolled back: the lines stay under the draft's number and the operator may try again.
+    docs::tellSettingsNotice();
     platform::info(QString::fromUtf8(e.what()));
     return SaveOutcome::Failed;
   }
+  docs::tellSettingsNotice();
   if (!r.message.isEmpty()) platform::info(r.message);
   // Saved; its check asks first, as the check from the pending tab does ("否" leaves it there).
   if (r.status == documents::SaveResult::Status::CheckAsks) docs::checkAsking(kindOf(r.number), r.number);
@@ -300,9 +302,8 @@ void StockDocumentScreen::checkCurrent() {
     platform::info(precheck);
     return;
   }
-  // Deleted meanwhile by another operator: nothing was posted, and the operator is told.
-  if (docs::checkAsking(kindOf(number), number).status == docs::ActionResult::Status::NoLines)
-    platform::info(documents::vanishedHeaderMessage(number));
+  // Checked or deleted meanwhile by another operator: nothing was posted, and checkAsking says so.
+  docs::checkAsking(kindOf(number), number);
   searchPending();
 }
 

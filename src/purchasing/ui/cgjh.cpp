@@ -159,7 +159,8 @@ void TF_Cgjh::lineCellEdited(DocTab page, const QVariant& lineKey, const QString
   const bool pending = page == DocTab::Pending;
   const documents::PendingChange change =
       documents::applyCellEdit(purchasing::receiptKind(), lineKey.toLongLong(), *cell, text,
-                               pending ? documents::LinePage::Pending : documents::LinePage::Entry);
+                               pending ? documents::LinePage::Pending : documents::LinePage::Entry,
+                               pending ? currentPendingNumber() : QString());
   // Checked or deleted by another operator since the list was read: told, and the list below
   // is read again.
   if (change.refused()) platform::info(change.refusal);

@@ -243,8 +243,9 @@ documents::ui::DocumentScreen::SaveOutcome TF_Spxs::saveDocument() {
 
 void TF_Spxs::lineCellEdited(DocTab page, const QVariant& lineKey, const QString& field, const QString& text) {
   const bool pending = page == DocTab::Pending;
-  const sales::CellEditResult r = sales::editLineCell(lineKey.toLongLong(), field, text,
-                                                      pending ? documents::LinePage::Pending : documents::LinePage::Entry);
+  const sales::CellEditResult r =
+      sales::editLineCell(lineKey.toLongLong(), field, text, pending ? documents::LinePage::Pending : documents::LinePage::Entry,
+                          pending ? currentPendingNumber() : QString());
   if (!r.message.isEmpty()) platform::info(r.message);
   if (pending) {
     refreshPending(lineKey);
@@ -279,11 +280,8 @@ void TF_Spxs::checkCurrent() {
   const QString number = currentPendingNumber();
   if (number.isEmpty()) return;
   if (!platform::ask(QStringLiteral("您的操作将审核当前选中的单据，确认吗？"))) return;
-  const docs::ActionResult r =
-      docs::askThenRun([&] { return sales::prepareDeliveryCheck(number); },
-                       [&](const docs::Answers& a) { return sales::checkDelivery(number, a.accepted); });
-  // Deleted meanwhile by another operator: nothing was posted, and the operator is told.
-  if (r.status == docs::ActionResult::Status::NoLines) platform::info(documents::vanishedHeaderMessage(number));
+  docs::askThenCheck(number, [&] { return sales::prepareDeliveryCheck(number); },
+                     [&](const docs::Answers& a) { return sales::checkDelivery(number, a.accepted); });
   searchPending();
 }
 

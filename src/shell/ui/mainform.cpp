@@ -29,6 +29,8 @@
 #include "platform/paths.h"
 #include "platform/ui/launcher.h"
 #include "platform/ui/modalhost.h"
+#include "core/closedbooks.h"
+#include "shell/leftlines.h"
 #include "shell/mainrules.h"
 #include "shell/presence.h"
 #include "shell/signin.h"
@@ -489,6 +491,7 @@ void TF_MainForm::FormActivate() {
   loginState().handOvers.clear();
   appClosing_.clear();
   runAccountSetSteps();
+  offerLeftLines();
   setWindowState(Qt::WindowNoState);
   showMaximized();
 }
@@ -503,6 +506,16 @@ void TF_MainForm::runAccountSetSteps() {
   ensureDiscountGoodsStockRows();
   refreshTitle();
   armBackupTimer(true);
+}
+
+void TF_MainForm::offerLeftLines() {
+  const QString op = loginState().operatorName;
+  const std::vector<shell::leftlines::LeftDocument> left = shell::leftlines::leftDocuments(op, platform::clock::now());
+  if (left.empty()) return;
+  if (platform::ask(shell::leftlines::offerQuestion(left)))
+    shell::leftlines::keep(op, left, books::closing::entryDay().toString(platform::kDateFormat));
+  else
+    shell::leftlines::drop(op, left);
 }
 
 void TF_MainForm::refreshTitle() {

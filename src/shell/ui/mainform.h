@@ -95,6 +95,8 @@ class TF_MainForm : public QMainWindow {
   // The steps that depend on the account set: title, the stock rows of the balancing
   // goods and the backup timer.
   void runAccountSetSteps();
+  // The operator's lines a desk of his left unsaved (shell::leftlines): kept or dropped.
+  void offerLeftLines();
   void armBackupTimer(bool stopWhenOff);
   void refreshTitle();  // the brand, the company's short name and the version
   void writeStatusPanes();
