@@ -24,24 +24,24 @@ inline const QString kRetailLevel = QStringLiteral("1000");
 
 struct PartnerEntry {
   QString name;
-  QString contact;  // lxr
-  QString tele;
-  QString address;
-  QString note;
+  QString contact{};  // lxr
+  QString tele{};
+  QString address{};
+  QString note{};
   double opening = 0;  // opening payable / receivable; on modify used only while editable
   bool isDefault = false;
   bool disabled = false;
   // Supplier type name (gt_name) or customer level key (kt_sn).  Unset: none was chosen
   // (the stored one no longer in the list); a new partner gets none (a customer the retail
   // level), a modified one keeps what is stored.
-  std::optional<QString> type;
-  QString zone;
+  std::optional<QString> type{};
+  QString zone{};
   // The binding; an empty code means the combo was hidden or showed no choice: a new
   // partner is bound to every warehouse, a modified one keeps the stored binding.
-  QString warehouseSn;
-  QString warehouseName;
+  QString warehouseSn{};
+  QString warehouseName{};
   // Customers: the checked salesmen's names in tree order.
-  QStringList salesmen;
+  QStringList salesmen{};
 };
 
 struct PartnerRow {

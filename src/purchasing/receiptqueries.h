@@ -40,7 +40,7 @@ enum class QueryView { Documents, Summary, Detail };  // 单据表, 汇总表, �
 struct ReceiptQuery {
   QueryView view = QueryView::Documents;
   documents::DateRange range;
-  QString supplier;  // contains-match on the supplier's code, name or initials
+  QString supplier{};  // contains-match on the supplier's code, name or initials
 };
 // The view's rows: checked receipts of the range (newest first) for the document view; per
 // goods sums of the receipts' ledger rows for the summary; the ledger rows for the detail.

@@ -26,9 +26,9 @@ struct ReceiptReturnQuery {
   documents::DateRange range;
   bool byCheckDate = false;  // "审核日期" instead of "开单日期"
   bool newestFirst = true;   // "倒序"
-  QString text;              // supplier, number or remark
+  QString text{};              // supplier, number or remark
   KindFilter kind = KindFilter::All;
-  AdvancedFilter advanced;
+  AdvancedFilter advanced{};
 };
 
 // The view's rows.  Documents: djh, rq, yfje, sfje, wfje (owed), hkje (paid later), yhje, gtype

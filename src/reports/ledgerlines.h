@@ -97,11 +97,11 @@ const LedgerReport* ledgerReport(const QString& className);
 
 struct LedgerSearch {
   documents::DateRange range;
-  QString party;      // "" every party; a customer or supplier code; "d" + de_sn a department
-  QString key;        // typed; trimmed, cleaned and matched as a contains-match
-  QString classCode;  // gc_sn of the chosen class; "" every class
-  QString warehouse;  // ck_sn; "" every warehouse
-  QString handler;    // the handler's name as posted; "" every row, with or without handler
+  QString party{};      // "" every party; a customer or supplier code; "d" + de_sn a department
+  QString key{};        // typed; trimmed, cleaned and matched as a contains-match
+  QString classCode{};  // gc_sn of the chosen class; "" every class
+  QString warehouse{};  // ck_sn; "" every warehouse
+  QString handler{};    // the handler's name as posted; "" every row, with or without handler
 };
 
 // True when the key names a department of this report's list.

@@ -21,9 +21,9 @@ struct SalesStatsFilter {
 
 struct SalesStatsSearch {
   documents::DateRange range;
-  QString salesperson;  // the salesperson's name; "" every one ("所有员工")
-  SalesStatsFilter filter;
-  QString key;          // the sold lines only: goods code, short code or name containing it
+  QString salesperson{};  // the salesperson's name; "" every one ("所有员工")
+  SalesStatsFilter filter{};
+  QString key{};          // the sold lines only: goods code, short code or name containing it
 };
 
 // "销售单据表": the checked sales (fktype "销售付款") and returns ("退货支出"): djh, rq, uname,

@@ -19,7 +19,7 @@ Statement entryLines(const QString& number, const QString& operatorName);
 
 struct PendingFilter {
   QString customer;  // "全部客户" / "当前客户" stand for any customer
-  QString key;       // number, warehouse or remark
+  QString key{};       // number, warehouse or remark
   bool newestFirst = false;
 };
 Statement pendingDeliveries(const PendingFilter& filter);
@@ -37,7 +37,7 @@ enum class DeliveryView { Documents, Summary, Detail };
 struct DeliveryQuery {
   DeliveryView view = DeliveryView::Documents;
   documents::DateRange range;
-  QString customer;  // contains-match on name, short code or code
+  QString customer{};  // contains-match on name, short code or code
 };
 Statement deliveryQuery(const DeliveryQuery& query);
 // The goods-ledger rows of one delivery (the document view's lower list).

@@ -102,7 +102,7 @@ Statement pendingReturnLines(const QString& number);
 struct ReturnQuery {
   DeliveryView view = DeliveryView::Documents;
   documents::DateRange range;
-  QString key;  // documents: customer; summary: customer (only when typed); detail: number or customer
+  QString key{};  // documents: customer; summary: customer (only when typed); detail: number or customer
 };
 // The checked returns: the document list (amounts as stored, negative), the goods summary
 // over the ledger (its sign kept: negative) and the line list (shown positive).

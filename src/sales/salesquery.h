@@ -24,9 +24,9 @@ struct SalesDocQuery {
   documents::DateRange range;
   bool byCheckDate = false;  // "审核日期" instead of "开单日期" (never for the chart)
   bool newestFirst = true;   // "倒序"
-  QString text;              // customer, number, remark or production number
+  QString text{};              // customer, number, remark or production number
   SalesKindFilter kind = SalesKindFilter::All;
-  documents::AdvancedFilter advanced;  // not for the chart
+  documents::AdvancedFilter advanced{};  // not for the chart
 };
 
 // The view's rows.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/docactions.h"
+#include "core/lookups.h"
 #include "support/books.h"
 
 using namespace testing_support;
@@ -20,10 +21,12 @@ void expectRefusedOrAsked(const docs::DocumentKind& kind, const char* materialFl
       const QString n = c.order();
       const QString head = method == 1 ? QStringLiteral("该单据中至少一种配料库存批次不足，\r\n\r\n“")
                                        : QStringLiteral("该单据中至少一种配料库存不足，\r\n\r\n“");
+      // The check names the material by name and code.
+      const QString goods = goodsWithCodeInMessage(c.goods);
       setSetting("cs_kc", 0);
       const QString books = booksSnapshot();
       docs::Prepared p = docs::prepareCheck(kind, n);
-      EXPECT_EQ(p.refusal.toStdString(), QString(head + c.goods + "”：不能出库！").toStdString());
+      EXPECT_EQ(p.refusal.toStdString(), QString(head + goods + "”：不能出库！").toStdString());
       docs::ActionResult r = docs::runCheck(kind, n);
       EXPECT_EQ(r.status, Status::Refused);
       EXPECT_EQ(r.message, p.refusal);
@@ -35,8 +38,8 @@ void expectRefusedOrAsked(const docs::DocumentKind& kind, const char* materialFl
       setSetting("cs_kc", 1);
       p = docs::prepareCheck(kind, n);
       ASSERT_EQ(p.questions.size(), 1);
-      const QString question = method == 1 ? QString(head + c.goods + "”：出库将会出现负库存，是否继续？")
-                                            : QString(head + c.goods + "”：配料将会出现负库存，是否继续？");
+      const QString question = method == 1 ? QString(head + goods + "”：出库将会出现负库存，是否继续？")
+                                            : QString(head + goods + "”：配料将会出现负库存，是否继续？");
       EXPECT_EQ(p.questions.front().toStdString(), question.toStdString());
       EXPECT_EQ(docs::runCheck(kind, n).status, Status::Refused) << "not answered";
       EXPECT_EQ(booksSnapshot(), books);

@@ -81,7 +81,9 @@ TEST_P(SalesPosting, StockProfitLedgerAndLog) {
   // 20000002 has no stock row: short by its whole quantity, asked, and accepted.
   const docs::Prepared p = docs::prepareCheck(docs::kind("XS"), n);
   ASSERT_EQ(p.questions.size(), 1);
-  EXPECT_NE(p.questions.first().indexOf("“20000002”：销售将会出现负库存"), -1);
+  // named by name and code
+  EXPECT_NE(p.questions.first().indexOf("“" + goodsWithCodeInMessage("20000002") + "”：销售将会出现负库存"), -1);
+  EXPECT_NE(p.questions.first().indexOf("（20000002）”"), -1);
   expectPosted(docs::runCheck(docs::kind("XS"), n, {p.questions, true}));
   EXPECT_DOUBLE_EQ(stock("kc_zsl"), 6);
   EXPECT_DOUBLE_EQ(stock("kc_sl"), 6);

@@ -257,10 +257,10 @@ TEST_P(StockDocCheck, UsedUpBatchesLeaveTheGoodsShort) {
       ASSERT_TRUE(docs::runCheck(k, outOf(4), {}).posted());
       const docs::Prepared next = docs::prepareCheck(k, outOf(1));
       if (negativeAllowed == 0) {
-        EXPECT_TRUE(next.refusal.contains(goods + QStringLiteral("”：不能"))) << next.refusal.toStdString();
+        EXPECT_TRUE(next.refusal.contains(QStringLiteral("用完品（") + goods + QStringLiteral("）”：不能"))) << next.refusal.toStdString();
       } else {
         ASSERT_EQ(next.questions.size(), 1);
-        EXPECT_TRUE(next.questions.first().contains(goods + QStringLiteral("”："))) << next.questions.first().toStdString();
+        EXPECT_TRUE(next.questions.first().contains(QStringLiteral("用完品（") + goods + QStringLiteral("）”："))) << next.questions.first().toStdString();
       }
     }
   }

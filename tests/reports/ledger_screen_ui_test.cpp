@@ -284,9 +284,14 @@ TEST_P(LedgerScreen, TheGrossProfitViewsHideCostProfitAndMarginWithoutTheCostRig
       QFile f(file);
       ASSERT_TRUE(f.open(QIODevice::ReadOnly));
       const QString header = QString::fromUtf8(f.readLine());
-      for (const QString& caption : costlyCaptions)
-        if (!cost) EXPECT_FALSE(header.contains(caption)) << header.toStdString();
-      if (cost) EXPECT_TRUE(header.contains("毛利")) << header.toStdString();
+      for (const QString& caption : costlyCaptions) {
+        if (!cost) {
+          EXPECT_FALSE(header.contains(caption)) << header.toStdString();
+        }
+      }
+      if (cost) {
+        EXPECT_TRUE(header.contains("毛利")) << header.toStdString();
+      }
     }
   }
 }

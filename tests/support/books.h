@@ -69,14 +69,14 @@ QString storeSale(const DocHeader& header, const std::vector<DocLine>& lines);
 QString storeSalesReturn(const DocHeader& header, const std::vector<DocLine>& lines);
 
 struct MoneyDoc {
-  QString number;
+  QString number{};
   QString kind = QStringLiteral("SK");  // SK customer receipt, FK supplier payment
   QString date = QStringLiteral("2023-05-06");
   QString partner = QStringLiteral("100001");
   QString handler = QStringLiteral("100001");
   QString account = QStringLiteral("现金");
   double due = 0, paid = 0, writeOff = 0, opening = 0;
-  QString note, related;
+  QString note{}, related{};
 };
 QString storeMoneyDocument(const MoneyDoc& doc);
 
