@@ -1,10 +1,13 @@
 #include "core/stockcheck.h"
 
+#include <algorithm>
+
 #include "core/bookslinks.h"
 #include "core/bookssql.h"
 #include "core/fifo.h"
 #include "core/fifoowed.h"
 #include "core/lookups.h"
+#include "core/rounding.h"
 #include "platform/numbers.h"
 
 using namespace books;
@@ -142,8 +145,14 @@ QString shortGoodsSelect(bool lots, const QString& number, const QString& wareho
   LineSource s;
   if (!(lots ? lotSource(kind, &s) : stockSource(kind, &s))) return {};
   *word = s.word;
+  // A sale's need leaves out what the operator confirmed short while entering its lines: he is
+  // asked again only where the goods went shorter since (other documents took stock, or a
+  // line came without the question).  Where stock may not go below zero nothing is left out.
+  const QString confirmed = kind == QLatin1String("XS") && negativeStockAllowed()
+                                ? QStringLiteral("-sum(coalesce(ls_qrqk,0))")
+                                : QString();
   QString sql = QStringLiteral("select a.g_sn from (select g_sn,sum(") + QLatin1String(s.quantity) +
-                QStringLiteral(") as sl from ") + QLatin1String(s.table) +
+                QStringLiteral(")") + confirmed + QStringLiteral(" as sl from ") + QLatin1String(s.table) +
                 QStringLiteral(" where gl_djh=? and g_sn<>'00000000' group by g_sn) a");
   params = {number};
   if (!lots) {
@@ -232,6 +241,37 @@ QStringList documentShortGoods(const QString& number, const QString& warehouse, 
   const Rows r = select(sql, params);
   for (int i = 0; i < r.size(); ++i) goods << r.str(i, 0);
   return goods;
+}
+
+void recordConfirmedShortfalls(const QString& number, const QString& warehouse, const QSet<QString>& goods) {
+  if (goods.isEmpty() || !negativeStockAllowed()) return;
+  QVariantList params{number};
+  QString sql = QStringLiteral("select a.g_sn,a.sl-");
+  const QString lines = QStringLiteral(" from (select g_sn,sum(ls_zsl) as sl from jxc_lsxssp where gl_djh=? and "
+                                       "g_sn<>'00000000' group by g_sn) a");
+  if (fifoCosting()) {
+    const Operand g{QStringLiteral("a.g_sn")}, w{QString(), warehouse};
+    QVariantList held;
+    QString have = QStringLiteral("(coalesce((select sum(o.gl_sysl)") + openBatches(g, w, ">0", held) +
+                   QStringLiteral("),0)+coalesce((select sum(o.gl_sysl)") + openBatches(g, w, "<0", held) +
+                   QStringLiteral("),0)-") + owedPieces(g, w, held) + QStringLiteral(")");
+    sql += have + lines;
+    params = held + params;
+  } else {
+    sql += QStringLiteral("coalesce(b.kc_zsl,0)") + lines +
+           QStringLiteral(" left join jxc_kcsp b on a.g_sn=b.g_sn and b.ck_sn=?");
+    params << warehouse;
+  }
+  const Rows r = select(sql, params);
+  for (int i = 0; i < r.size(); ++i) {
+    const QString g = r.str(i, 0);
+    if (!goods.contains(g)) continue;
+    const double shortfall = std::max(0.0, r.num(i, 1));
+    exec(QStringLiteral("update jxc_lsxssp set ls_qrqk=0 where gl_djh=? and g_sn=?"), {number, g});
+    exec(QStringLiteral("update jxc_lsxssp set ls_qrqk=? where id=(select min(id) from jxc_lsxssp where gl_djh=? and "
+                        "g_sn=?)"),
+         {round8(shortfall), number, g});
+  }
 }
 
 QString checkDocumentShortage(const QString& number, const QString& warehouse, const QString& kind) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -24,6 +25,10 @@ QString checkDocumentShortage(const QString& number, const QString& warehouse, c
 // per goods (CT, XS, DB, BS, LY, ST and under the moving average CJ, XT, LT, SC too); empty for
 // the others.  A screen tells by it whether the operator already accepted every shortage.
 QStringList documentShortGoods(const QString& number, const QString& warehouse, const QString& kind);
+// Keeps on the sale `number`'s lines what each of `goods` (those the operator confirmed short
+// while entering them) is now short in the warehouse, on its first line: its check asks again
+// only where the goods has gone shorter since.  Nothing where negative stock is not allowed.
+void recordConfirmedShortfalls(const QString& number, const QString& warehouse, const QSet<QString>& goods);
 // The stock test of a cancel and of a change to a pending document's header: none under FIFO
 // (there the layers answer for the stock: a cancel asks whether its layers are drawn on, the
 // cancel frame whether its layers covered pieces owed, and a pending document's lines take

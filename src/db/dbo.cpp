@@ -294,6 +294,10 @@ void upgradeSchema() {
     // The settings row's change stamp, which every desk reads before it posts.
     addColumnIfMissing(QStringLiteral("jxc_xtcs"), QStringLiteral("cs_stamp"));
   }
+  if (stamp.compare(QStringLiteral("2023-05-29")) < 0) {
+    // The shortfall the operator confirmed on a sale line while entering it.
+    addColumnIfMissing(QStringLiteral("jxc_lsxssp"), QStringLiteral("ls_qrqk"));
+  }
   // The level is written last: a failure above leaves the old stamp, to be tried again.
   data.execSql(QStringLiteral("update jxc_xtcs set cs_employdate=?"), {level});
   tx.commit();

@@ -73,7 +73,7 @@ const std::vector<TableDef>& tradeTables() {
         NVar("g_tmbz", 32), NVar("dw_name", 64), Var("g_sptm", 64), Num("g_zhxs"), Int("ls_dhbz"),
         NVar("t_zp", 16), Var("ghs_sn", 8), NVar("gl_djh2", 16), Int("idck"), NVar("gl_djh3", 16),
         Var("t_ddh", 32), Var("t_yjrq", 16), Var("t_jhrq", 32), Var("t_ph", 64), Var("t_scrq", 16),
-        NVar("ls_ygmc", 64), Text("g_xlh")}},
+        NVar("ls_ygmc", 64), Text("g_xlh"), Num("ls_qrqk")}},
       // sales return headers (prefix XT)
       {"jxc_xsthd", {Var("gl_djh", 16), Var("kh_sn", 8), Var("ck_sn", 8), Var("th_xsrq", 32),
         Num("th_yfje"), Num("th_sfje"), Num("th_hkje"), Var("u_sn", 8), NVar("th_note", 200),

@@ -38,6 +38,19 @@ QString prepaymentQuestion(const QString& customerSn, double unpaid) {
          QStringLiteral("继续保存吗？");
 }
 
+namespace {
+
+// Whether every goods the delivery's lines leave short was accepted short while they were
+// entered (the line editor's or the goods picker's question answered Yes).
+bool shortageAnsweredAtEntry(const documents::DraftLines& draft, const QString& number, const QString& warehouse) {
+  const QStringList shortGoods = documentShortGoods(number, warehouse, deliveryKind().prefixText());
+  return !shortGoods.isEmpty() && std::all_of(shortGoods.begin(), shortGoods.end(), [&](const QString& g) {
+    return draft.shortageAccepted().contains(g);
+  });
+}
+
+}  // namespace
+
 DeliverySavePrepared prepareDeliverySave(const documents::DraftLines& draft, const documents::TradeEntry& e) {
   DeliverySavePrepared p;
   p.refusal = documents::tradeEntryRefusal(deliveryKind(), draft, e);
@@ -48,10 +61,7 @@ DeliverySavePrepared prepareDeliverySave(const documents::DraftLines& draft, con
       p.refusal = shortage;
       return p;
     }
-    const QStringList shortGoods = documentShortGoods(draft.number(), e.warehouseSn, deliveryKind().prefixText());
-    const bool answered = !shortGoods.isEmpty() && std::all_of(shortGoods.begin(), shortGoods.end(), [&](const QString& g) {
-      return draft.shortageAccepted().contains(g);
-    });
+    const bool answered = shortageAnsweredAtEntry(draft, draft.number(), e.warehouseSn);
     (answered ? p.answered : p.questions) << shortage;
   }
   if (e.settlement == 1) {
@@ -77,6 +87,11 @@ documents::SaveResult runDeliverySave(documents::DraftLines& draft, const docume
           round8(e.invoice), round8(e.freight), round8(e.packing), e.settlement, e.account, freightPayer(e), e.contractSn,
           round8(e.discount)});
     if (!e.contractSn.isEmpty()) linkContract(e.contractSn, e.partnerSn, number);
+    // What the line editor's question covered stays with the lines, for a check made later;
+    // only where it covered every short goods, so that the save's own question and the check's
+    // name the same goods.
+    if (shortageAnsweredAtEntry(draft, number, e.warehouseSn))
+      recordConfirmedShortfalls(number, e.warehouseSn, draft.shortageAccepted());
     if (e.settlement == 0 && std::abs(e.due - received) >= platform::kMoneyTolerance)
       settleSaleDiscount(number, received, e.due);
   };

@@ -244,6 +244,7 @@ void makeOld(const QString& oldStamp) {
   dm().execSql("alter table jxc_rklist drop column gl_ckzcb");
   dm().execSql("drop table jxc_jsrq");
   dm().execSql("alter table jxc_xtcs drop column cs_stamp");
+  dm().execSql("alter table jxc_lsxssp drop column ls_qrqk");
   setStamp(oldStamp);
 }
 
@@ -287,31 +288,33 @@ TEST_P(DboTest, UpgradeAddsWhatTheStampCallsFor) {
     bool addsBatchTook = true;
     bool addsSettlementDates = true;
     bool addsSettingsStamp = true;
+    bool addsConfirmedShortfall = true;
   };
   const Case cases[] = {
-      {"", true, true, true, true, "2023-05-28"},           {"1900-01-01", true, true, true, true, "2023-05-28"},
-      {"2023-04-29", true, true, true, true, "2023-05-28"}, {"2023-04-30", false, true, true, true, "2023-05-28"},
-      {"2023-05-04", false, true, true, true, "2023-05-28"}, {"2023-05-05", false, false, true, true, "2023-05-28"},
-      {"2023-05-07", false, false, false, true, "2023-05-28"}, {"2023-05-08", false, false, false, true, "2023-05-28"},
-      {"2023-05-09", false, false, false, true, "2023-05-28"}, {"2023-05-10", false, false, false, true, "2023-05-28"},
-      {"2023-05-11", false, false, false, true, "2023-05-28"}, {"2023-05-12", false, false, false, true, "2023-05-28"},
-      {"2023-05-13", false, false, false, true, "2023-05-28"},
-      {"2023-05-14", false, false, false, false, "2023-05-28"},
-      {"2023-05-15", false, false, false, false, "2023-05-28"},
-      {"2023-05-16", false, false, false, false, "2023-05-28"},
-      {"2023-05-17", false, false, false, false, "2023-05-28"},
-      {"2023-05-18", false, false, false, false, "2023-05-28"},
-      {"2023-05-19", false, false, false, false, "2023-05-28"},
-      {"2023-05-20", false, false, false, false, "2023-05-28"},
-      {"2023-05-21", false, false, false, false, "2023-05-28"},
-      {"2023-05-22", false, false, false, false, "2023-05-28"},
-      {"2023-05-23", false, false, false, false, "2023-05-28"},
-      {"2023-05-24", false, false, false, false, "2023-05-28", false},
-      {"2023-05-25", false, false, false, false, "2023-05-28", false, false},
-      {"2023-05-26", false, false, false, false, "2023-05-28", false, false, false},
-      {"2023-05-27", false, false, false, false, "2023-05-28", false, false, false},
-      {"2023-05-28", false, false, false, false, "2023-05-28", false, false, false, false},
-      {"2024-01-01", false, false, false, false, "2024-01-01", false, false, false, false},
+      {"", true, true, true, true, "2023-05-29"},           {"1900-01-01", true, true, true, true, "2023-05-29"},
+      {"2023-04-29", true, true, true, true, "2023-05-29"}, {"2023-04-30", false, true, true, true, "2023-05-29"},
+      {"2023-05-04", false, true, true, true, "2023-05-29"}, {"2023-05-05", false, false, true, true, "2023-05-29"},
+      {"2023-05-07", false, false, false, true, "2023-05-29"}, {"2023-05-08", false, false, false, true, "2023-05-29"},
+      {"2023-05-09", false, false, false, true, "2023-05-29"}, {"2023-05-10", false, false, false, true, "2023-05-29"},
+      {"2023-05-11", false, false, false, true, "2023-05-29"}, {"2023-05-12", false, false, false, true, "2023-05-29"},
+      {"2023-05-13", false, false, false, true, "2023-05-29"},
+      {"2023-05-14", false, false, false, false, "2023-05-29"},
+      {"2023-05-15", false, false, false, false, "2023-05-29"},
+      {"2023-05-16", false, false, false, false, "2023-05-29"},
+      {"2023-05-17", false, false, false, false, "2023-05-29"},
+      {"2023-05-18", false, false, false, false, "2023-05-29"},
+      {"2023-05-19", false, false, false, false, "2023-05-29"},
+      {"2023-05-20", false, false, false, false, "2023-05-29"},
+      {"2023-05-21", false, false, false, false, "2023-05-29"},
+      {"2023-05-22", false, false, false, false, "2023-05-29"},
+      {"2023-05-23", false, false, false, false, "2023-05-29"},
+      {"2023-05-24", false, false, false, false, "2023-05-29", false},
+      {"2023-05-25", false, false, false, false, "2023-05-29", false, false},
+      {"2023-05-26", false, false, false, false, "2023-05-29", false, false, false},
+      {"2023-05-27", false, false, false, false, "2023-05-29", false, false, false},
+      {"2023-05-28", false, false, false, false, "2023-05-29", false, false, false, false},
+      {"2023-05-29", false, false, false, false, "2023-05-29", false, false, false, false, false},
+      {"2024-01-01", false, false, false, false, "2024-01-01", false, false, false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("stamp ") + c.stamp);
@@ -330,6 +333,7 @@ TEST_P(DboTest, UpgradeAddsWhatTheStampCallsFor) {
     EXPECT_EQ(hasColumn("jxc_rklist", "gl_ckzcb"), c.addsBatchTook);
     EXPECT_EQ(hasColumn("jxc_jsrq", "js_rq"), c.addsSettlementDates);
     EXPECT_EQ(hasColumn("jxc_xtcs", "cs_stamp"), c.addsSettingsStamp);
+    EXPECT_EQ(hasColumn("jxc_lsxssp", "ls_qrqk"), c.addsConfirmedShortfall);
     EXPECT_EQ(stamp(), c.stampAfter);
     EXPECT_EQ(dm().queryScalar("select count(*) from jxc_plxx"), "1");  // master rows stay
     // a staging table made anew has lost its scratch rows

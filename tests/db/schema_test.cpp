@@ -68,8 +68,9 @@ TEST(SchemaDescription, ColumnCountsPerDeclaredType) {
   EXPECT_EQ(counts.value("int"), 239);
   EXPECT_EQ(counts.value("integer"), 1);
   EXPECT_EQ(counts.value("bit"), 147);
-  // what the standing pieces took from each FIFO batch (jxc_rklist: one numeric)
-  EXPECT_EQ(counts.value("numeric(28,8)"), 716);
+  // what the standing pieces took from each FIFO batch (jxc_rklist: one numeric) and the
+  // shortfall confirmed on a sale line (jxc_lsxssp: one numeric)
+  EXPECT_EQ(counts.value("numeric(28,8)"), 717);
   // with the record of renumbered documents (jxc_djh_moves: three varchar, one nvarchar)
   // and the sign-in presence rows (jxc_online: three varchar, two nvarchar) and the settled
   // numbers' floors (jxc_djh_floor: one varchar) and the settlement dates (jxc_jsrq: two

@@ -228,4 +228,58 @@ TEST_P(DeliverySave, AShortageAcceptedWhileEnteringIsNotAskedAgain) {
   }
 }
 
+// A shortage confirmed while entering the lines is kept with them: a delivery saved pending and
+// checked later is not asked again while its goods are short by no more than was confirmed; it
+// is asked where another document took stock meanwhile, or where nobody confirmed it.  A goods
+// of each case's own, 10 in stock, sold 12; under both costing methods.
+TEST_P(DeliverySave, AShortageConfirmedAtEntryIsNotAskedAtALaterCheck) {
+  struct Case {
+    const char* name;
+    bool confirmed;
+    double takenMeanwhile;  // sold and checked by another delivery before the check
+    bool asked;
+  };
+  const std::vector<Case> cases = {
+      {"confirmed", true, 0, false},
+      {"confirmed, then 3 taken by another delivery", true, 3, true},
+      {"entered without the question", false, 0, true},
+  };
+  int serial = 0;
+  for (int fifo : {0, 1}) {
+    setSetting(QStringLiteral("cs_cs032"), fifo);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (fifo ? " under FIFO" : " under the moving average"));
+      setSetting(QStringLiteral("cs_shdj"), 0);
+      const QString g = QStringLiteral("Q%1").arg(++serial);
+      testing_support::addGoods(g, QStringLiteral("丙"), 4);
+      receive(g, 10, 4);
+      documents::DraftLines draft(sale(), kMe, QStringLiteral("2023-05-06"));
+      draft.store([&](const QString& n) { saleLine(n, kMe, g, 12, 10); });
+      if (c.confirmed) draft.acceptShortage(g);
+      const documents::TradeEntry e = entry(120, 120, 0);
+      const sales::DeliverySavePrepared p = sales::prepareDeliverySave(draft, e);
+      ASSERT_TRUE(p.refusal.isEmpty()) << p.refusal.toStdString();
+      const documents::SaveResult r = sales::runDeliverySave(draft, e, p.accepted());
+      ASSERT_EQ(r.status, SaveStatus::Saved) << r.message.toStdString();
+      EXPECT_NEAR(num(QStringLiteral("select sum(ls_qrqk) from jxc_lsxssp where gl_djh=?"), {r.number}),
+                  c.confirmed ? 2 : 0, 1e-8);
+      if (c.takenMeanwhile > 0) {
+        setSetting(QStringLiteral("cs_shdj"), 1);
+        documents::DraftLines other(sale(), kMe, QStringLiteral("2023-05-06"));
+        other.store([&](const QString& n) { saleLine(n, kMe, g, c.takenMeanwhile, 10); });
+        const documents::TradeEntry oe = entry(10 * c.takenMeanwhile, 10 * c.takenMeanwhile, 0);
+        const sales::DeliverySavePrepared op = sales::prepareDeliverySave(other, oe);
+        EXPECT_EQ(sales::runDeliverySave(other, oe, op.accepted()).status, SaveStatus::Checked);
+      }
+      const docs::Prepared check = docs::prepareCheck(sale(), r.number);
+      ASSERT_FALSE(check.refused()) << check.refusal.toStdString();
+      EXPECT_EQ(check.questions.filter(QStringLiteral("销售将会出现负库存")).size(), c.asked ? 1 : 0)
+          << check.questions.join(QStringLiteral("\n")).toStdString();
+      EXPECT_EQ(docs::runCheck(sale(), r.number, {check.questions}).status, docs::ActionResult::Status::Posted);
+      const QStringList v = testing_support::booksViolations();
+      EXPECT_TRUE(v.filter(g).isEmpty()) << v.join(QStringLiteral("\n")).toStdString();
+    }
+  }
+}
+
 }  // namespace
