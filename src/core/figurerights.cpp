@@ -24,9 +24,18 @@ const Figures kFigures[] = {
     {"XS XH XD", Right::Sale,
      "ls_dj ls_je ls_taxdj ls_taxje ls_zje ls_lsj sj xxyf xxsf xxyh yf yf2 sf"},
     {"XS XH", Right::Cost, "ls_cbj ls_zcb ls_lr"},
+    // An exchange also carries the price and cost of the goods taken back.
+    {"XH", Right::Sale, "ls_dj2 ls_zhje ls_dhdj"},
+    {"XH", Right::Cost, "ls_cbj2"},
     {"XT", Right::Sale, "th_dj th_je th_taxdj th_taxje th_zje th_lsj xxyf xxsf yf sf"},
     {"XT", Right::Cost, "th_cbj th_zcb"},
-    {"khjh", Right::Sale, "jh_dj jh_zje jh_je"},
+    // A loan's lines carry the goods' stock value (the stock repair rewrites them at cost).
+    {"khjh", Right::Cost, "jh_dj jh_zje jh_je"},
+    // The POS ticket is a sale: its prices, amounts, payments and the amounts in words.
+    {"pos", Right::Sale,
+     "pos_dj pos_zje zhdj pos_zhje pos_lsj pos_yfje pos_sfje pos_mlje pos_xj pos_czk pos_yhk pos_djq pos_yhje "
+     "pos_yhzkje pos_wxje pos_zfbje pos_zlje yf sf"},
+    {"pos", Right::Cost, "pos_cbj pos_zcb"},
     {"PD", Right::Cost, "pd_dj pd_zje kc_cbj"},
     {"BS BY", Right::Cost, "dj zje bs_dj bs_zje by_dj by_zje"},
     {"CF KB", Right::Cost, "cf_dj cf_zje cf_cbj kb_dj kb_zje kb_cbj cfCbj cfZje"},

@@ -560,6 +560,8 @@ bool prepareDocumentPrint(platform::report::Report& report, const QString& templ
     }
     if (!setPosPrintVariables(report, docNumber)) return false;
     report.setVariable(QStringLiteral("djh"), docNumber);
+    // The ticket is a sale: it shows the operator no price the sales screen hides from him.
+    figures::blankHiddenFigures(report, QStringLiteral("pos"));
     return true;
   }
   if (!documentHeaderExists(f.printKind, docNumber)) {

@@ -91,6 +91,20 @@ TEST_P(FigureRightsPrint, AStoredPrintShowsOnlyTheFiguresTheRightsShow) {
         "insert into jxc_lsxssp (gl_djh,g_sn,ls_sl,ls_zsl,ls_dzl,ls_dj,ls_taxdj,ls_je,ls_zje) "
         "values (?,'G1',3,3,1,52.19,52.19,156.57,156.57)"},
        {"52.19", "156.57", "壹佰伍拾陆元伍角柒分"}},
+      {"goods exchange", "", "xshh", "XH23050600001", Needs::Sale,
+       {"insert into jxc_xshhd (gl_djh,ls_status,ls_yfje,ls_sfje) values (?,1,156.57,156.57)",
+        "insert into jxc_xshhsp (gl_djh,g_sn,ls_sl,ls_dzl,ls_dj,ls_taxdj,ls_je,ls_zje) "
+        "values (?,'G1',3,1,52.19,52.19,156.57,156.57)"},
+       {"52.19", "156.57", "壹佰伍拾陆元伍角柒分"}},
+      // A loan carries the goods' stock value; its deposit is no price.
+      {"customer loan", "", "khjh", "JH23050600001", Needs::Cost,
+       {"insert into jxc_khjh (gl_djh,jh_status,jh_flag) values (?,1,'0')",
+        "insert into jxc_khjhsp (gl_djh,g_sn,jh_sl,jh_dj,jh_zje,jh_yj) values (?,'G1',3,17.29,51.87,0)"},
+       {"17.29", "51.87"}},
+      {"POS ticket", "", "posxsd", "XS23050600002", Needs::Sale,
+       {"insert into jxc_posxsd (gl_djh,pos_yfje,pos_sfje,pos_zlje) values (?,156.57,156.57,0)",
+        "insert into jxc_posxssp (gl_djh,g_sn,pos_sl,pos_dzl,pos_dj,pos_zje) values (?,'G1',3,1,52.19,156.57)"},
+       {"52.19", "156.57", "壹佰伍拾陆元伍角柒分"}},
   };
   for (const FigureCase& c : cases) {
     const QString number = QString::fromLatin1(c.number);
