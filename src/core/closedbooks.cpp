@@ -29,10 +29,13 @@ const char* verbOf(Action action) {
 }  // namespace
 
 QString closedRefusal(const QString& date, Action action) {
+  if (date.trimmed().isEmpty()) return {};
+  return closedRefusalAt(date, closingDate(), action);
+}
+
+QString closedRefusalAt(const QString& date, const QString& closed, Action action) {
   const QString day = date.trimmed().left(10);
-  if (day.isEmpty()) return {};
-  const QString closed = closingDate();
-  if (closed.isEmpty() || day > closed) return {};
+  if (day.isEmpty() || closed.isEmpty() || day > closed) return {};
   return QStringLiteral("该日期已结算（结算日期：") + closed + QStringLiteral("），不能") + QString::fromUtf8(verbOf(action)) +
          QStringLiteral("！");
 }

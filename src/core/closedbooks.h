@@ -26,6 +26,9 @@ bool settledUpTo(const QString& day);
 // "该日期已结算（结算日期：D），不能保存！" (审核, 取消审核, 修改) when `date` (its first ten
 // characters) is on or before the closing date; "" otherwise, and for an empty date.
 QString closedRefusal(const QString& date, Action action);
+// closedRefusal against a closing date the caller read already (with other values, in one
+// statement).
+QString closedRefusalAt(const QString& date, const QString& closed, Action action);
 // closedRefusal, raised as a CoreError (inside a transaction: everything rolls back).
 void refuseClosed(const QString& date, Action action);
 // closedRefusal for a stored document of the kind: its header's date (the first row of the

@@ -145,6 +145,10 @@ struct NumberHeaders {
   QString operatorName;
   QString date;
   bool looseLines = false;
+  // Read with the number, in the same statement: the settings row's change stamp and the books'
+  // closing date, as stored under the writer lock.
+  QString settingsStamp = {};
+  QString closedOn = {};
 };
 
 // The operators' names of the lines under a number (gl_djh bound) entered by another
@@ -320,9 +324,10 @@ QString unsavedRefusal(const QString& number) {
 // before the books' closing date (`date`: the header's); a document the one checked names was
 // deleted by a settlement (it can only be deleted now); the kind's own refusal that
 // prepareCheck answered (with `testsRefusal`); a shortage the operator did not accept.
-void refuseCheck(const DocumentKind& k, const QString& number, const QString& date, const QString& warehouse,
-                 bool shortageAccepted, bool testsRefusal) {
-  books::closing::refuseClosed(date, books::closing::Action::Check);
+void refuseCheck(const DocumentKind& k, const QString& number, const QString& date, const QString& closedOn,
+                 const QString& warehouse, bool shortageAccepted, bool testsRefusal) {
+  if (const QString why = books::closing::closedRefusalAt(date, closedOn, books::closing::Action::Check); !why.isEmpty())
+    throw CoreError(why);
   const QString settled = books::sources::settledSourceRefusal(k, number);
   if (!settled.isEmpty()) throw CoreError(settled);
   if (testsRefusal && k.checkRefusal)
@@ -381,10 +386,11 @@ docs::ActionResult checkRows(const DocumentKind& k, const QString& number, bool 
                   QStringLiteral("=0 limit 1"),
               {number}))
     throw CoreError(unsavedRefusal(number));
-  refuseCheck(k, number, scalar(QStringLiteral("select ") + k.date() + QStringLiteral(" from ") + h +
-                                    QStringLiteral(" where gl_djh=? and ") + s + QStringLiteral("=0 order by id limit 1"),
-                                {number}),
-              QString(), shortageAccepted, false);
+  refuseCheck(k, number,
+              scalar(QStringLiteral("select ") + k.date() + QStringLiteral(" from ") + h + QStringLiteral(" where gl_djh=? and ") +
+                         s + QStringLiteral("=0 order by id limit 1"),
+                     {number}),
+              books::closing::closingDate(), QString(), shortageAccepted, false);
   markChecked(k, QStringLiteral("gl_djh=? and ") + s + QStringLiteral("=0"), {number}, false);
   k.post(number);
   r.status = docs::ActionResult::Status::Posted;
@@ -433,12 +439,18 @@ std::optional<NumberHeaders> readNumber(const DocumentKind& k, const QString& nu
                                 QStringLiteral(" where gl_djh=? limit 1) as first_line,(select count(*) from ") +
                                 k.header() + QStringLiteral(" where gl_djh=?) as header_count,f.*,exists(") +
                                 looseLinesSql(k, QStringLiteral("f.owner")) +
-                                QStringLiteral(") as loose_lines from (select 1 as one) x left join (") + firstHeaderSql(k) +
+                                QStringLiteral(") as loose_lines,(select cs_stamp from jxc_xtcs order by id limit 1) as "
+                                               "settings_stamp,(select max(js_rq) from jxc_jsrq) as closed_on from (select 1 "
+                                               "as one) x left join (") +
+                                    firstHeaderSql(k) +
                                 QStringLiteral(") f on 1=1"),
                             params);
   if (found.value(0, found.column(QStringLiteral("first_line"))).isNull()) return std::nullopt;
-  return headersFrom(found, int(found.integer(0, QStringLiteral("header_count"))),
-                     found.value(0, found.column(QStringLiteral("loose_lines"))).toBool());
+  NumberHeaders read = headersFrom(found, int(found.integer(0, QStringLiteral("header_count"))),
+                                   found.value(0, found.column(QStringLiteral("loose_lines"))).toBool());
+  read.settingsStamp = found.str(0, QStringLiteral("settings_stamp"));
+  read.closedOn = found.str(0, QStringLiteral("closed_on"));
+  return read;
 }
 
 // The header that keeps the number once its namesakes were resolved: a lone header stayed
@@ -490,9 +502,10 @@ docs::ActionResult checkOnce(const DocumentKind& k, const QString& number, bool 
   Transaction tx(conn());
   try {
     // The settings that guard the posting (negative stock, decimals) as stored, under the
-    // writer lock: another desk may have changed them since this one read them.
-    followStoredSettings();
+    // writer lock: another desk may have changed them since this one read them.  Where the
+    // number is read in one statement, its stamp comes with it (no round trip of its own).
     if (k.rowsCarryHeader) {
+      followStoredSettings();
       r = checkRows(k, number, shortageAccepted);
       if (r.status == docs::ActionResult::Status::Posted) tx.commit();
       return r;
@@ -500,6 +513,7 @@ docs::ActionResult checkOnce(const DocumentKind& k, const QString& number, bool 
     const bool headerAhead = readPostingHeaderAhead(k, number, shortageAccepted, testsRefusal);
     const std::optional<NumberHeaders> headers = readNumber(k, number);
     if (!headers) return withoutLines(number);
+    followSettingsStamp(headers->settingsStamp);
     // An operator whose own document had to give the number up is told where it went;
     // nothing of his is posted under a number that is not his.
     const QString mine = resolveDuplicates(number, k, &*headers).value(operatorName().toLower());
@@ -514,7 +528,7 @@ docs::ActionResult checkOnce(const DocumentKind& k, const QString& number, bool 
       tx.commit();
       return alreadyChecked(k, number, head);
     }
-    refuseCheck(k, number, head.date, head.warehouse, shortageAccepted, testsRefusal);
+    refuseCheck(k, number, head.date, headers->closedOn, head.warehouse, shortageAccepted, testsRefusal);
     markChecked(k, QStringLiteral("id=?"), {head.id}, headerAhead);
     // The number's other unchecked headers go (a lone header is the one just checked).
     if (headers->count > 1) deleteUncheckedNamesakes(k, number);

@@ -432,13 +432,19 @@ QString walksSql(const QString& v, bool startColumns) {
              "(b.gl_kdrq,b.id)>=(v.d,v.i)) a");
 }
 
-// The walks a posting's own ledger rows start, read ahead (readWalksAhead).
+// The walks a posting's own ledger rows start, read ahead (readWalksAhead), and (part 2) the
+// stock rows of their goods as the posting starts, for its AverageWatch: the goods (column 10),
+// the warehouse (11, null for a goods without a stock row) and the row's average (5).
 const QString& walksAheadSql() {
-  static const QString sql = walksSql(
-      QStringLiteral("select g,w,d,i,row_number() over (order by i) as k from (select g_sn as g,ck_sn as w,gl_kdrq as "
-                     "d,cast(id as bigint) as i,row_number() over (partition by g_sn,ck_sn order by gl_kdrq,id) as r "
-                     "from jxc_goodslist where gl_djh=? and gl_flag=? and g_sn<>'00000000') s where r=1"),
-      true);
+  static const QString sql =
+      walksSql(QStringLiteral(
+                   "select g,w,d,i,row_number() over (order by i) as k from (select g_sn as g,ck_sn as w,gl_kdrq as "
+                   "d,cast(id as bigint) as i,row_number() over (partition by g_sn,ck_sn order by gl_kdrq,id) as r "
+                   "from jxc_goodslist where gl_djh=? and gl_flag=? and g_sn<>'00000000') s where r=1"),
+               true) +
+      QStringLiteral(
+          " union all select null,2,null,null,coalesce(c.kc_cbj,0),null,null,null,null,d.g,c.ck_sn,null,null from "
+          "(select distinct g from v) d left join jxc_kcsp c on c.g_sn=d.g");
   return sql;
 }
 
@@ -455,7 +461,8 @@ namespace {
 // The rows read ahead by readWalksAhead() given to `take` with the place of their walk in
 // `walks`, when the walks they start are exactly those: false when they are not (nothing is
 // taken then, and they are let go).
-bool takeWalksAhead(const std::vector<LedgerWalk>& walks, const std::function<void(const RowView&, size_t)>& take) {
+bool takeWalksAhead(const std::vector<LedgerWalk>& walks, const std::function<void(const RowView&, size_t)>& take,
+                    AverageWatch* watch) {
   const auto key = [](const QString& goods, const QString& warehouse, const QString& date, qlonglong fromId) -> QString {
     return goods + QLatin1Char('\n') + warehouse + QLatin1Char('\n') + date + QLatin1Char('\n') + QString::number(fromId);
   };
@@ -468,6 +475,11 @@ bool takeWalksAhead(const std::vector<LedgerWalk>& walks, const std::function<vo
   return scanAhead(
       walksAheadSql(),
       [&](const RowView& r) {
+        // The stock rows as the posting started hold whether or not the walks fit.
+        if (r.integer(1) == 2) {
+          if (watch) watch->noteStockRow(r.text(9), r.value(10).isNull() ? QString() : r.text(10), r.number(4));
+          return;
+        }
         if (r.integer(1) != 0) return;
         ++starts;
         for (int c = 9; c <= 12; ++c)
@@ -483,12 +495,14 @@ bool takeWalksAhead(const std::vector<LedgerWalk>& walks, const std::function<vo
         walkOf[size_t(k)] = *it;
       },
       [&] { return fits && starts == walks.size(); },
-      [&](const RowView& r) { take(r, walkOf[size_t(r.integer(0) - 1)]); });
+      [&](const RowView& r) {
+        if (r.integer(1) != 2) take(r, walkOf[size_t(r.integer(0) - 1)]);
+      });
 }
 
 }  // namespace
 
-std::vector<WalkEnd> walkLedgers(const std::vector<LedgerWalk>& walks, WalkWrites& writes) {
+std::vector<WalkEnd> walkLedgers(const std::vector<LedgerWalk>& walks, WalkWrites& writes, AverageWatch* watch) {
   const WalkSettings ws = currentWalkSettings();
   const Method method = methodOf(ws);
   const bool frozen = settingOn(QStringLiteral("cs_cs009"));
@@ -525,7 +539,7 @@ std::vector<WalkEnd> walkLedgers(const std::vector<LedgerWalk>& walks, WalkWrite
     walk[static_cast<size_t>(place) - 1] = rowAt(r, 2);
   };
   // Rows read ahead wait only until the next statement goes: they are taken, or let go, first.
-  const bool tookAhead = walksReadAhead() && takeWalksAhead(walks, take);
+  const bool tookAhead = walksReadAhead() && takeWalksAhead(walks, take, watch);
   noteLedgerRows(QStringLiteral("jxc_goodslist"), static_cast<int>(walks.size()));  // each walk follows a row moved
 
   if (conn().runsInProcess()) {
@@ -712,19 +726,42 @@ void followGoodsAverage(const QString& goods) {
                {goods, goods});
 }
 
-AverageWatch::AverageWatch(const QStringList& goods) {
+AverageWatch::AverageWatch(const QStringList& goods) : AverageWatch(goods, true) {}
+
+AverageWatch::AverageWatch(const QStringList& goods, bool readNow) {
   if (!movingAverageCosting() && !fifoCosting()) return;
   for (const QString& g : goods)
     if (g != kBalancingGoods && !goods_.contains(g)) goods_ << g;
-  before_ = averages();
+  if (readNow)
+    before_ = averages(goods_);
+  else
+    unread_ = goods_;
 }
 
-QHash<QPair<QString, QString>, double> AverageWatch::averages() const {
+AverageWatch AverageWatch::afterWalksAhead(const QStringList& goods) { return AverageWatch(goods, false); }
+
+void AverageWatch::noteStockRow(const QString& goods, const QString& warehouse, double average) {
+  if (!unread_.contains(goods)) return;
+  covered_.insert(goods);
+  if (!warehouse.isEmpty()) before_.insert(qMakePair(goods, warehouse), average);
+}
+
+void AverageWatch::complete() {
+  QStringList still;
+  for (const QString& g : unread_)
+    if (!covered_.contains(g)) still << g;
+  unread_.clear();
+  covered_.clear();
+  const auto read = averages(still);
+  for (auto it = read.constBegin(); it != read.constEnd(); ++it) before_.insert(it.key(), it.value());
+}
+
+QHash<QPair<QString, QString>, double> AverageWatch::averages(const QStringList& goods) const {
   QHash<QPair<QString, QString>, double> out;
-  if (goods_.isEmpty()) return out;
+  if (goods.isEmpty()) return out;
   QVariantList params;
   QString marks;
-  for (const QString& g : goods_) {
+  for (const QString& g : goods) {
     marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(",?");
     params << g;
   }
@@ -739,7 +776,7 @@ void AverageWatch::follow() const {
     followOnServer();
     return;
   }
-  const auto after = averages();
+  const auto after = averages(goods_);
   QSet<QString> stocked;  // the goods that had stock rows as the step started
   for (auto it = before_.constBegin(); it != before_.constEnd(); ++it) stocked.insert(it.key().first);
   // A row whose average moved, or a row made beside the goods' others, moves the goods'

@@ -2,6 +2,7 @@
 #include "db/boundrows.h"
 #include <QHash>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -120,13 +121,24 @@ void followGoodsAverage(const QString& goods);
 class AverageWatch {
  public:
   explicit AverageWatch(const QStringList& goods);
+  // A posting whose walks were read ahead (readWalksAhead): the stock rows of the walks' goods
+  // came with them, and walkLedgers() hands them over (noteStockRow); complete() reads those
+  // of the goods they did not cover, before anything is written.  Reading them all here would
+  // cost a round trip of its own and let the walks read ahead go.
+  static AverageWatch afterWalksAhead(const QStringList& goods);
+  // A stock row of `goods` as the posting started, or with `warehouse` "" that it had none.
+  void noteStockRow(const QString& goods, const QString& warehouse, double average);
+  void complete();
   void follow() const;
 
  private:
+  AverageWatch(const QStringList& goods, bool readNow);
   // follow() on a server: the comparison and the goods' averages in writes that wait.
   void followOnServer() const;
-  QHash<QPair<QString, QString>, double> averages() const;
+  QHash<QPair<QString, QString>, double> averages(const QStringList& goods) const;
   QStringList goods_;
+  QStringList unread_;  // the goods whose stock rows are still to be read
+  QSet<QString> covered_;  // of those, the goods whose stock rows came ahead
   QHash<QPair<QString, QString>, double> before_;
 };
 
@@ -159,7 +171,8 @@ struct LedgerWalk {
   QString goods, warehouse, date, startFlag;
   qlonglong fromId = 0;
 };
-std::vector<WalkEnd> walkLedgers(const std::vector<LedgerWalk>& walks, WalkWrites& writes);
+// With `watch`, the stock rows read ahead with the walks go to it (AverageWatch::afterWalksAhead).
+std::vector<WalkEnd> walkLedgers(const std::vector<LedgerWalk>& walks, WalkWrites& writes, AverageWatch* watch = nullptr);
 // On a server, inside a posting's transaction, after its ledger rows of `flag` under
 // `number` are written: the walks those rows start (each ledger, balancing goods left out,
 // from its earliest row of them) are read ahead, with the posting's next read, so that

@@ -231,7 +231,10 @@ QString newSettingsStamp() { return QUuid::createUuid().toString(QUuid::WithoutB
 
 bool followStoredSettings() {
   if (!dm().ADOConn.isOpen()) return false;  // no set signed in to: nothing stored to follow
-  const QString stored = books::scalar(QStringLiteral("select cs_stamp from jxc_xtcs order by id limit 1"));
+  return followSettingsStamp(books::scalar(QStringLiteral("select cs_stamp from jxc_xtcs order by id limit 1")));
+}
+
+bool followSettingsStamp(const QString& stored) {
   if (stored == loginState().settingsStamp) return false;
   loadSystemSettings();
   settingsNotice() = QStringLiteral("系统参数已被其他操作员修改，已重新读取");

@@ -89,6 +89,9 @@ QString newSettingsStamp();
 // settings since this desk read them, reads them again and keeps the notice for the screen.
 // Answers whether they were read again.
 bool followStoredSettings();
+// followStoredSettings with the stamp as the caller read it (with other values, in one
+// statement).
+bool followSettingsStamp(const QString& stored);
 
 // The notice that the settings were read again ("" when none); taken once.
 QString takeSettingsNotice();

@@ -530,7 +530,9 @@ void Step::postAll(const std::vector<Movement>& moved) {
   }
   QStringList goods;
   for (const Movement& m : moved) goods << m.goods;
-  const AverageWatch averages(goods);
+  // Where the walks were read ahead, the stock rows' averages came with them.
+  const bool averagesAhead = !conn().runsInProcess() && walksReadAhead();
+  AverageWatch averages = averagesAhead ? AverageWatch::afterWalksAhead(goods) : AverageWatch(goods);
   // 1. The ledgers and where their walks start.
   std::vector<LedgerStart> ledgers;
   std::vector<int> ledgerOf;
@@ -574,11 +576,12 @@ void Step::postAll(const std::vector<Movement>& moved) {
   }
   WalkWrites writes;
   if (!walks.empty()) {
-    const std::vector<WalkEnd> ends = walkLedgers(walks, writes);
+    const std::vector<WalkEnd> ends = walkLedgers(walks, writes, averagesAhead ? &averages : nullptr);
     size_t w = 0;
     for (size_t i = 0; i < ledgers.size(); ++i)
       if (ledgers[i].goods != kBalancingGoods && !walked[i]) ledgers[i].end = ends[w++];
   }
+  averages.complete();  // nothing is written before it
   writes.write();
 
   // 3. The stock rows: those missing made first, then set-based for the goods that move once
