@@ -14,7 +14,11 @@
 #include "core/docactions.h"
 #include "core/documentkinds.h"
 #include "core/fifoowed.h"
+#include "core/outsourcingreturn.h"
 #include "inventory/ledger.h"
+#include "processing/outsourcingquery.h"
+#include "processing/processingquery.h"
+#include "production/deptreturns.h"
 #include "production/productionqueries.h"
 #include "purchasing/receiptqueries.h"
 #include "purchasing/receiptreturnquery.h"
@@ -72,6 +76,13 @@ class CoverSummary : public FixedClockTest<BooksTest> {
       all.push_back({"退货查询", sales::returnQuery({.view = view, .range = may})});
     }
     all.push_back({"生产入库", production::productionDetails(docs::kind("SC"), {.from = may.from, .to = may.to})});
+    all.push_back({"部门退回", production::returnDetails({.from = may.from, .to = may.to})});
+    const processing::ProcessingQuery processed{.range = may};
+    all.push_back({"生产加工", processing::processedLines(processed)});
+    all.push_back({"加工配料", processing::materialLines(processed)});
+    const processing::OutsourcingQuery outsourced{.range = may};
+    all.push_back({"外发配料", processing::outsourcedMaterialLines(outsourced)});
+    all.push_back({"外发收货", processing::receivedLines(outsourced)});
     for (const QString& n : numbers) {
       all.push_back({n, purchasing::receiptLedgerRows(n)});
       all.push_back({n, sales::salesDocLedgerRows(n)});
@@ -93,13 +104,16 @@ class CoverSummary : public FixedClockTest<BooksTest> {
 
 // 10 at 5 received, 12 sold (2 owed at the reference price 6: 12.00), then 10 brought in by the
 // covering document at 0.50 (the 2 covered pieces took 1.00: 11.00 more in stock) or at 8 (they
-// took 16.00: 4.00 less).  The month at cost closes for each covering kind.
+// took 16.00: 4.00 less).  The month at cost closes for each covering kind: every document
+// that makes a batch under FIFO.
 TEST_P(CoverSummary, ACorrectionCountsWithItsDocumentsInValue) {
   makeBaseline(1);
   setSetting(QStringLiteral("cs_kc"), 1);
   struct Kind {
     const char* name;
     std::function<void(const QString& goods, double price)> cover;
+    // What the case needs in place before the goods' first receipt and sale.
+    std::function<void(const QString& goods, double price)> before = {};
   };
   const QString day = QStringLiteral("2023-05-07");
   QStringList numbers;
@@ -108,6 +122,17 @@ TEST_P(CoverSummary, ACorrectionCountsWithItsDocumentsInValue) {
     post(prefix, n);
   };
   QString receipt;  // the receipt whose batch the sale emptied
+  QString issued;   // the document that issued the pieces that come back
+  // 10 of a material bought into the second warehouse at `price` on the 1st.
+  const auto materialOf = [](const QString& goods, double price) {
+    const QString m = QStringLiteral("3410") + goods.right(4);
+    addGoods(m, QStringLiteral("钢材") + goods.right(2), 6);
+    DocHeader h;
+    h.date = QStringLiteral("2023-05-01");
+    h.warehouse = kSecond;
+    post("CJ", storePurchaseReceipt(h, {{m, 10, price}}));
+    return m;
+  };
   const std::vector<Kind> kinds = {
       {"purchase receipt",
        [&](const QString& g, double price) {
@@ -139,6 +164,58 @@ TEST_P(CoverSummary, ACorrectionCountsWithItsDocumentsInValue) {
       {"stocktake", [&](const QString& g, double price) { posted("PD", stocktakeOf(day, g, receipt, 10, price)); }},
       {"production receipt",
        [&](const QString& g, double price) { posted("SC", checkfix::storeProductionReceipt(day, kMain, {{g, 10, price}})); }},
+      // The department brings back in May the 10 it was issued in April, at what they took.
+      {"department return",
+       [&](const QString& g, double price) {
+         checkfix::Line back{g, 10, price};
+         back.link = checkfix::lineId("jxc_bmlysp", issued, g);
+         posted("LT", checkfix::storeDeptReturn(day, kMain, issued, {back}));
+       },
+       [&](const QString& g, double price) {
+         DocHeader h;
+         h.date = QStringLiteral("2023-04-20");
+         post("CJ", storePurchaseReceipt(h, {{g, 10, price}}));
+         issued = checkfix::storeDeptIssue(QStringLiteral("2023-04-21"), kMain, {{g, 10, price}});
+         post("LY", issued);
+       }},
+      // The products are worth what their materials took: 10 of another goods at the case's
+      // price, from the second warehouse.
+      {"processing product",
+       [&](const QString& g, double price) {
+         const QString m = materialOf(g, price);
+         checkfix::Line material{m, 10, price, g};
+         material.warehouse = kSecond;
+         posted("JG", checkfix::storeProcessingOrder(day, kMain, {{g, 10, price}}, {material}));
+       }},
+      {"outsourcing product",
+       [&](const QString& g, double price) {
+         const QString m = materialOf(g, price);
+         checkfix::Line material{m, 10, price};
+         material.warehouse = kSecond;
+         const QString order =
+             checkfix::storeOutsourcingOrder(QStringLiteral("2023-05-02"), kMain, {g, 10, 1}, {material});
+         posted("WF", order);
+         posted("WS", checkfix::storeOutsourcingReceipt(day, order, 10, 0));
+       }},
+      // The order of the 7th sent the 10 held since April to the outsourcer; they come back
+      // unprocessed, dated with the order, at what they left at.
+      {"outsourcing returned materials",
+       [&](const QString& g, double) {
+         const QString product = QStringLiteral("3420") + g.right(4);
+         const qlonglong row = text("select id2 from jxc_wfjgd where gl_djh=? and g_sn=?", {issued, product}).toLongLong();
+         const docs::Prepared p = prepareMaterialReturn(issued, product, row);
+         expectPosted(returnUnreceivedMaterials(issued, product, row, {.accepted = p.questions}));
+         numbers << issued;
+       },
+       [&](const QString& g, double price) {
+         DocHeader h;
+         h.date = QStringLiteral("2023-04-20");
+         post("CJ", storePurchaseReceipt(h, {{g, 10, price}}));
+         const QString product = QStringLiteral("3420") + g.right(4);
+         addGoods(product, QStringLiteral("托架") + g.right(2), 2);
+         issued = checkfix::storeOutsourcingOrder(day, kMain, {product, 10, 1}, {{g, 10, price}});
+         post("WF", issued);
+       }},
   };
   int next = 0;
   for (const Kind& k : kinds)
@@ -146,6 +223,7 @@ TEST_P(CoverSummary, ACorrectionCountsWithItsDocumentsInValue) {
       SCOPED_TRACE(std::string(k.name) + (price < 1 ? " cheaper" : " dearer"));
       const QString g = QString::number(34000000 + ++next);
       addGoods(g, QStringLiteral("垫圈") + QString::number(next), 6);
+      if (k.before) k.before(g, price);
       DocHeader h;
       h.date = QStringLiteral("2023-05-05");
       receipt = storePurchaseReceipt(h, {{g, 10, 5}});
@@ -186,8 +264,8 @@ TEST_P(CoverSummary, ACorrectionCountsWithItsDocumentsInValue) {
       // In: the first receipt's 50.00, what the covering document brought and the correction.
       EXPECT_NEAR(r.inValue, 50 + price * 10 + correction, 1e-8);
 
-      // The goods ledger of May: in less out is the book (4.00 or 64.00), the correction listed
-      // inbound with what it adds.
+      // The goods ledger of May: what the month opened with, plus in less out, is the book
+      // (4.00 or 64.00), the correction listed inbound with what it adds.
       inventory::LedgerSearch ledger;
       ledger.range = search.range;
       ledger.keyword = g;
@@ -202,7 +280,7 @@ TEST_P(CoverSummary, ACorrectionCountsWithItsDocumentsInValue) {
         if (rows2.num(i, QStringLiteral("rksl")) == 0 && rows2.num(i, QStringLiteral("cksl")) == 0)
           listed += rows2.num(i, QStringLiteral("rkje"));
       }
-      EXPECT_NEAR(in - out, book, 1e-8) << "in " << in << " out " << out;
+      EXPECT_NEAR(r.openingValue + in - out, book, 1e-8) << "in " << in << " out " << out;
       EXPECT_NEAR(listed, correction, 1e-8);
     }
   // The reports of document lines read the same with the corrections gone.
