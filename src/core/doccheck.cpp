@@ -602,6 +602,13 @@ Prepared prepareCheck(const DocumentKind& kind, const QString& number) {
   followStoredSettings();
   p.refusal = books::closing::closedDocumentRefusal(kind, number, books::closing::Action::Check);
   if (p.refused()) return p;
+  // A number another desk checked since the list was read asks nothing: the check itself says
+  // it was checked (its shortage is the stock it took, not one to accept).
+  if (*kind.headerTable && *kind.statusColumn &&
+      exists(QStringLiteral("select 1 from ") + kind.header() + QStringLiteral(" where gl_djh=? and ") + kind.status() +
+                 QStringLiteral("=1"),
+             {number}))
+    return p;
   if (kind.checkRefusal) {
     p.refusal = kind.checkRefusal(number);
     if (p.refused()) return p;

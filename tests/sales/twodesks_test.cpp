@@ -85,14 +85,18 @@ TEST_P(TwoDesks, ACheckFollowsTheNegativeStockSettingAsStored) {
 }
 
 // A check of a document the other desk checked, or deleted, since the list was read says so,
-// once.
+// once, and asks nothing first: the sale the other desk checked short is not offered as short
+// again.
 TEST_P(TwoDesks, ACheckTellsWhatTheOtherDeskDidMeanwhile) {
   receive(QStringLiteral("G1"), 10, 4);
   testing_support::ScriptedMessages messages;
   messages.expectInfo(QStringLiteral("该单据已被其他操作员审核！"));
   testing_support::DocHeader h;
-  const QString checked = testing_support::storeSale(h, {{QStringLiteral("G1"), 1, 10}});
-  ASSERT_TRUE(docs::runCheck(sale(), checked, {}).posted());  // the other desk
+  const QString checked = testing_support::storeSale(h, {{QStringLiteral("G1"), 15, 10}});
+  const docs::Prepared short15 = docs::prepareCheck(sale(), checked);  // the other desk
+  ASSERT_EQ(short15.questions.size(), 1);
+  ASSERT_TRUE(docs::runCheck(sale(), checked, {short15.questions}).posted());
+  EXPECT_TRUE(docs::prepareCheck(sale(), checked).questions.isEmpty());
   EXPECT_EQ(docs::checkAsking(sale(), checked).status, Status::AlreadyChecked);
   const QString deleted = testing_support::storeSale(h, {{QStringLiteral("G1"), 1, 10}});
   other_->exec(QStringLiteral("delete from jxc_lsxssp where gl_djh=?"), {deleted});
