@@ -620,6 +620,29 @@ TEST_F(MainFormTest, ATimedBackupThatFailsIsToldOnceAndLoggedUntilOneSucceeds) {
   EXPECT_TRUE(messages_.shown().empty());
 }
 
+// Lines a desk of the operator left unsaved (it ended without signing out) are offered at sign-in
+// before the screens that open by themselves afterwards (the event reminder), which had covered
+// the question; "否" deletes them.
+TEST_F(MainFormTest, LeftLinesAreOfferedBeforeTheScreensThatOpenThemselves) {
+  dm().execSql(QStringLiteral("update jxc_xtcs set cs_tx=1"));
+  dm().execSql(QStringLiteral("insert into jxc_lsxssp (gl_djh,g_sn,ls_sl,a_name) values ('XS24030510001','G1',2,'admin')"));
+  struct Watching : ScriptedMessages {
+    std::function<void()> atEachBox;
+    platform::Answer show(const platform::MessageRequest& request) override {
+      if (atEachBox) atEachBox();
+      return ScriptedMessages::show(request);
+    }
+  } messages;
+  messages.expectQuestion(QStringLiteral("商品销售单 XS24030510001：1条"), false);
+  bool openingPending = true;
+  messages.atEachBox = [&] { openingPending = form_ && form_->timer1()->isActive(); };
+  start();
+  EXPECT_TRUE(messages.allConsumed());
+  EXPECT_FALSE(openingPending);
+  EXPECT_TRUE(timer1Armed_);  // armed again once answered
+  EXPECT_EQ(dm().queryScalar(QStringLiteral("select count(*) from jxc_lsxssp")), QStringLiteral("0"));
+}
+
 TEST_F(MainFormTest, PresenceRowLivesFromSignInToExit) {
   TF_MainForm& form = start();
   const auto beat = [] { return dm().queryScalar(QStringLiteral("select a_name||'|'||on_beat from jxc_online")); };

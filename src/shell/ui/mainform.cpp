@@ -512,10 +512,15 @@ void TF_MainForm::offerLeftLines() {
   const QString op = loginState().operatorName;
   const std::vector<shell::leftlines::LeftDocument> left = shell::leftlines::leftDocuments(op, platform::clock::now());
   if (left.empty()) return;
+  // The screens that open by themselves after sign-in (daily tip, event reminder) wait for the
+  // answer: opened while the question waits, they covered it.
+  const bool armed = Timer1_->isActive();
+  Timer1_->stop();
   if (platform::ask(shell::leftlines::offerQuestion(left)))
     shell::leftlines::keep(op, left, books::closing::entryDay().toString(platform::kDateFormat));
   else
     shell::leftlines::drop(op, left);
+  if (armed) Timer1_->start();
 }
 
 void TF_MainForm::refreshTitle() {
