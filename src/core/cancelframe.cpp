@@ -483,11 +483,13 @@ void requireCancel(const DocumentKind& kind) {
 
 Prepared prepareCancel(const DocumentKind& kind, const QString& number, bool batch) {
   requireCancel(kind);
-  followStoredSettings();
+  const bool reread = followStoredSettings();
   books::StatementScope scope;
   books::cancel::Session s(kind, number, books::cancel::Session::Mode::Prepare, Answers{{}, batch});
   kind.cancel(s);
-  return s.prepared();
+  Prepared p = s.prepared();
+  p.settingsReread = reread;
+  return p;
 }
 
 ActionResult runCancel(const DocumentKind& kind, const QString& number, const Answers& answers) {

@@ -21,13 +21,17 @@
 //   if (p.refused()) { show(p.refusal); return; }
 //   docs::ActionResult r = docs::runCancel(kind, number, {p.questions});
 //
-// asking.h in core/ui does exactly this through the message service.
+// asking.h in core/ui does exactly this through the message service, and tells the operator
+// when the prepare or the run read the settings again (settingsReread).
 
 namespace docs {
 
 struct Prepared {
   QStringList questions = {};  // asked in order; "No" stops
   QString refusal = {};        // shown after the questions were answered "Yes"; "" when none
+  // The settings were read again here because another operator changed them (followStoredSettings):
+  // the screen tells the operator so, once.
+  bool settingsReread = false;
   bool refused() const { return !refusal.isEmpty(); }
 };
 
@@ -61,6 +65,9 @@ struct ActionResult {
   // check, or by an earlier one that another operator ran); his screen follows it there.
   QString movedTo;
   QStringList questions;  // Unanswered: the questions to ask
+  // The settings were read again during the run because another operator changed them,
+  // whatever the status: the screen tells the operator so, once.
+  bool settingsReread = false;
 
   // Nothing written, for the reason `why`.
   static ActionResult refused(const QString& why) {

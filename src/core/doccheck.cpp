@@ -495,8 +495,9 @@ docs::ActionResult alreadyChecked(const DocumentKind& k, const QString& number, 
 }
 
 // One check in one transaction: read what the number holds, resolve its namesakes, refuse,
-// then mark the header checked and post.
-docs::ActionResult checkOnce(const DocumentKind& k, const QString& number, bool shortageAccepted, bool testsRefusal) {
+// then mark the header checked and post.  `reread` is set when the settings were read again.
+docs::ActionResult checkOnce(const DocumentKind& k, const QString& number, bool shortageAccepted, bool testsRefusal,
+                             bool& reread) {
   docs::ActionResult r;
   StatementScope scope;
   Transaction tx(conn());
@@ -505,7 +506,7 @@ docs::ActionResult checkOnce(const DocumentKind& k, const QString& number, bool 
     // writer lock: another desk may have changed them since this one read them.  Where the
     // number is read in one statement, its stamp comes with it (no round trip of its own).
     if (k.rowsCarryHeader) {
-      followStoredSettings();
+      reread = followStoredSettings() || reread;
       r = checkRows(k, number, shortageAccepted);
       if (r.status == docs::ActionResult::Status::Posted) tx.commit();
       return r;
@@ -513,7 +514,7 @@ docs::ActionResult checkOnce(const DocumentKind& k, const QString& number, bool 
     const bool headerAhead = readPostingHeaderAhead(k, number, shortageAccepted, testsRefusal);
     const std::optional<NumberHeaders> headers = readNumber(k, number);
     if (!headers) return withoutLines(number);
-    followSettingsStamp(headers->settingsStamp);
+    reread = followSettingsStamp(headers->settingsStamp) || reread;
     // An operator whose own document had to give the number up is told where it went;
     // nothing of his is posted under a number that is not his.
     const QString mine = resolveDuplicates(number, k, &*headers).value(operatorName().toLower());
@@ -542,10 +543,15 @@ docs::ActionResult checkOnce(const DocumentKind& k, const QString& number, bool 
   return r;
 }
 
-// A deadlock or serialisation failure rolls the check back whole; it is run again.
+// A deadlock or serialisation failure rolls the check back whole; it is run again.  The
+// settings read again by an attempt stay read: the result says so whichever attempt answers.
 docs::ActionResult checkNow(const DocumentKind& k, const QString& number, bool shortageAccepted,
                             bool testsRefusal = false) {
-  return retryTransient(conn(), [&] { return checkOnce(k, number, shortageAccepted, testsRefusal); });
+  bool reread = false;
+  docs::ActionResult r =
+      retryTransient(conn(), [&] { return checkOnce(k, number, shortageAccepted, testsRefusal, reread); });
+  r.settingsReread = reread;
+  return r;
 }
 
 }  // namespace
@@ -599,7 +605,7 @@ namespace docs {
 
 Prepared prepareCheck(const DocumentKind& kind, const QString& number) {
   Prepared p;
-  followStoredSettings();
+  p.settingsReread = followStoredSettings();
   p.refusal = books::closing::closedDocumentRefusal(kind, number, books::closing::Action::Check);
   if (p.refused()) return p;
   // A number another desk checked since the list was read asks nothing: the check itself says

@@ -2,7 +2,6 @@
 
 #include <QMetaType>
 #include <QUuid>
-#include <utility>
 
 #include "core/corehelpers.h"
 #include "core/rights.h"
@@ -220,13 +219,6 @@ void loadSystemSettings() {
   loadBackupSettings(s);
 }
 
-namespace {
-QString& settingsNotice() {
-  static QString notice;
-  return notice;
-}
-}  // namespace
-
 QString newSettingsStamp() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
 bool followStoredSettings() {
@@ -237,11 +229,10 @@ bool followStoredSettings() {
 bool followSettingsStamp(const QString& stored) {
   if (stored == loginState().settingsStamp) return false;
   loadSystemSettings();
-  settingsNotice() = QStringLiteral("系统参数已被其他操作员修改，已重新读取");
   return true;
 }
 
-QString takeSettingsNotice() { return std::exchange(settingsNotice(), QString()); }
+QString settingsRereadNotice() { return QStringLiteral("系统参数已被其他操作员修改，已重新读取"); }
 
 bool isTrue(const QString& settingText) {
   return !settingText.isEmpty() && settingText != QStringLiteral("0") && settingText != QStringLiteral("False");

@@ -86,15 +86,16 @@ QString newSettingsStamp();
 
 // The settings as stored, at the start of a posting (and of the steps that ask before one):
 // reads the row's stamp (one read of a one-row table) and, when another operator changed the
-// settings since this desk read them, reads them again and keeps the notice for the screen.
-// Answers whether they were read again.
+// settings since this desk read them, reads them again.  Answers whether they were read again:
+// the rule carries that in its result (settingsReread) and the screen tells the operator once
+// (settingsRereadNotice).
 bool followStoredSettings();
 // followStoredSettings with the stamp as the caller read it (with other values, in one
 // statement).
 bool followSettingsStamp(const QString& stored);
 
-// The notice that the settings were read again ("" when none); taken once.
-QString takeSettingsNotice();
+// What a screen tells when the settings were read again because another operator changed them.
+QString settingsRereadNotice();
 
 // The one test of a setting: on when the text is not empty, not "0" and not "False".
 bool isTrue(const QString& settingText);

@@ -85,6 +85,7 @@ class Walk {
         openRun();
         own.emplace(books::conn());
         const Prepared p = step.prepare(number);
+        s_.settingsReread = s_.settingsReread || p.settingsReread;
         QStringList unanswered;
         for (const QString& q : p.questions)
           if (!accepted.contains(q)) unanswered << q;
@@ -111,6 +112,7 @@ class Walk {
           own.emplace(books::conn());
         }
         r = step.run(number, Answers{accepted, step.batch});
+        s_.settingsReread = s_.settingsReread || r.settingsReread;
         own->commit();
       } catch (const CoreError& e) {
         own.reset();

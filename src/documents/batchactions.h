@@ -39,6 +39,8 @@ struct BatchSummary {
   // Set when the walk stopped before its end (the database went out of reach): what was
   // done, and that the rest stayed as it was.
   QString interruption;
+  // A prepare or a run read the settings again because another operator changed them.
+  bool settingsReread = false;
   // The texts to show after the walk: each refusal's, then the interruption's.
   QStringList messages() const;
 };

@@ -20,13 +20,14 @@
 
 namespace documents {
 
-SavePrepared prepareOrderSave(const OrderRules& rules, const QString& refusal) {
-  if (!refusal.isEmpty()) return {refusal, {}};
+SavePrepared prepareOrderSave(const OrderRules& rules, const EntryRefusal& entry) {
+  if (!entry.refusal.isEmpty()) return {entry.refusal, {}, entry.settingsReread};
   const docs::DocumentKind& k = *rules.kind;
   const QString caption = docs::DocumentKind::text(k.screenCaption);
   return {{},
           saveQuestion(checksOnSave(k), docs::DocumentKind::text(k.texts.queryTab),
-                       caption + QStringLiteral("，可以在“待审核\r\n\r\n") + caption)};
+                       caption + QStringLiteral("，可以在“待审核\r\n\r\n") + caption),
+          entry.settingsReread};
 }
 
 using books::exec;

@@ -68,10 +68,10 @@ struct OrderHeaderValues {
   int settlement = 0;
 };
 
-// An order's save: the refusal given (the refusals of the documents filled from it), else the
+// An order's save: the entry's refusal (the refusals of the documents filled from it), else the
 // confirmation: checked at once by the kind's setting (its query screen named), or waiting on
-// its pending list.
-SavePrepared prepareOrderSave(const OrderRules& rules, const QString& refusal);
+// its pending list.  Whether the entry read the settings again goes with either.
+SavePrepared prepareOrderSave(const OrderRules& rules, const EntryRefusal& entry);
 
 struct OrderSaveResult {
   QString number = {};   // the number the order was saved under

@@ -27,10 +27,18 @@ QString departmentEntryRefusal(int lines, const DepartmentEntry& e, const QStrin
 // switches an empty value means on (a set that never stored it checks at save, as it always did).
 bool checksOnSave(const docs::DocumentKind& kind);
 
+// A save's refusal from its entry fields ("" when none), and whether the settings were read
+// again first because another operator changed them.
+struct EntryRefusal {
+  QString refusal = {};
+  bool settingsReread = false;
+};
+
 // What a screen asks before a save: the first refusal ("" when none), else the confirmation.
 struct SavePrepared {
   QString refusal;
   QString question;
+  bool settingsReread = false;  // the settings were read again (another operator changed them)
 };
 
 // The operator a pending document's lines are filed under: its unchecked header's, else

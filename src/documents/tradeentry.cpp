@@ -13,15 +13,18 @@
 
 namespace documents {
 
-QString tradeEntryRefusal(const docs::DocumentKind& kind, const DraftLines& draft, const TradeEntry& e) {
+EntryRefusal tradeEntryRefusal(const docs::DocumentKind& kind, const DraftLines& draft, const TradeEntry& e) {
   // The save's questions (a shortage negative stock allows) follow the settings as stored.
-  followStoredSettings();
-  if (draft.lineCount() == 0) return QStringLiteral("单据中没有业务发生，不能保存！");
-  if (e.partnerText.trimmed().isEmpty())
-    return kind.partner == docs::PartnerKind::Customer ? QStringLiteral("请选择客户！") : QStringLiteral("请选择供货商！");
-  if (e.handlerText.isEmpty() || e.handlerSn.isEmpty()) return QStringLiteral("请选择经办人！");
-  if (e.warehouseText.isEmpty() || e.warehouseSn.isEmpty()) return QStringLiteral("请选择仓库！");
-  return {};
+  EntryRefusal r{.settingsReread = followStoredSettings()};
+  if (draft.lineCount() == 0)
+    r.refusal = QStringLiteral("单据中没有业务发生，不能保存！");
+  else if (e.partnerText.trimmed().isEmpty())
+    r.refusal = kind.partner == docs::PartnerKind::Customer ? QStringLiteral("请选择客户！") : QStringLiteral("请选择供货商！");
+  else if (e.handlerText.isEmpty() || e.handlerSn.isEmpty())
+    r.refusal = QStringLiteral("请选择经办人！");
+  else if (e.warehouseText.isEmpty() || e.warehouseSn.isEmpty())
+    r.refusal = QStringLiteral("请选择仓库！");
+  return r;
 }
 
 void refuseVanishedNames(docs::PartnerKind partner, const QString& partnerSn, const QString& warehouseSn,
@@ -116,6 +119,7 @@ void checkAfterSave(const docs::DocumentKind& k, const QString& number, const QS
   // The check runs inside the save's transaction: a refusal rolls back only the check, so
   // the document stays saved and pending; a failure rolls back the save too.
   const docs::ActionResult r = check();
+  result.settingsReread = r.settingsReread;
   if (r.status == docs::ActionResult::Status::Unanswered) {
     result.status = SaveResult::Status::CheckAsks;
     return;
@@ -146,26 +150,37 @@ void checkAfterSave(const docs::DocumentKind& k, const QString& number, const QS
   checkAfterSave(k, number, date, lines, [&] { return checkAnswered(k, number, accepted); }, result);
 }
 
+namespace {
+
+// The check's result with the settings read again by its prepare `p` as well as by its run.
+docs::ActionResult withPrepared(docs::ActionResult r, const docs::Prepared& p) {
+  r.settingsReread = r.settingsReread || p.settingsReread;
+  return r;
+}
+
+}  // namespace
+
 docs::ActionResult checkUnlessItAsks(const docs::DocumentKind& kind, const QString& number) {
   const docs::Prepared p = docs::prepareCheck(kind, number);
-  if (p.refused()) return docs::ActionResult::refused(p.refusal);
+  if (p.refused()) return withPrepared(docs::ActionResult::refused(p.refusal), p);
   if (!p.questions.isEmpty()) {
     docs::ActionResult asks;
     asks.status = docs::ActionResult::Status::Unanswered;
     asks.questions = p.questions;
-    return asks;
+    return withPrepared(asks, p);
   }
-  return docs::runCheck(kind, number);
+  return withPrepared(docs::runCheck(kind, number), p);
 }
 
 docs::ActionResult checkAnswered(const docs::DocumentKind& k, const QString& number, const QStringList& accepted) {
   const docs::Prepared p = docs::prepareCheck(k, number);
-  if (p.refused()) return docs::ActionResult::refused(p.refusal);
+  if (p.refused()) return withPrepared(docs::ActionResult::refused(p.refusal), p);
   QStringList unanswered;
   for (const QString& q : p.questions)
     if (!accepted.contains(q)) unanswered << q;
-  if (!unanswered.isEmpty()) return docs::ActionResult::refused(unanswered.join(QStringLiteral("\r\n\r\n")));
-  return docs::runCheck(k, number, {accepted});
+  if (!unanswered.isEmpty())
+    return withPrepared(docs::ActionResult::refused(unanswered.join(QStringLiteral("\r\n\r\n"))), p);
+  return withPrepared(docs::runCheck(k, number, {accepted}), p);
 }
 
 documents::PendingChange deletePendingTrade(const docs::DocumentKind& k, const QString& number) {

@@ -41,8 +41,9 @@ struct TradeEntry {
 };
 
 // The save's four refusals in order (no line, no partner, no handler, no warehouse), "" when
-// none; the partner's names the kind's partner ("请选择供货商！", "请选择客户！").
-QString tradeEntryRefusal(const docs::DocumentKind& kind, const DraftLines& draft, const TradeEntry& entry);
+// none; the partner's names the kind's partner ("请选择供货商！", "请选择客户！").  Before them
+// the settings as stored, which the save's questions follow (followStoredSettings).
+EntryRefusal tradeEntryRefusal(const docs::DocumentKind& kind, const DraftLines& draft, const TradeEntry& entry);
 
 // Inside a save's transaction: the partner, warehouse and handler the document names ("" for
 // none), read as stored.  Throws CoreError naming the one another operator deleted since the
@@ -79,6 +80,7 @@ struct SaveResult {
   Status status = Status::Saved;
   QString number = {};   // the number the document was saved under (after the re-checks)
   QString message = {};  // CheckRefused: why the check did not post (the document stays pending)
+  bool settingsReread = false;  // the check read the settings again (another operator changed them)
 };
 
 // The end of a document's save, inside its transaction: when saving means checking
@@ -111,7 +113,8 @@ SaveResult saveTradeDocument(const docs::DocumentKind& kind, DraftLines& draft, 
 docs::ActionResult checkUnlessItAsks(const docs::DocumentKind& kind, const QString& number);
 
 // The kind's check with the questions `accepted`, refused (nothing written) with the
-// questions not among them, joined, or with the check's own refusal.
+// questions not among them, joined, or with the check's own refusal.  These two answer that
+// the settings were read again whether their prepare or their run read them.
 docs::ActionResult checkAnswered(const docs::DocumentKind& kind, const QString& number, const QStringList& accepted);
 
 // Deletes a pending (unchecked) document of the kind with its lines, logs it and deletes its

@@ -258,6 +258,7 @@ documents::SaveResult runReceiptSave(const QString& number, const ReceiptEntry& 
     // The check runs inside the save's transaction: a refusal rolls back only the check, so
     // the receipt stays saved and pending; a failure rolls back the save too.
     const docs::ActionResult r = docs::runCheck(k, number);
+    result.settingsReread = r.settingsReread;
     result.status = r.posted() ? documents::SaveResult::Status::Checked : documents::SaveResult::Status::CheckRefused;
     if (!r.posted()) result.message = r.message;
   }

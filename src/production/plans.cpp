@@ -168,9 +168,13 @@ Statement planMaterials(const QString& number, const QString& product) {
 
 docs::ActionResult checkPlan(const QString& number) {
   docs::ActionResult r = docs::runCheck(planKind(), number);
-  if (r.status == docs::ActionResult::Status::AlreadyChecked) return docs::ActionResult::refused(documents::kAlreadyChecked);
-  if (r.status == docs::ActionResult::Status::NoLines)
-    return docs::ActionResult::refused(QStringLiteral("单据") + number + QStringLiteral("已被删除，不能审核！"));
+  if (r.status == docs::ActionResult::Status::AlreadyChecked) {
+    r.status = docs::ActionResult::Status::Refused;
+    r.message = documents::kAlreadyChecked;
+  } else if (r.status == docs::ActionResult::Status::NoLines) {
+    r.status = docs::ActionResult::Status::Refused;
+    r.message = QStringLiteral("单据") + number + QStringLiteral("已被删除，不能审核！");
+  }
   return r;
 }
 

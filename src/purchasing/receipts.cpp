@@ -27,7 +27,9 @@ bool checkOnSave() { return documents::checksOnSave(receiptKind()); }
 
 SavePrepared prepareSave(const documents::DraftLines& draft, const documents::TradeEntry& e) {
   SavePrepared p;
-  p.refusal = documents::tradeEntryRefusal(receiptKind(), draft, e);
+  const documents::EntryRefusal entry = documents::tradeEntryRefusal(receiptKind(), draft, e);
+  p.refusal = entry.refusal;
+  p.settingsReread = entry.settingsReread;
   if (!p.refusal.isEmpty()) return p;
   p.question = documents::saveQuestion(checkOnSave(), QStringLiteral("进退货查询"),
                                        QStringLiteral("采购单，可以在“待审核采\r\n\r\n购单"));

@@ -53,7 +53,9 @@ bool shortageAnsweredAtEntry(const documents::DraftLines& draft, const QString& 
 
 DeliverySavePrepared prepareDeliverySave(const documents::DraftLines& draft, const documents::TradeEntry& e) {
   DeliverySavePrepared p;
-  p.refusal = documents::tradeEntryRefusal(deliveryKind(), draft, e);
+  const documents::EntryRefusal entry = documents::tradeEntryRefusal(deliveryKind(), draft, e);
+  p.refusal = entry.refusal;
+  p.settingsReread = entry.settingsReread;
   if (!p.refusal.isEmpty()) return p;
   const QString shortage = checkDocumentShortage(draft.number(), e.warehouseSn, deliveryKind().prefixText());
   if (!shortage.isEmpty()) {

@@ -31,6 +31,7 @@ bool checkOnSave();
 struct DeliverySavePrepared {
   QString refusal;        // the first refusal, "" when none
   QStringList questions;  // in order: shortage, prepayment, the confirmation
+  bool settingsReread = false;  // read again first: another operator had changed them
   // The shortage question when the operator already accepted every goods it finds short while
   // entering (draft.shortageAccepted()): not asked again, but passed on with the answers.
   QStringList answered;

@@ -51,7 +51,9 @@ const documents::WholeReturnRules& wholeSale() {
 
 ReturnSavePrepared prepareReturnSave(const documents::DraftLines& draft, const documents::TradeEntry& e) {
   ReturnSavePrepared p;
-  p.refusal = documents::tradeEntryRefusal(returnKind(), draft, e);
+  const documents::EntryRefusal entry = documents::tradeEntryRefusal(returnKind(), draft, e);
+  p.refusal = entry.refusal;
+  p.settingsReread = entry.settingsReread;
   if (!p.refusal.isEmpty()) return p;
   p.question = documents::saveQuestion(documents::checksOnSave(returnKind()), QStringLiteral("销售退货查询"),
                                        QStringLiteral("退货单，可以在“待审核\r\n\r\n退货单"));

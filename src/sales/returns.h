@@ -41,6 +41,7 @@ struct ReturnSavePrepared {
   QString refusal;      // the first refusal, "" when none
   QString unknownCost;  // asked first: the goods that would come back at a cost of 0, "" none
   QString question;     // the confirmation by the return's check-on-save setting
+  bool settingsReread = false;  // read again first: another operator had changed them
   QStringList questions() const;  // what the screen asks, in order
 };
 // Under FIFO what no sale piece takes back (a line that names no sale, or the part of a line

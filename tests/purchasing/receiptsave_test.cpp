@@ -72,6 +72,28 @@ TEST_P(ReceiptSaveTest, SaveWithAndWithoutTheCheck) {
   EXPECT_TRUE(testing_support::booksViolations().isEmpty());
 }
 
+// Another desk's change of the settings reaches a save: its prepare says it read them again,
+// once, and so does the save whose check read them again (a change between the two).
+TEST_P(ReceiptSaveTest, ASaveSaysItReadTheSettingsAgain) {
+  testing_support::setSetting(QStringLiteral("cs_shdj"), 1);
+  addLine();
+  const documents::TradeEntry e = entry(1000, 1000);
+  const auto otherDeskWrites = [] {
+    dm().execSql(QStringLiteral("update jxc_xtcs set cs_stamp=?"), {newSettingsStamp()});
+  };
+  EXPECT_FALSE(purchasing::prepareSave(*draft_, e).settingsReread);
+  otherDeskWrites();
+  const purchasing::SavePrepared p = purchasing::prepareSave(*draft_, e);
+  EXPECT_TRUE(p.settingsReread);
+  EXPECT_TRUE(p.refusal.isEmpty()) << p.refusal.toStdString();
+  EXPECT_FALSE(purchasing::prepareSave(*draft_, e).settingsReread);
+  otherDeskWrites();
+  const SaveResult r = purchasing::runSave(*draft_, e);
+  EXPECT_EQ(r.status, SaveResult::Status::Checked) << r.message.toStdString();
+  EXPECT_TRUE(r.settingsReread);
+  EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodslist where gl_djh=?"), {r.number}), 1);
+}
+
 TEST_P(ReceiptSaveTest, SettlementAndDiscountModeWithPayable1000AndPaid900) {
   struct Case {
     int settlement;

@@ -218,6 +218,24 @@ TEST_P(SpddUiTest, CloseWithARefusedSaveClosesAndKeepsTheLines) {
   EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_xssp where gl_djh=? and a_name=?"), {number, kMe}), 1);
 }
 
+// A save after another desk changed the settings says once, before its own boxes, that this
+// desk read them again.
+TEST_P(SpddUiTest, ASaveSaysOnceThatTheSettingsWereReadAgain) {
+  TF_Spdd s;
+  open(s, [&] {
+    scan(s, QStringLiteral("6901"));
+    s.tghs->clear();
+    dm().execSql(QStringLiteral("update jxc_xtcs set cs_stamp=?"), {newSettingsStamp()});  // another desk's save
+    ScriptedMessages msgs;
+    msgs.expect(platform::BoxKind::YesNoCancel, QStringLiteral("当前单据还未保存，是否保存？"), platform::Answer::Yes);
+    msgs.expectInfo(settingsRereadNotice());
+    msgs.expectInfo(QStringLiteral("请选择客户！"));
+    EXPECT_TRUE(s.requestClose());
+    EXPECT_TRUE(msgs.allConsumed());
+    EXPECT_EQ(msgs.shown().size(), 3U);
+  });
+}
+
 // The line editor shows the customer's quotations only when there are some, opening on them;
 // the picker starts with the warehouse's goods only.
 TEST_P(SpddUiTest, EditorQuotesTabAndPickerDefaults) {

@@ -58,30 +58,77 @@ TEST_P(TwoDesks, ASaveNamingWhatTheOtherDeskDeletedIsRefusedWithTheLinesKept) {
 }
 
 // The other desk forbids negative stock after this one signed in: a sale beyond stock that
-// this desk's operator had accepted short is refused at its check, and the desk says once that
-// it read the settings again.
+// this desk's operator had accepted short is refused at its check, and the check's result says
+// it read the settings again, once.
 TEST_P(TwoDesks, ACheckFollowsTheNegativeStockSettingAsStored) {
   receive(QStringLiteral("G1"), 100, 4);
   testing_support::DocHeader h;
   const QString sale = testing_support::storeSale(h, {{QStringLiteral("G1"), 150, 10}});
   const docs::Prepared asked = docs::prepareCheck(this->sale(), sale);
   ASSERT_EQ(asked.questions.size(), 1);  // short, and allowed as this desk read the settings
+  EXPECT_FALSE(asked.settingsReread);
   other_->exec(QStringLiteral("update jxc_xtcs set cs_kc=0,cs_stamp=?"), {newSettingsStamp()});
   const docs::ActionResult r = docs::runCheck(this->sale(), sale, {asked.questions});
   EXPECT_EQ(r.status, Status::Refused);
   EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_lsxsd where gl_djh=? and ls_status=1"), {sale}), 0);
   EXPECT_FALSE(books::negativeStockAllowed());
-  EXPECT_EQ(takeSettingsNotice(), QStringLiteral("系统参数已被其他操作员修改，已重新读取"));
-  EXPECT_EQ(takeSettingsNotice(), QString());  // once
+  EXPECT_TRUE(r.settingsReread);
+  EXPECT_FALSE(docs::prepareCheck(this->sale(), sale).settingsReread);  // once
   // Allowed again by the other desk: the same check posts without signing in again.
   other_->exec(QStringLiteral("update jxc_xtcs set cs_kc=1,cs_xsws=4,cs_stamp=?"), {newSettingsStamp()});
   const docs::Prepared again = docs::prepareCheck(this->sale(), sale);
   EXPECT_EQ(books::moneyDecimals(), 4);
-  EXPECT_FALSE(takeSettingsNotice().isEmpty());
+  EXPECT_TRUE(again.settingsReread);
   ASSERT_EQ(again.questions.size(), 1);
   const docs::ActionResult posted = docs::runCheck(this->sale(), sale, {again.questions});
   EXPECT_TRUE(posted.posted()) << posted.message.toStdString();
-  EXPECT_EQ(takeSettingsNotice(), QString());
+  EXPECT_FALSE(posted.settingsReread);
+}
+
+// The check and the cancel asked on a screen tell the operator once that the settings were
+// read again, before the questions; nothing when they were not.
+TEST_P(TwoDesks, TheScreensCheckAndCancelTellTheSettingsReadAgainOnce) {
+  receive(QStringLiteral("G1"), 10, 4);
+  testing_support::DocHeader h;
+  const QString sale = testing_support::storeSale(h, {{QStringLiteral("G1"), 1, 10}});
+  {
+    testing_support::ScriptedMessages messages;
+    other_->exec(QStringLiteral("update jxc_xtcs set cs_stamp=?"), {newSettingsStamp()});
+    messages.expectInfo(settingsRereadNotice());
+    EXPECT_EQ(docs::checkAsking(this->sale(), sale).status, Status::Posted);
+    EXPECT_TRUE(messages.allConsumed());
+    EXPECT_EQ(messages.shown().size(), 1U);
+  }
+  {
+    testing_support::ScriptedMessages messages;
+    other_->exec(QStringLiteral("update jxc_xtcs set cs_stamp=?"), {newSettingsStamp()});
+    messages.expectInfo(settingsRereadNotice());
+    messages.expectQuestion(sale, true);  // the cancel's confirmation
+    EXPECT_EQ(docs::cancelAsking(this->sale(), sale).status, Status::Cancelled);
+    EXPECT_TRUE(messages.allConsumed());
+    EXPECT_EQ(messages.shown().size(), 2U);
+  }
+  testing_support::ScriptedMessages messages;
+  EXPECT_EQ(docs::checkAsking(this->sale(), sale).status, Status::Posted);
+  EXPECT_TRUE(messages.shown().empty());
+}
+
+// A sale's save follows the settings as stored: its prepare says it read them again, and so
+// does a save that checks, when the other desk changed them between the two.
+TEST_P(TwoDesks, ASaveSaysItReadTheSettingsAgain) {
+  receive(QStringLiteral("G1"), 10, 4);
+  addLine(QStringLiteral("G1"), 1, 10);
+  const documents::TradeEntry e = entry(10, 10);
+  other_->exec(QStringLiteral("update jxc_xtcs set cs_shdj=1,cs_stamp=?"), {newSettingsStamp()});
+  const sales::DeliverySavePrepared p = sales::prepareDeliverySave(*draft_, e);
+  ASSERT_TRUE(p.refusal.isEmpty()) << p.refusal.toStdString();
+  EXPECT_TRUE(p.settingsReread);
+  EXPECT_FALSE(sales::prepareDeliverySave(*draft_, e).settingsReread);  // once
+  other_->exec(QStringLiteral("update jxc_xtcs set cs_stamp=?"), {newSettingsStamp()});
+  const documents::SaveResult saved = sales::runDeliverySave(*draft_, e, p.accepted());
+  EXPECT_EQ(saved.status, documents::SaveResult::Status::Checked) << saved.message.toStdString();
+  EXPECT_TRUE(saved.settingsReread);
+  EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_lsxsd where gl_djh=? and ls_status=1"), {saved.number}), 1);
 }
 
 // A check of a document the other desk checked, or deleted, since the list was read says so,
@@ -144,6 +191,31 @@ TEST_P(TwoDesks, AReturnOfASaleTheOtherDeskCancelledIsRefusedAtItsSave) {
   }
   EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_xsthd")), 0);
   EXPECT_EQ(returnDraft_->lineCount(), 1);
+}
+
+// Asked on a screen, an action whose prepare or run (or both) read the settings again tells
+// the operator once.
+TEST(SettingsReadAgain, AnActionTellsItOnce) {
+  struct Case {
+    bool prepared, ran;
+    std::size_t told;
+  };
+  for (const Case c : {Case{false, false, 0}, Case{true, false, 1}, Case{false, true, 1}, Case{true, true, 1}}) {
+    testing_support::ScriptedMessages messages;
+    for (std::size_t i = 0; i < c.told; ++i) messages.expectInfo(settingsRereadNotice());
+    const docs::ActionResult r = docs::askThenRun(
+        [&] { return docs::Prepared{.settingsReread = c.prepared}; },
+        [&](const docs::Answers&) {
+          docs::ActionResult posted;
+          posted.status = Status::Posted;
+          posted.settingsReread = c.ran;
+          return posted;
+        });
+    EXPECT_TRUE(r.posted());
+    EXPECT_TRUE(messages.allConsumed()) << c.prepared << c.ran;
+    EXPECT_EQ(messages.shown().size(), c.told) << c.prepared << c.ran;
+  }
+  EXPECT_EQ(settingsRereadNotice(), QStringLiteral("系统参数已被其他操作员修改，已重新读取"));
 }
 
 }  // namespace

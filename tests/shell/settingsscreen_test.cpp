@@ -5,6 +5,7 @@
 #include "adminfixture.h"
 #include "db/settingsdefaults.h"
 #include "shell/settingsscreen.h"
+#include "shell/ui/screens.h"
 
 namespace {
 
@@ -159,7 +160,8 @@ TEST_P(SettingsTest, FixedColumnsAreWrittenAndOthersKeepTheirValues) {
 }
 
 // Each save stamps the row anew, so that every other desk reads the settings again before its
-// next posting; this desk holds the new stamp already and is not told.
+// next posting; this desk holds the new stamp already and is not told.  A document screen
+// opened after another desk's write says once that it read them again.
 TEST_P(SettingsTest, EachSaveStampsTheRowAnew) {
   const QString before = column(QStringLiteral("cs_stamp"));
   ASSERT_EQ(save(loadedControls()), QString());
@@ -169,7 +171,23 @@ TEST_P(SettingsTest, EachSaveStampsTheRowAnew) {
   EXPECT_NE(column(QStringLiteral("cs_stamp")), first);
   EXPECT_EQ(loginState().settingsStamp, column(QStringLiteral("cs_stamp")));
   EXPECT_FALSE(followStoredSettings());
-  EXPECT_EQ(takeSettingsNotice(), QString());
+  const auto openScreen = [] {
+    const std::unique_ptr<QDialog> screen(shell::screenFactories().value(QStringLiteral("TF_Cgjh"))(nullptr));
+    EXPECT_NE(screen, nullptr);
+  };
+  {
+    testing_support::ScriptedMessages messages;
+    openScreen();
+    EXPECT_TRUE(messages.shown().empty());
+  }
+  exec(QStringLiteral("update jxc_xtcs set cs_stamp=?"), {newSettingsStamp()});  // another desk's save
+  testing_support::ScriptedMessages messages;
+  messages.expectInfo(settingsRereadNotice());
+  openScreen();
+  openScreen();
+  EXPECT_TRUE(messages.allConsumed());
+  EXPECT_EQ(messages.shown().size(), 1U);
+  EXPECT_EQ(loginState().settingsStamp, column(QStringLiteral("cs_stamp")));
 }
 
 TEST_P(SettingsTest, CompanyFieldsAreRequiredAndCut) {

@@ -17,9 +17,16 @@ constexpr int kRounds = 3;
 ActionResult ask(const std::function<Prepared()>& prepare, const std::function<ActionResult(const Answers&)>& run,
                  bool batch, const QString& checked = {}) {
   ActionResult r;
+  // The settings read again (by a prepare or a run) are told once for the action.
+  bool toldReread = false;
+  const auto tellReread = [&toldReread](bool reread) {
+    if (!reread || toldReread) return;
+    platform::info(settingsRereadNotice());
+    toldReread = true;
+  };
   for (int round = 0; round < kRounds; ++round) {
     const Prepared p = prepare();
-    tellSettingsNotice();
+    tellReread(p.settingsReread);
     for (const QString& question : p.questions) {
       if (!platform::ask(question)) {
         r.status = ActionResult::Status::Declined;
@@ -33,7 +40,7 @@ ActionResult ask(const std::function<Prepared()>& prepare, const std::function<A
       return r;
     }
     r = run(Answers{p.questions, batch});
-    tellSettingsNotice();
+    tellReread(r.settingsReread);
     const bool told = r.status == ActionResult::Status::Refused || r.status == ActionResult::Status::Renumbered;
     if (told && !r.message.isEmpty()) platform::info(r.message);
     if (!checked.isEmpty() && r.status == ActionResult::Status::AlreadyChecked) platform::info(checkedMeanwhileMessage());
@@ -44,10 +51,6 @@ ActionResult ask(const std::function<Prepared()>& prepare, const std::function<A
 }
 
 }  // namespace
-
-void tellSettingsNotice() {
-  if (const QString notice = takeSettingsNotice(); !notice.isEmpty()) platform::info(notice);
-}
 
 ActionResult askThenRun(const std::function<Prepared()>& prepare, const std::function<ActionResult(const Answers&)>& run) {
   return ask(prepare, run, false);

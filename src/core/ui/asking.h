@@ -8,12 +8,10 @@
 // through the message service ("No" ends it with nothing written), shows a refusal in a
 // "系统提示" box, runs the action with the accepted questions and shows the run's refusal.
 // A question that comes up only in the run (the stock changed meanwhile) is asked in a
-// fresh round.
+// fresh round.  When the prepare or the run read the settings again because another operator
+// changed them (settingsReread), the operator is told so once for the action
+// (settingsRereadNotice), before its questions or after its run.
 namespace docs {
-
-// Tells, once, that the settings were read again because another operator changed them (see
-// followStoredSettings); the screens call it after a prepare or a run.
-void tellSettingsNotice();
 
 // A check that finds the document checked or deleted by another operator meanwhile says so.
 ActionResult checkAsking(const DocumentKind& kind, const QString& number);

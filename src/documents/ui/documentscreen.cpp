@@ -125,8 +125,7 @@ DocumentScreenDescriptor kindScreenDescriptor(const docs::DocumentKind& kind, co
 DocumentScreen::DocumentScreen(DocumentScreenDescriptor desc, QWidget* parent) : QDialog(parent), desc_(std::move(desc)) {
   // A document entered here is shown and stored with the settings as stored, even when another
   // operator changed them since this desk signed in.
-  followStoredSettings();
-  docs::tellSettingsNotice();
+  if (followStoredSettings()) platform::info(settingsRereadNotice());
   setObjectName(desc_.className);
   setWindowTitle(desc_.caption);
   auto* layout = new QVBoxLayout(this);

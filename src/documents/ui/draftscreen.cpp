@@ -397,8 +397,8 @@ void DraftScreen::printStored(const QString& number, bool preview) {
 }
 
 DocumentScreen::SaveOutcome DraftScreen::saveAsked(const QString& refusal, const QStringList& questions,
-                                                   const std::function<SavedDocument()>& run) {
-  docs::tellSettingsNotice();
+                                                   bool settingsReread, const std::function<SavedDocument()>& run) {
+  if (settingsReread) platform::info(settingsRereadNotice());
   const QString closed =
       draft_ ? books::closing::closedRefusal(draft_->date(), books::closing::Action::Save) : QString();
   if (!refusal.isEmpty() || !closed.isEmpty()) {
@@ -408,15 +408,17 @@ DocumentScreen::SaveOutcome DraftScreen::saveAsked(const QString& refusal, const
   for (const QString& q : questions)
     if (!platform::ask(q)) return SaveOutcome::Refused;
   SavedDocument saved;
+  const QString heldStamp = loginState().settingsStamp;
   try {
     saved = run();
   } catch (const std::exception& e) {
-    // Rolled back: the lines are where they were and the operator may save again.
-    docs::tellSettingsNotice();
+    // Rolled back: the lines are where they were and the operator may save again.  A failed
+    // run answers nothing; settings its check read again meanwhile are held all the same.
+    if (loginState().settingsStamp != heldStamp) platform::info(settingsRereadNotice());
     platform::info(QString::fromUtf8(e.what()));
     return SaveOutcome::Failed;
   }
-  docs::tellSettingsNotice();
+  if (saved.settingsReread) platform::info(settingsRereadNotice());
   if (!saved.message.isEmpty()) platform::info(saved.message);
   printSaved(saved.number);
   return SaveOutcome::Saved;

@@ -70,12 +70,15 @@ class DraftScreen : public DocumentScreen {
   // the refusal told, else each question asked (a "No" stops); then `run` (a failure is told
   // and the lines stay where they were) and its message told; then, when the kind's setting
   // prints on saving, the saved document straight to the printer, after the template chooser
-  // where the kind offers it as every other print does.
+  // where the kind offers it as every other print does.  Settings read again because another
+  // operator changed them are told first: by the prepare (`settingsReread`), before the
+  // refusal; by the run, before its message.
   struct SavedDocument {
     QString number;
     QString message = {};
+    bool settingsReread = false;
   };
-  SaveOutcome saveAsked(const QString& refusal, const QStringList& questions,
+  SaveOutcome saveAsked(const QString& refusal, const QStringList& questions, bool settingsReread,
                         const std::function<SavedDocument()>& run);
   // "连续打印": after `question`, each listed document straight to the printer on its stored
   // template; the run stops at the first that cannot be prepared.  No template chooser during

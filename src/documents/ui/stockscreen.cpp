@@ -183,6 +183,7 @@ QLineEdit* StockDocumentScreen::addQueryKey(const QString& name, const QString& 
 
 documents::ui::DocumentScreen::SaveOutcome StockDocumentScreen::runPreparedSave(
     const docs::Prepared& p, const std::function<documents::SaveResult(const QStringList&)>& run) {
+  if (p.settingsReread) platform::info(settingsRereadNotice());
   if (const QString closed =
           draft_ ? books::closing::closedRefusal(draft_->date(), books::closing::Action::Save) : QString();
       !closed.isEmpty()) {
@@ -200,15 +201,17 @@ documents::ui::DocumentScreen::SaveOutcome StockDocumentScreen::runPreparedSave(
     return SaveOutcome::Refused;
   }
   documents::SaveResult r;
+  const QString heldStamp = loginState().settingsStamp;
   try {
     r = run(p.questions);
   } catch (const std::exception& e) {
-    // Rolled back: the lines stay under the draft's number and the operator may try again.
-    docs::tellSettingsNotice();
+    // Rolled back: the lines stay under the draft's number and the operator may try again.  A
+    // failed run answers nothing; settings its check read again meanwhile are held all the same.
+    if (loginState().settingsStamp != heldStamp) platform::info(settingsRereadNotice());
     platform::info(QString::fromUtf8(e.what()));
     return SaveOutcome::Failed;
   }
-  docs::tellSettingsNotice();
+  if (r.settingsReread) platform::info(settingsRereadNotice());
   if (!r.message.isEmpty()) platform::info(r.message);
   // Saved; its check asks first, as the check from the pending tab does ("否" leaves it there).
   if (r.status == documents::SaveResult::Status::CheckAsks) docs::checkAsking(kindOf(r.number), r.number);

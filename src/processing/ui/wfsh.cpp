@@ -266,6 +266,7 @@ documents::ui::DocumentScreen::SaveOutcome TF_Wfsh::saveDocument() {
     platform::info(QString::fromUtf8(e.what()));
     return SaveOutcome::Failed;
   }
+  if (r.settingsReread) platform::info(settingsRereadNotice());
   if (r.status == documents::SaveResult::Status::CheckRefused && !r.message.isEmpty()) platform::info(r.message);
   return SaveOutcome::Saved;
 }

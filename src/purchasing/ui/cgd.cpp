@@ -122,7 +122,7 @@ documents::TradeEntry TF_Cgd::entryValues() const {
 documents::ui::DocumentScreen::SaveOutcome TF_Cgd::saveDocument() {
   const documents::TradeEntry entry = entryValues();
   const purchasing::SavePrepared p = purchasing::prepareOrderSave(*draft_, entry);
-  return saveAsked(p.refusal, {p.question},
+  return saveAsked(p.refusal, {p.question}, p.settingsReread,
                    [&] { return SavedDocument{purchasing::runOrderSave(*draft_, entry).number}; });
 }
 

@@ -145,9 +145,9 @@ documents::TradeEntry TF_Cgjh::entryValues() const {
 documents::ui::DocumentScreen::SaveOutcome TF_Cgjh::saveDocument() {
   const documents::TradeEntry entry = entryValues();
   const purchasing::SavePrepared p = purchasing::prepareSave(*draft_, entry);
-  return saveAsked(p.refusal, {p.question}, [&] {
+  return saveAsked(p.refusal, {p.question}, p.settingsReread, [&] {
     const documents::SaveResult r = purchasing::runSave(*draft_, entry);
-    return SavedDocument{r.number, r.message};
+    return SavedDocument{r.number, r.message, r.settingsReread};
   });
 }
 

@@ -151,10 +151,10 @@ documents::TradeEntry TF_Cgth::entryValues() const {
 documents::ui::DocumentScreen::SaveOutcome TF_Cgth::saveDocument() {
   const documents::TradeEntry entry = entryValues();
   const docs::Prepared p = purchasing::prepareReturnSave(*draft_, entry);
-  return saveAsked(p.refusal, p.questions, [&] {
+  return saveAsked(p.refusal, p.questions, p.settingsReread, [&] {
     const documents::SaveResult r = purchasing::runReturnSave(*draft_, entry, {p.questions, wholeReturnOf_});
     wholeReturnOf_.clear();
-    return SavedDocument{r.number, r.message};
+    return SavedDocument{r.number, r.message, r.settingsReread};
   });
 }
 

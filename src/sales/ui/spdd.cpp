@@ -148,7 +148,7 @@ documents::TradeEntry TF_Spdd::entryValues() const {
 documents::ui::DocumentScreen::SaveOutcome TF_Spdd::saveDocument() {
   const documents::TradeEntry entry = entryValues();
   const sales::SalesOrderSavePrepared p = sales::prepareSalesOrderSave(*draft_, entry);
-  return saveAsked(p.refusal, {p.question},
+  return saveAsked(p.refusal, {p.question}, p.settingsReread,
                    [&] { return SavedDocument{sales::runSalesOrderSave(*draft_, entry).number}; });
 }
 

@@ -234,10 +234,10 @@ documents::TradeEntry TF_Spxs::entryValues() const {
 documents::ui::DocumentScreen::SaveOutcome TF_Spxs::saveDocument() {
   const documents::TradeEntry entry = entryValues();
   const sales::DeliverySavePrepared p = sales::prepareDeliverySave(*draft_, entry);
-  return saveAsked(p.refusal, p.questions, [&] {
+  return saveAsked(p.refusal, p.questions, p.settingsReread, [&] {
     const documents::SaveResult r = sales::runDeliverySave(*draft_, entry, p.accepted());
     jsn->setText(draft_->number());
-    return SavedDocument{r.number, r.message};
+    return SavedDocument{r.number, r.message, r.settingsReread};
   });
 }
 

@@ -142,11 +142,11 @@ documents::TradeEntry TF_Xsth::entryValues() const {
 documents::ui::DocumentScreen::SaveOutcome TF_Xsth::saveDocument() {
   const documents::TradeEntry entry = entryValues();
   const sales::ReturnSavePrepared p = sales::prepareReturnSave(*draft_, entry);
-  return saveAsked(p.refusal, p.questions(), [&] {
+  return saveAsked(p.refusal, p.questions(), p.settingsReread, [&] {
     const documents::SaveResult r = sales::runReturnSave(*draft_, entry, wholeReturnOf_);
     wholeReturnOf_.clear();
     jsn->setText(draft_->number());
-    return SavedDocument{r.number, r.message};
+    return SavedDocument{r.number, r.message, r.settingsReread};
   });
 }
 
