@@ -105,24 +105,10 @@ TEST_P(PurchaseHeaderFigures, ANewNoteLeavesEveryFigure) {
 // too: a receipt whose freight we pay keeps it (its freight is booked when checked), one with
 // neither freight nor packing keeps no payer.
 TEST_P(PurchaseHeaderFigures, ANewNoteLeavesEveryStoredField) {
-  struct PayerCase {
-    const char* name;
-    double freight, packing;
-    QString payer;
-  };
-  const PayerCase cases[] = {
-      {"we pay the freight", 12.3456, 0, QStringLiteral("我方付运费")},
-      {"they pay the freight", 12.3456, 1.5, QStringLiteral("对方付运费")},
-      {"no freight", 0, 0, QString()},
-  };
   setSetting(QStringLiteral("cs_xsws"), 4);
-  for (const PayerCase& c : cases) {
+  for (const testing_support::FreightPayerCase& c : testing_support::freightPayerCases()) {
     SCOPED_TRACE(c.name);
-    testing_support::DocHeader h;
-    h.freight = c.freight;
-    h.packing = c.packing;
-    h.freightPayer = c.payer;
-    const QString n = testing_support::storePurchaseReceipt(h, {{QStringLiteral("G1"), 2, 10.1234}});
+    const QString n = testing_support::storePurchaseReceipt(c.header, {{QStringLiteral("G1"), 2, 10.1234}});
     const auto fields = [&n] {
       return testing_support::storedHeaderText(QStringLiteral("jxc_jhd"), n, QStringLiteral("j_note"));
     };

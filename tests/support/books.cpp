@@ -184,6 +184,19 @@ QString text(const QString& sql, const QVariantList& params) { return dm().query
 
 int count(const QString& sql, const QVariantList& params) { return dm().queryScalar(sql, params).toInt(); }
 
+std::vector<FreightPayerCase> freightPayerCases() {
+  const auto paying = [](double freight, double packing, const QString& payer) {
+    DocHeader h;
+    h.freight = freight;
+    h.packing = packing;
+    h.freightPayer = payer;
+    return h;
+  };
+  return {{"we pay the freight", paying(12.3456, 0, QStringLiteral("我方付运费"))},
+          {"they pay the freight", paying(12.3456, 1.5, QStringLiteral("对方付运费"))},
+          {"no freight", paying(0, 0, QString())}};
+}
+
 std::string storedHeaderText(const QString& table, const QString& number, const QString& except) {
   const books::Rows r = books::select(QStringLiteral("select * from ") + table + QStringLiteral(" where gl_djh=?"), {number});
   if (r.size() != 1) return {};

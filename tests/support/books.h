@@ -87,6 +87,14 @@ int count(const QString& sql, const QVariantList& params = {});
 // Every stored field of the document's header row in `table` but `except`, one "column=value"
 // a line: equal texts mean a dialog wrote back each field as it was.
 std::string storedHeaderText(const QString& table, const QString& number, const QString& except);
+// The freight payers a header dialog must write back as stored, each with the header of a
+// document that carries it (a header kept with 4 money decimals: freight 12.3456): we pay the
+// freight, they pay it with packing, neither freight nor packing (no payer kept).
+struct FreightPayerCase {
+  const char* name;
+  DocHeader header;
+};
+std::vector<FreightPayerCase> freightPayerCases();
 
 // Every row of the tables the postings write, as text: equal snapshots mean nothing was
 // written in between.
