@@ -795,31 +795,29 @@ void AverageWatch::follow() const {
 }
 
 void AverageWatch::followOnServer() const {
-  // The same test as follow()'s, made by the server as it writes: a read of the stock rows
-  // would cost a round trip of its own, where the write waits to go with the next one.
-  for (const QString& g : goods_) {
-    QString same;
-    QString keys;
-    QVariantList sameParams;
-    QVariantList keyParams;
-    for (auto it = before_.constBegin(); it != before_.constEnd(); ++it) {
-      if (it.key().first != g) continue;
-      same += (same.isEmpty() ? QString() : QStringLiteral(" or ")) +
-              QStringLiteral("(k.ck_sn=? and abs(coalesce(k.kc_cbj,0)-?)<=1e-9)");
-      sameParams << it.key().second << it.value();
-      keys += keys.isEmpty() ? QStringLiteral("?") : QStringLiteral(",?");
-      keyParams << it.key().second;
-    }
-    // A goods kept nowhere as the step started keeps its average (follow()).
-    if (same.isEmpty()) continue;
-    books::write(QStringLiteral("update jxc_goods set g_pjjj=") +
-                     goodsAverageCostSql(QStringLiteral("?"), QStringLiteral("jxc_goods.g_pjjj")) +
-                     QStringLiteral(" where g_sn=? and (exists (select 1 from jxc_kcsp k where k.g_sn=? and not (") + same +
-                     QStringLiteral(")) or (select count(*) from jxc_kcsp k where k.g_sn=? and k.ck_sn in (") + keys +
-                     QStringLiteral("))<?)"),
-                 QVariantList{g, g, g} + sameParams + QVariantList{g} + keyParams +
-                     QVariantList{static_cast<qlonglong>(keyParams.size())});
-  }
+  // The same test as follow()'s, made by the server as it writes, for every goods at once: a
+  // read of the stock rows would cost a round trip of its own, where the write waits to go with
+  // the next one.  `b` holds the stock rows as the step started (a goods kept nowhere then keeps
+  // its average, follow()); `m` the goods one of whose rows moved, appeared or went.  The rows
+  // go as one value a column, so the statement is the same whatever their number.
+  std::vector<QVariantList> rows;
+  rows.reserve(static_cast<size_t>(before_.size()));
+  for (auto it = before_.constBegin(); it != before_.constEnd(); ++it)
+    rows.push_back({it.key().first, it.key().second, it.value()});
+  if (rows.empty()) return;
+  QVariantList params;
+  const QString table = books::rowsTable(
+      {{QStringLiteral("g"), RowsColumn::Type::Text}, {QStringLiteral("w"), RowsColumn::Type::Text},
+       {QStringLiteral("a"), RowsColumn::Type::Number}},
+      rows, QStringLiteral("v"), params);
+  books::write(QStringLiteral("with b as (select g,w,a from ") + table +
+                   QStringLiteral("),m as (select k.g_sn as g from jxc_kcsp k left join b on b.g=k.g_sn and b.w=k.ck_sn "
+                                  "where k.g_sn in (select g from b) and (b.g is null or abs(coalesce(k.kc_cbj,0)-b.a)>1e-9) "
+                                  "union select b.g from b left join jxc_kcsp k on k.g_sn=b.g and k.ck_sn=b.w where k.g_sn "
+                                  "is null) update jxc_goods set g_pjjj=") +
+                   goodsAverageCostSql(QStringLiteral("jxc_goods.g_sn"), QStringLiteral("jxc_goods.g_pjjj")) +
+                   QStringLiteral(" where g_sn in (select g from m)"),
+               params);
 }
 
 namespace {
