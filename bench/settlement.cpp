@@ -13,7 +13,9 @@
 // the second against the first (the books' second year costs what its first did), and the
 // same two after five years of number floors.  4,000 documents unless
 // VERINTO_BENCH_CHECKED_DOCS says how many (160,000 take about ten minutes to build on
-// SQLite); the building reports its progress on stderr.
+// SQLite); the building reports its progress on stderr.  The settlement ranks every number
+// floor it keeps, 18,000 rows after five years: 10-25 ms, a large share of a year of the
+// 4,000 documents' books (about 50 ms), a small one of a year of 160,000 (about 3 s).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
