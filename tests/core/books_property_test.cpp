@@ -777,7 +777,10 @@ QStringList takenMaterialViolations(const QString& number, const QHash<QPair<QSt
 //   kc_zcb| is at most half a money unit a piece;
 // - a goods one of whose stock rows' averages the step moved has its own average g_pjjj over
 //   its stock rows, weighted by book quantity, in the money decimals (where the book
-//   quantities total more than nothing);
+//   quantities total more than nothing); a goods kept nowhere before the step whose rows all
+//   came with it at the average it carried (in the money decimals) may keep that average
+//   instead: a sale from nothing leaves at it, and a cancel that emptied the goods may have set
+//   it to a line's unit price of more decimals;
 // - a checked transfer whose arriving rows bring in what left (成本均价: every transfer but
 //   those in `atPresetPrice`) brings in, line by line, what its leaving row takes off the
 //   running value, and its line shows it; so the goods' value over the warehouses is what came
@@ -793,8 +796,21 @@ QStringList storedAverageViolations(QHash<QPair<QString, QString>, std::array<do
       "order by g_sn,ck_sn"));
   QSet<QString> moved;
   QHash<QString, std::pair<double, double>> weighted;  // goods: Σ kc_zsl × kc_cbj, Σ kc_zsl
+  // The goods kept somewhere as the step started, and the goods' averages then: `seen` keeps
+  // them under the warehouse "".
+  QSet<QString> keptBefore;
+  QHash<QString, double> carried;
+  for (auto it = seen.constBegin(); it != seen.constEnd(); ++it) {
+    if (it.key().second.isEmpty())
+      carried.insert(it.key().first, it.value()[0]);
+    else
+      keptBefore.insert(it.key().first);
+  }
+  // Of the goods kept nowhere before, those whose every row stands at the average they carried.
+  QHash<QString, bool> atCarried;
   QHash<QPair<QString, QString>, std::array<double, 3>> now;
-  const bool first = seen.isEmpty();
+  const bool first =
+      std::none_of(seen.keyBegin(), seen.keyEnd(), [](const QPair<QString, QString>& key) { return !key.second.isEmpty(); });
   for (int i = 0; i < k.size(); ++i) {
     const QString g = k.str(i, 0), w = k.str(i, 1);
     const double q = k.num(i, 2), p = k.num(i, 3), v = k.num(i, 4);
@@ -802,6 +818,10 @@ QStringList storedAverageViolations(QHash<QPair<QString, QString>, std::array<do
     now.insert(key, {q, p, v});
     weighted[g].first += q * p;
     weighted[g].second += q;
+    if (!keptBefore.contains(g) && carried.contains(g)) {
+      const bool at = std::fabs(p - std::fabs(roundTo(carried.value(g), md))) <= 1e-9;
+      atCarried.insert(g, atCarried.value(g, true) && at);
+    }
     if (first) continue;
     const auto was = seen.constFind(key);
     const bool changed = was == seen.constEnd() || std::fabs((*was)[0] - q) > 1e-9 || std::fabs((*was)[1] - p) > 1e-9 ||
@@ -810,18 +830,21 @@ QStringList storedAverageViolations(QHash<QPair<QString, QString>, std::array<do
       out << QStringLiteral("商品%1仓库%2：%3件×均价%4与金额%5不符").arg(g, w).arg(q).arg(p).arg(v);
     if (was == seen.constEnd() || std::fabs((*was)[1] - p) > 1e-9) moved.insert(g);
   }
+  QHash<QString, double> stored;  // g_pjjj by goods
+  const books::Rows a = books::select(QStringLiteral("select g_sn,g_pjjj from jxc_goods where g_sn<>'00000000'"));
+  for (int i = 0; i < a.size(); ++i) {
+    stored.insert(a.str(i, 0), a.num(i, 1));
+    now.insert(qMakePair(a.str(i, 0), QString()), {a.num(i, 1), 0, 0});
+  }
   seen = now;
-  if (!moved.isEmpty()) {
-    QHash<QString, double> stored;  // g_pjjj by goods
-    const books::Rows a = books::select(QStringLiteral("select g_sn,g_pjjj from jxc_goods where g_sn<>'00000000'"));
-    for (int i = 0; i < a.size(); ++i) stored.insert(a.str(i, 0), a.num(i, 1));
-    for (const QString& g : moved) {
-      const auto [sum, qty] = weighted.value(g);
-      if (std::fabs(qty) <= 1e-6) continue;
-      const double want = std::fabs(roundTo(sum / qty, md));
-      const double have = stored.value(g);
-      if (std::fabs(have - want) > 1e-8) out << QStringLiteral("商品%1的平均价%2，其库存均价为%3").arg(g).arg(have).arg(want);
-    }
+  for (const QString& g : moved) {
+    const auto [sum, qty] = weighted.value(g);
+    if (std::fabs(qty) <= 1e-6) continue;
+    const double want = std::fabs(roundTo(sum / qty, md));
+    const double have = stored.value(g);
+    if (std::fabs(have - want) <= 1e-8) continue;
+    if (atCarried.value(g, false) && std::fabs(have - carried.value(g)) <= 1e-9) continue;
+    out << QStringLiteral("商品%1的平均价%2，其库存均价为%3").arg(g).arg(have).arg(want);
   }
   // Each leaving row of a checked transfer beside the arriving row in the same place among the
   // transfer's rows of its goods, and that row's line: one read for every transfer.
