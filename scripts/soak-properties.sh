@@ -4,21 +4,23 @@
 # by CI.  Prints each failing seed with the step the failure names, and asserts across the soak
 # that each play a sequence must reach ran at least once (a single seed may miss one).
 #
-#   scripts/soak-properties.sh [--seeds N] [--pg-seeds M] [--jobs J] [--steps S] [--filter GLOB]
+#   scripts/soak-properties.sh [--seeds N] [--pg-seeds M] [--from F] [--jobs J] [--steps S] [--filter GLOB]
 #
 # --seeds     seeds per sequence on SQLite (default 100)
 # --pg-seeds  seeds per sequence on PostgreSQL (default 10; 0 leaves PostgreSQL out)
+# --from      the first seed (default 1), so that a later soak tries seeds an earlier one did not
 # --jobs      runs at once (default 3)
 # --steps     steps per run instead of each sequence's own
 # --filter    sequences to soak, a gtest pattern over their names (default every one: *)
 # Replay one failure by hand with VERINTO_PROPERTY_SEED (and VERINTO_PROPERTY_STEPS).
 set -uo pipefail
 cd "$(dirname "$0")/.."
-seeds=100 pgSeeds=10 jobs=3 steps="" filter="*"
+seeds=100 pgSeeds=10 from=1 jobs=3 steps="" filter="*"
 while [ $# -gt 0 ]; do
   case "$1" in
     --seeds) seeds="$2"; shift 2 ;;
     --pg-seeds) pgSeeds="$2"; shift 2 ;;
+    --from) from="$2"; shift 2 ;;
     --jobs) jobs="$2"; shift 2 ;;
     --steps) steps="$2"; shift 2 ;;
     --filter) filter="$2"; shift 2 ;;
@@ -41,7 +43,7 @@ while read -r t; do
     */postgresql) [ -n "${VERINTO_TEST_PG:-}" ] || continue; n=$pgSeeds ;;
     *) n=$seeds ;;
   esac
-  for ((s = 1; s <= n; s++)); do echo "$t $s"; done >> "$work/runs"
+  for ((s = from; s < from + n; s++)); do echo "$t $s"; done >> "$work/runs"
 done < "$work/tests"
 total=$(wc -l < "$work/runs")
 echo "soaking $(wc -l < "$work/tests") sequences, $total runs, $jobs at a time${steps:+, $steps steps each}"
