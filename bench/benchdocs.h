@@ -385,29 +385,59 @@ void runBarcodeScans(benchmark::State& state, const docs::DocumentKind& kind, in
   setFloorCounters(state, "scan_median_ms", scans, floor, "ratio");
 }
 
+// The lines and header of a pending receipt or sale: `quantity` of each of `goods` (indexes of
+// benchGoods) at `price`, from or to `partner`, paid in cash in full or not at all.  A sale's
+// lines stand at a cost of 5.
+struct BenchTrade {
+  QString number;
+  QString date;
+  QString partner = QStringLiteral("100001");
+  std::vector<int> goods;
+  double quantity = 1;
+  double price = 0;
+  bool paid = true;
+};
+
+inline void insertBenchReceipt(const BenchTrade& t) {
+  const QString op = loginState().operatorName;
+  const double q = t.quantity, amount = q * t.price, total = amount * double(t.goods.size());
+  for (const int g : t.goods)
+    dm().execSql(QStringLiteral("insert into jxc_jhsp (gl_djh,g_sn,jh_dj,jh_sl,jh_zsl,jh_je,jh_tax,jh_taxdj,jh_taxje,"
+                                "jh_zje,jh_rksl,jh_qxsl,jh_dzl,a_name,id2,id3) values (?,?,?,?,?,?,0,?,0,?,?,0,1,?,0,0)"),
+                 {t.number, benchGoods(g), t.price, q, q, amount, t.price, amount, q, op});
+  dm().execSql(QStringLiteral("insert into jxc_jhd (gl_djh,ghs_sn,ck_sn,u_sn,j_jhrq,j_yfje,j_sfje,j_jsfs,j_kmmc,"
+                              "j_fpje,j_yf,j_bzf,j_yffs,j_status,a_name) values (?,?,'100001','100001',"
+                              "?,?,?,1,'现金',0,0,0,'对方付运费',0,?)"),
+               {t.number, t.partner, t.date, total, t.paid ? total : 0.0, op});
+}
+
+inline void insertBenchSale(const BenchTrade& t) {
+  const QString op = loginState().operatorName;
+  const double q = t.quantity, amount = q * t.price, total = amount * double(t.goods.size());
+  for (const int g : t.goods)
+    dm().execSql(QStringLiteral("insert into jxc_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_zsl,g_zhxs,ls_je,ls_tax,ls_taxdj,"
+                                "ls_taxje,ls_zje,ls_dzl,ls_lsj,ls_cbj,ls_zcb,ls_cksl,ls_qxsl,t_zp,g_tmbz,idck,gl_djh3,"
+                                "a_name,id3) values (?,?,?,?,?,1,?,0,?,0,?,1,0,5,?,?,0,'','',0,'',?,0)"),
+                 {t.number, benchGoods(g), t.price, q, q, amount, t.price, amount, q * 5, q, op});
+  dm().execSql(QStringLiteral("insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,u_sn,ls_xsrq,ls_yfje,ls_sfje,ls_jsfs,ls_kmmc,"
+                              "ls_fpje,ls_yf,ls_bzf,ls_yffs,ls_status,a_name) values (?,?,'100001','100001',"
+                              "?,?,?,1,'现金',0,0,0,'对方付运费',0,?)"),
+               {t.number, t.partner, t.date, total, t.paid ? total : 0.0, op});
+}
+
+// The goods indexes first … first + lines - 1.
+inline std::vector<int> benchGoodsRun(int lines, int first = 0) {
+  std::vector<int> goods(static_cast<size_t>(std::max(lines, 0)));
+  for (int i = 0; i < lines; ++i) goods[size_t(i)] = first + i;
+  return goods;
+}
+
 // A purchase receipt of `lines` goods, `qty` of each at 5, paid in cash.
 inline void insertBenchReceipt(const QString& number, const QString& date, int lines, double qty) {
-  const QString op = loginState().operatorName;
-  for (int i = 0; i < lines; ++i)
-    dm().execSql(QStringLiteral("insert into jxc_jhsp (gl_djh,g_sn,jh_dj,jh_sl,jh_zsl,jh_je,jh_tax,jh_taxdj,jh_taxje,"
-                                "jh_zje,jh_rksl,jh_qxsl,jh_dzl,a_name,id2,id3) values (?,?,5,?,?,?,0,5,0,?,?,0,1,?,0,0)"),
-                 {number, benchGoods(i), qty, qty, qty * 5, qty * 5, qty, op});
-  dm().execSql(QStringLiteral("insert into jxc_jhd (gl_djh,ghs_sn,ck_sn,u_sn,j_jhrq,j_yfje,j_sfje,j_jsfs,j_kmmc,"
-                              "j_fpje,j_yf,j_bzf,j_yffs,j_status,a_name) values (?,'100001','100001','100001',"
-                              "?,?,?,1,'现金',0,0,0,'对方付运费',0,?)"),
-               {number, date, qty * 5 * lines, qty * 5 * lines, op});
+  insertBenchReceipt({.number = number, .date = date, .goods = benchGoodsRun(lines), .quantity = qty, .price = 5});
 }
 
 // A sale of one of each of `lines` goods (from benchGoods(firstGoods) on) at 8, paid in cash.
 inline void insertBenchSale(const QString& number, const QString& date, int lines, int firstGoods = 0) {
-  const QString op = loginState().operatorName;
-  for (int i = firstGoods; i < firstGoods + lines; ++i)
-    dm().execSql(QStringLiteral("insert into jxc_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_zsl,g_zhxs,ls_je,ls_tax,ls_taxdj,"
-                                "ls_taxje,ls_zje,ls_dzl,ls_lsj,ls_cbj,ls_zcb,ls_cksl,ls_qxsl,t_zp,g_tmbz,idck,gl_djh3,"
-                                "a_name,id3) values (?,?,8,1,1,1,8,0,8,0,8,1,0,5,5,1,0,'','',0,'',?,0)"),
-                 {number, benchGoods(i), op});
-  dm().execSql(QStringLiteral("insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,u_sn,ls_xsrq,ls_yfje,ls_sfje,ls_jsfs,ls_kmmc,"
-                              "ls_fpje,ls_yf,ls_bzf,ls_yffs,ls_status,a_name) values (?,'100001','100001','100001',"
-                              "?,?,?,1,'现金',0,0,0,'对方付运费',0,?)"),
-               {number, date, 8.0 * lines, 8.0 * lines, op});
+  insertBenchSale({.number = number, .date = date, .goods = benchGoodsRun(lines, firstGoods), .quantity = 1, .price = 8});
 }

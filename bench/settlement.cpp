@@ -279,33 +279,13 @@ struct CheckedHistory {
 // and the header, a third of them paid in cash, the rest owed.  The number it got.
 QString saveCheckedDocument(bool receipt, const QString& date, const QString& partner, const std::vector<int>& goods,
                             int quantity, double price, bool paid) {
-  const QString op = loginState().operatorName;
   Transaction tx(dm().ADOConn);
   const QString number = nextDocNumberForDate(receipt ? QStringLiteral("jxc_jhsp") : QStringLiteral("jxc_lsxssp"),
                                               QStringLiteral("gl_djh"), receipt ? QStringLiteral("CJ") : QStringLiteral("XS"),
                                               date);
-  const double q = quantity, amount = q * price, total = amount * double(goods.size());
-  for (const int g : goods) {
-    if (receipt)
-      dm().execSql(QStringLiteral("insert into jxc_jhsp (gl_djh,g_sn,jh_dj,jh_sl,jh_zsl,jh_je,jh_tax,jh_taxdj,jh_taxje,"
-                                  "jh_zje,jh_rksl,jh_qxsl,jh_dzl,a_name,id2,id3) values (?,?,?,?,?,?,0,?,0,?,?,0,1,?,0,0)"),
-                   {number, benchGoods(g), price, q, q, amount, price, amount, q, op});
-    else
-      dm().execSql(QStringLiteral("insert into jxc_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_zsl,g_zhxs,ls_je,ls_tax,ls_taxdj,"
-                                  "ls_taxje,ls_zje,ls_dzl,ls_lsj,ls_cbj,ls_zcb,ls_cksl,ls_qxsl,t_zp,g_tmbz,idck,gl_djh3,"
-                                  "a_name,id3) values (?,?,?,?,?,1,?,0,?,0,?,1,0,5,?,?,0,'','',0,'',?,0)"),
-                   {number, benchGoods(g), price, q, q, amount, price, amount, q * 5, q, op});
-  }
-  if (receipt)
-    dm().execSql(QStringLiteral("insert into jxc_jhd (gl_djh,ghs_sn,ck_sn,u_sn,j_jhrq,j_yfje,j_sfje,j_jsfs,j_kmmc,"
-                                "j_fpje,j_yf,j_bzf,j_yffs,j_status,a_name) values (?,?,'100001','100001',"
-                                "?,?,?,1,'现金',0,0,0,'对方付运费',0,?)"),
-                 {number, partner, date, total, paid ? total : 0.0, op});
-  else
-    dm().execSql(QStringLiteral("insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,u_sn,ls_xsrq,ls_yfje,ls_sfje,ls_jsfs,ls_kmmc,"
-                                "ls_fpje,ls_yf,ls_bzf,ls_yffs,ls_status,a_name) values (?,?,'100001','100001',"
-                                "?,?,?,1,'现金',0,0,0,'对方付运费',0,?)"),
-                 {number, partner, date, total, paid ? total : 0.0, op});
+  const BenchTrade t{.number = number, .date = date, .partner = partner, .goods = goods, .quantity = double(quantity),
+                     .price = price, .paid = paid};
+  receipt ? insertBenchReceipt(t) : insertBenchSale(t);
   tx.commit();
   return number;
 }
