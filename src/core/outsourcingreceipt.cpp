@@ -198,8 +198,10 @@ void raiseOrderProgress(const QString& number) {
                    sqlRound(QStringLiteral("coalesce(wf_shsl,0)+(select coalesce(sum(w.ws_sl),0)") + lines, 8) +
                    QStringLiteral(",wf_sfje=") +
                    sqlRound(QStringLiteral("coalesce(wf_sfje,0)+(select coalesce(sum(w.ws_sfje),0)") + lines, 8) +
-                   QStringLiteral(" where exists (select 1") + lines,
-               {number, number, number});
+                   QStringLiteral(" where gl_djh in (select w.gl_djh2 from jxc_wfshd w where w.gl_djh=?) and exists "
+                                  "(select 1") +
+                   lines,
+               {number, number, number, number});
 }
 
 }  // namespace

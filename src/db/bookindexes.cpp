@@ -35,6 +35,9 @@ const QList<IndexDef>& indexes() {
     index("ix_rklist_left", "jxc_rklist", "g_sn,ck_sn,gl_kdrq,id,gl_sysl", "gl_sysl>0");
     index("ix_rklist_below", "jxc_rklist", "g_sn,ck_sn,gl_sysl", "gl_sysl<0");
     index("ix_rklist_djh", "jxc_rklist", "gl_djh,id2");
+    // A batch is named by its number and line (an opening batch has no number: ''), and a
+    // piece given back, a named batch and a transfer's lot find it so, by this expression.
+    index("ix_rklist_named", "jxc_rklist", "coalesce(gl_djh,''),id2");
     index("ix_cklist_djh", "jxc_cklist", "gl_djh,id2");
     // A batch is worth what came in less what its standing pieces took: the pieces of a batch
     // (its id2 as rkid, then its number), and the give-backs of a piece (rkid 0), are found

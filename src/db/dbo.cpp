@@ -298,6 +298,10 @@ void upgradeSchema() {
     // The shortfall the operator confirmed on a sale line while entering it.
     addColumnIfMissing(QStringLiteral("jxc_lsxssp"), QStringLiteral("ls_qrqk"));
   }
+  if (stamp.compare(QStringLiteral("2023-05-30")) < 0) {
+    // The batches by the number and line that name them, as a piece given back finds its batch.
+    ensureBookIndexes(data.ADOConn, QStringLiteral("jxc_rklist"));
+  }
   // The level is written last: a failure above leaves the old stamp, to be tried again.
   data.execSql(QStringLiteral("update jxc_xtcs set cs_employdate=?"), {level});
   tx.commit();

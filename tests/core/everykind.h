@@ -46,9 +46,9 @@ struct EveryKind {
 // issue, a customer loan, an outsourcing order) and one checked document of every other
 // kind, all in May 2023; plus an opening row of 4 and one of 0 for goods A, and a gift
 // exchange (dh) and a material adjustment (wt) row written as their postings write them.
-inline EveryKind makeEveryKind() {
+inline EveryKind makeEveryKind(int costMethod = 0) {
   EveryKind k;
-  k.base = makeBaseline(0);
+  k.base = makeBaseline(costMethod);
   const Baseline& b = k.base;
   {
     DocHeader h;

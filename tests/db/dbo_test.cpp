@@ -291,29 +291,30 @@ TEST_P(DboTest, UpgradeAddsWhatTheStampCallsFor) {
     bool addsConfirmedShortfall = true;
   };
   const Case cases[] = {
-      {"", true, true, true, true, "2023-05-29"},           {"1900-01-01", true, true, true, true, "2023-05-29"},
-      {"2023-04-29", true, true, true, true, "2023-05-29"}, {"2023-04-30", false, true, true, true, "2023-05-29"},
-      {"2023-05-04", false, true, true, true, "2023-05-29"}, {"2023-05-05", false, false, true, true, "2023-05-29"},
-      {"2023-05-07", false, false, false, true, "2023-05-29"}, {"2023-05-08", false, false, false, true, "2023-05-29"},
-      {"2023-05-09", false, false, false, true, "2023-05-29"}, {"2023-05-10", false, false, false, true, "2023-05-29"},
-      {"2023-05-11", false, false, false, true, "2023-05-29"}, {"2023-05-12", false, false, false, true, "2023-05-29"},
-      {"2023-05-13", false, false, false, true, "2023-05-29"},
-      {"2023-05-14", false, false, false, false, "2023-05-29"},
-      {"2023-05-15", false, false, false, false, "2023-05-29"},
-      {"2023-05-16", false, false, false, false, "2023-05-29"},
-      {"2023-05-17", false, false, false, false, "2023-05-29"},
-      {"2023-05-18", false, false, false, false, "2023-05-29"},
-      {"2023-05-19", false, false, false, false, "2023-05-29"},
-      {"2023-05-20", false, false, false, false, "2023-05-29"},
-      {"2023-05-21", false, false, false, false, "2023-05-29"},
-      {"2023-05-22", false, false, false, false, "2023-05-29"},
-      {"2023-05-23", false, false, false, false, "2023-05-29"},
-      {"2023-05-24", false, false, false, false, "2023-05-29", false},
-      {"2023-05-25", false, false, false, false, "2023-05-29", false, false},
-      {"2023-05-26", false, false, false, false, "2023-05-29", false, false, false},
-      {"2023-05-27", false, false, false, false, "2023-05-29", false, false, false},
-      {"2023-05-28", false, false, false, false, "2023-05-29", false, false, false, false},
-      {"2023-05-29", false, false, false, false, "2023-05-29", false, false, false, false, false},
+      {"", true, true, true, true, "2023-05-30"},           {"1900-01-01", true, true, true, true, "2023-05-30"},
+      {"2023-04-29", true, true, true, true, "2023-05-30"}, {"2023-04-30", false, true, true, true, "2023-05-30"},
+      {"2023-05-04", false, true, true, true, "2023-05-30"}, {"2023-05-05", false, false, true, true, "2023-05-30"},
+      {"2023-05-07", false, false, false, true, "2023-05-30"}, {"2023-05-08", false, false, false, true, "2023-05-30"},
+      {"2023-05-09", false, false, false, true, "2023-05-30"}, {"2023-05-10", false, false, false, true, "2023-05-30"},
+      {"2023-05-11", false, false, false, true, "2023-05-30"}, {"2023-05-12", false, false, false, true, "2023-05-30"},
+      {"2023-05-13", false, false, false, true, "2023-05-30"},
+      {"2023-05-14", false, false, false, false, "2023-05-30"},
+      {"2023-05-15", false, false, false, false, "2023-05-30"},
+      {"2023-05-16", false, false, false, false, "2023-05-30"},
+      {"2023-05-17", false, false, false, false, "2023-05-30"},
+      {"2023-05-18", false, false, false, false, "2023-05-30"},
+      {"2023-05-19", false, false, false, false, "2023-05-30"},
+      {"2023-05-20", false, false, false, false, "2023-05-30"},
+      {"2023-05-21", false, false, false, false, "2023-05-30"},
+      {"2023-05-22", false, false, false, false, "2023-05-30"},
+      {"2023-05-23", false, false, false, false, "2023-05-30"},
+      {"2023-05-24", false, false, false, false, "2023-05-30", false},
+      {"2023-05-25", false, false, false, false, "2023-05-30", false, false},
+      {"2023-05-26", false, false, false, false, "2023-05-30", false, false, false},
+      {"2023-05-27", false, false, false, false, "2023-05-30", false, false, false},
+      {"2023-05-28", false, false, false, false, "2023-05-30", false, false, false, false},
+      {"2023-05-29", false, false, false, false, "2023-05-30", false, false, false, false, false},
+      {"2023-05-30", false, false, false, false, "2023-05-30", false, false, false, false, false},
       {"2024-01-01", false, false, false, false, "2024-01-01", false, false, false, false, false},
   };
   for (const Case& c : cases) {
@@ -565,7 +566,8 @@ TEST_P(DboTest, UpgradeIndexesBarcodesAndSalesOrders) {
                                         "ix_wftzdpl_djh"}},
                         {"2023-05-20", {"ix_posxssp_djh", "ix_lsxssptemp_djh", "ix_posthsp_djh"}},
                         {"2023-05-26", {"ix_cklist_djh2", "ix_ysyfk_djh2", "ix_ysyfk_dj_djh2", "ix_fpdjb_djh",
-                                        "ix_goodslist_purchase"}}};
+                                        "ix_goodslist_purchase"}},
+                        {"2023-05-29", {"ix_rklist_named"}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stamp);
     for (const char* name : c.names) dm().execSql(QStringLiteral("drop index ") + QLatin1String(name));
