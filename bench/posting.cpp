@@ -109,6 +109,15 @@ class Books {
                  {rows - 1});
   }
 
+  // Batches of other goods (FIFO layers, half of them spent), in one statement.
+  void addBatches(int rows) {
+    dm().execSql(QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,gl_sysl,ck_sn,id2) "
+                                "select 'cj','CJ'||(200000+i/4),'2020-06-01','3'||(1000000+i%500),5,4,20,(i%2)*4,"
+                                "'100001',i+1 from (with recursive m(i) as (select 0 union all select i+1 from m where "
+                                "i<?) select i from m) as n"),
+                 {rows - 1});
+  }
+
   // Receivable and payable rows of other partners, in one statement.
   void addPartnerRows(int rows) {
     dm().execSql(QStringLiteral("insert into jxc_ysyfk (gl_djh,k_rq,k_ghskh,k_type,k_djlx,k_yfje,k_sfje,k_qcje,k_ljje) "
@@ -306,6 +315,22 @@ void BM_CancelReceiptPartnerRows(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_CancelReceiptPartnerRows)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The cancel of a FIFO sale of 50 lines, its latest document, with 2,000 and with 90,000
+// batches of other goods: each piece it gives back finds its batch.
+void BM_CancelFifoSaleBatches(benchmark::State& state) {
+  alternatingSets(state, 1, [](Books& b, int rows) { b.addBatches(rows); }, {2000, 90000}, [](Books& b) {
+    if (!checkPurchaseReceipt(b.storeReceipt()).posted()) return -1.0;
+    const QString n = b.storeSale();
+    if (!checkSale(n).posted()) return -1.0;
+    const docs::DocumentKind& kind = docs::kind("XS");
+    const auto t0 = Clock::now();
+    const docs::Prepared p = docs::prepareCancel(kind, n);
+    const bool cancelled = !p.refused() && docs::runCancel(kind, n, {p.questions}).cancelled();
+    return cancelled ? msSince(t0) : -1.0;
+  });
+}
+BENCHMARK(BM_CancelFifoSaleBatches)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // recalcMovingAverage from the first of 100,000 ledger rows of one goods.
 void BM_RecalcMovingAverage(benchmark::State& state) {
