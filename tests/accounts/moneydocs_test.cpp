@@ -14,6 +14,7 @@
 #include "core/documentmoney.h"
 #include "db/database.h"
 #include "db/datamodule.h"
+#include "support/plans.h"
 
 using namespace testing_support;
 using namespace accounts;
@@ -478,6 +479,35 @@ TEST_P(MoneyDocs, AWriteOffCountsInItsDocumentsOpenAmount) {
     EXPECT_NEAR(num(c.owing, {doc}), 0, 1e-8);
     expectBooksHold();
   }
+}
+
+// The checks and cancels of the four kinds, with a write-off and against a sale or a
+// receipt, find their rows by index: none reads through a table that grows with the books.
+TEST_P(MoneyDocs, CheckAndCancelReadNoGrowingTableThrough) {
+  if (!dm().ADOConn.isSqlite()) GTEST_SKIP() << "the plans are read on SQLite";
+  for (const char* prefix : {"XS", "CJ"}) {
+    const docs::DocumentKind* kind = docs::kindByPrefix(QString::fromLatin1(prefix));
+    dm().execSql("insert into " + kind->header() + " (gl_djh," + kind->partnerCol() + ") values (?,'100001')",
+                 QVariantList{QString(QString::fromLatin1(prefix) + QStringLiteral("23050610001"))});
+  }
+  QStringList numbers;
+  for (MoneyKind kind : {MoneyKind::Receivable, MoneyKind::Payable, MoneyKind::Receipt, MoneyKind::Payment})
+    numbers << save(moneySide(kind), "2023-05-06", 200, 5);
+  for (const char* doc : {"XS23050610001", "CJ23050610001"})
+    numbers << docs::saveDocumentMoney(docs::DocumentMoney{.documentNumber = doc,
+                                                           .date = "2023-05-06",
+                                                           .amount = 80,
+                                                           .handlerSn = "100001",
+                                                           .account = "现金",
+                                                           .note = "尾款"})
+                   .number;
+  const std::set<std::string> statements = statementsRunBy([&] {
+    for (const QString& n : numbers) EXPECT_EQ(checkMoneyDocument(*moneySideOfNumber(n), n).status, Status::Posted) << n.toStdString();
+    for (const QString& n : numbers)
+      EXPECT_EQ(cancelMoneyDocument(*moneySideOfNumber(n), n).status, Status::Cancelled) << n.toStdString();
+  });
+  EXPECT_GT(statements.size(), 20u);
+  EXPECT_EQ(scansOfGrowingTables(statements), "");
 }
 
 VERINTO_ENGINES(MoneyDocs);

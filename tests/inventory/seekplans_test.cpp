@@ -1,68 +1,20 @@
 // Checks and cancels find their rows by index: none reads through a table that grows with the
 // books.  Every document of the every-kind books is cancelled (the latest first) and checked
 // again, under the moving average and under FIFO, with each statement they send recorded;
-// SQLite's plan of each (EXPLAIN QUERY PLAN) may scan only the small tables below.  The
-// indexes are the same on PostgreSQL.
+// SQLite's plan of each (EXPLAIN QUERY PLAN) may scan only the small tables (support/plans.h).
+// The indexes are the same on PostgreSQL.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
-
 #include <set>
 #include <string>
 
 #include "core/docactions.h"
-#include "db/sqlitedirect.h"
 #include "everykind.h"
+#include "support/plans.h"
 
 namespace {
 
-// Tables a check may read through: the settings row, the roles, departments and warehouses, and
-// the stock-in, stock-out, processing-receipt, outsourcing-receipt-list and month-summary tables,
-// which the cancels test but nothing of this program writes.
-const std::set<std::string> kSmallTables{"jxc_xtcs",  "jxc_role",   "jxc_dept",     "jxc_ckxx", "jxc_rksp",
-                                         "jxc_cksp", "jxc_jgrksp", "jxc_wfshlist", "jxc_kcjs"};
-
-// The texts of the statements run while `run` runs.
-std::set<std::string> statementsOf(const std::function<void()>& run) {
-  static std::set<std::string>* texts = nullptr;
-  std::set<std::string> out;
-  texts = &out;
-  sqlite3* db = sqliteHandleOf(dm().ADOConn);
-  sqlite3_trace_v2(
-      db, SQLITE_TRACE_STMT,
-      [](unsigned, void*, void* statement, void*) {
-        if (const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement))) texts->insert(sql);
-        return 0;
-      },
-      nullptr);
-  try {
-    run();
-  } catch (...) {
-    sqlite3_trace_v2(db, 0, nullptr, nullptr);
-    throw;
-  }
-  sqlite3_trace_v2(db, 0, nullptr, nullptr);
-  return out;
-}
-
-// Each statement that scans a table outside kSmallTables, with the scans of its plan.
-std::string scansOf(const std::set<std::string>& statements) {
-  sqlite3* db = sqliteHandleOf(dm().ADOConn);
-  std::string found;
-  for (const std::string& sql : statements) {
-    sqlite3_stmt* plan = nullptr;
-    if (sqlite3_prepare_v2(db, ("EXPLAIN QUERY PLAN " + sql).c_str(), -1, &plan, nullptr) != SQLITE_OK) continue;
-    std::string scans;
-    while (sqlite3_step(plan) == SQLITE_ROW) {
-      const std::string detail = reinterpret_cast<const char*>(sqlite3_column_text(plan, 3));
-      if (detail.rfind("SCAN jxc_", 0) != 0) continue;
-      const std::string table = detail.substr(5, detail.find(' ', 5) - 5);
-      if (!kSmallTables.count(table)) scans += "  " + detail + "\n";
-    }
-    sqlite3_finalize(plan);
-    if (!scans.empty()) found += sql.substr(0, 300) + "\n" + scans;
-  }
-  return found;
-}
+using testing_support::scansOfGrowingTables;
+using testing_support::statementsRunBy;
 
 class SeekPlans : public everykind::MayBooks {
  protected:
@@ -77,7 +29,7 @@ class SeekPlans : public everykind::MayBooks {
                               k.split,        k.bundle,              k.productionReturn, k.deptReturn, k.processing,
                               k.outsourcingReceipt, k.loanReturn};
     QStringList cancelled;
-    std::set<std::string> statements = statementsOf([&] {
+    std::set<std::string> statements = statementsRunBy([&] {
       for (qsizetype i = numbers.size() - 1; i >= 0; --i) {
         const docs::DocumentKind& kind = *docs::kindOfNumber(numbers[i]);
         const docs::Prepared p = docs::prepareCancel(kind, numbers[i], /*batch=*/true);
@@ -103,14 +55,14 @@ TEST_P(SeekPlans, UnderTheMovingAverage) {
   if (!dm().ADOConn.isSqlite()) GTEST_SKIP() << "the plans are read on SQLite";
   const std::set<std::string> statements = cancelAndCheckEveryKind(0);
   EXPECT_GT(statements.size(), 300u);
-  EXPECT_EQ(scansOf(statements), "");
+  EXPECT_EQ(scansOfGrowingTables(statements), "");
 }
 
 TEST_P(SeekPlans, UnderFifo) {
   if (!dm().ADOConn.isSqlite()) GTEST_SKIP() << "the plans are read on SQLite";
   const std::set<std::string> statements = cancelAndCheckEveryKind(1);
   EXPECT_GT(statements.size(), 300u);
-  EXPECT_EQ(scansOf(statements), "");
+  EXPECT_EQ(scansOfGrowingTables(statements), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SeekPlans, ::testing::ValuesIn(testing_support::testEngines()),
