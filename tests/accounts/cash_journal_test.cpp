@@ -10,6 +10,7 @@
 #include "core/bookssql.h"
 #include "db/database.h"
 #include "support/books.h"
+#include "support/plans.h"
 
 using namespace testing_support;
 using namespace accounts;
@@ -264,6 +265,25 @@ TEST_P(CashJournal, Recalculation) {
   EXPECT_NEAR(balanceOf(n), 1025, 1e-8);
   EXPECT_NEAR(balance("乙行"), 0, 1e-8);
   expectCashHolds();
+}
+
+// The checks and cancels of a receipt, a payment and a transfer, back-dated below later
+// rows, find their rows by index: none reads the journal or another growing table through.
+TEST_P(CashJournal, CheckAndCancelReadNoGrowingTableThrough) {
+  if (!dm().ADOConn.isSqlite()) GTEST_SKIP() << "the plans are read on SQLite";
+  const QString later = enter(CashEntryKind::Receipt, "甲行", 30, "2024-05-10");
+  ASSERT_EQ(checkCashNumber(later).status, Status::Posted);
+  const CashSaveResult transfer =
+      saveCashTransfer({.from = "甲行", .to = "乙行", .amount = 100, .handler = "张三", .date = "2024-05-03"});
+  ASSERT_TRUE(transfer.saved()) << transfer.refusal.toStdString();
+  const QStringList numbers{enter(CashEntryKind::Receipt, "甲行", 50, "2024-05-02"),
+                            enter(CashEntryKind::Payment, "乙行", 20, "2024-05-04"), transfer.number};
+  const std::set<std::string> statements = testing_support::statementsRunBy([&] {
+    for (const QString& n : numbers) EXPECT_EQ(checkCashNumber(n).status, Status::Posted) << n.toStdString();
+    for (const QString& n : numbers) EXPECT_EQ(cancelCashNumber(n).status, Status::Cancelled) << n.toStdString();
+  });
+  EXPECT_GT(statements.size(), 5u);
+  EXPECT_EQ(testing_support::scansOfGrowingTables(statements), "");
 }
 
 VERINTO_ENGINES(CashJournal);

@@ -11,6 +11,7 @@
 #include "core/bookslinks.h"
 #include "db/database.h"
 #include "support/books.h"
+#include "support/plans.h"
 
 using namespace testing_support;
 using namespace accounts;
@@ -356,6 +357,22 @@ TEST_P(ExpenseRules, DepartmentRules) {
   EXPECT_EQ(deleteDepartment(kBuiltInDepartment), "该部门是系统内置部门，不能删除！");
   EXPECT_EQ(deleteDepartment(a.number), "");
   EXPECT_EQ(departmentName(a.number), "");
+}
+
+// The checks and cancels of an expense and an income, back-dated below a later row, find
+// their rows by index: none reads the journal or another growing table through.
+TEST_P(ExpenseRules, CheckAndCancelReadNoGrowingTableThrough) {
+  if (!dm().ADOConn.isSqlite()) GTEST_SKIP() << "the plans are read on SQLite";
+  ASSERT_EQ(checkExpenseNumber(fySave(ExpenseKind::Income, fyEntry(10, "2024-05-15", "甲行", "收入"))).status,
+            Status::Posted);
+  const QStringList numbers{fySave(ExpenseKind::Expense, fyEntry(100, "2024-05-05")),
+                            fySave(ExpenseKind::Income, fyEntry(30, "2024-05-06", "甲行", "收入"))};
+  const std::set<std::string> statements = testing_support::statementsRunBy([&] {
+    for (const QString& n : numbers) EXPECT_EQ(checkExpenseNumber(n).status, Status::Posted) << n.toStdString();
+    for (const QString& n : numbers) EXPECT_EQ(cancelExpenseNumber(n).status, Status::Cancelled) << n.toStdString();
+  });
+  EXPECT_GT(statements.size(), 5u);
+  EXPECT_EQ(testing_support::scansOfGrowingTables(statements), "");
 }
 
 VERINTO_ENGINES(ExpenseRules);
