@@ -103,6 +103,8 @@ const QList<IndexDef>& indexes() {
     index("ix_lsxssp_djh", "jxc_lsxssp", "gl_djh,g_sn");
     index("ix_xsthd_djh", "jxc_xsthd", "gl_djh");
     index("ix_xsthsp_djh", "jxc_xsthsp", "gl_djh,g_sn");
+    // A sale line holds what was sold less what the returns naming the sale took back.
+    index("ix_xsthsp_sale", "jxc_xsthsp", "gl_djh2,g_sn");
     index("ix_cgsp_id2", "jxc_cgsp", "id2");
     // Purchase orders: their lines by number (the receipts' order import lists them newest
     // number first), and the receipt lines that name an order line.

@@ -302,6 +302,10 @@ void upgradeSchema() {
     // The batches by the number and line that name them, as a piece given back finds its batch.
     ensureBookIndexes(data.ADOConn, QStringLiteral("jxc_rklist"));
   }
+  if (stamp.compare(QStringLiteral("2023-05-31")) < 0) {
+    // The sales return lines by the sale they name, as a return's check bounds what it takes back.
+    ensureBookIndexes(data.ADOConn, QStringLiteral("jxc_xsthsp"));
+  }
   // The level is written last: a failure above leaves the old stamp, to be tried again.
   data.execSql(QStringLiteral("update jxc_xtcs set cs_employdate=?"), {level});
   tx.commit();
