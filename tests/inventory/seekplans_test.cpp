@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "core/bookslinks.h"
 #include "core/docactions.h"
 #include "everykind.h"
 #include "support/plans.h"
@@ -19,7 +20,8 @@ using testing_support::statementsRunBy;
 class SeekPlans : public everykind::MayBooks {
  protected:
   // Cancels every document, the latest first, then checks again those it cancelled; the
-  // statements both sent.  Every kind with a check is among them.
+  // statements both sent; a production plan is checked and cancelled beside them.  Every kind
+  // with a check is among them.
   std::set<std::string> cancelAndCheckEveryKind(int costMethod) {
     const everykind::EveryKind k = everykind::makeEveryKind(costMethod);
     const everykind::Baseline& b = k.base;
@@ -28,8 +30,22 @@ class SeekPlans : public everykind::MayBooks {
                               k.exchange,     k.transfer,            k.stocktake,    k.loss,          k.overflow,
                               k.split,        k.bundle,              k.productionReturn, k.deptReturn, k.processing,
                               k.outsourcingReceipt, k.loanReturn};
+    // A production plan, pending: checked first.
+    const QString plan = QStringLiteral("PL23050800001");
+    dm().execSql("insert into jxc_plan (gl_djh,jg_ddh,kh_sn,de_sn,u_sn,a_name,jg_jhrq,jg_rq,jg_note,jg_status,"
+                 "jg_checker,jg_chkrq) values (?,'DD-1','','100002','100001',?,'2023-05-08','2023-05-08','',0,'','')",
+                 {plan, books::operatorName()});
+    dm().execSql("insert into jxc_planlb (gl_djh,g_sn,jg_sl,jg_cb,jg_zcb,a_name) values (?,?,2,10,20,?)",
+                 {plan, everykind::kE, books::operatorName()});
+    dm().execSql("insert into jxc_planpl (gl_djh,g_sn,pl_gsn,pl_sl,pl_dj,pl_cb,pl_zsl,pl_zcb,pl_note,ck_sn,a_name) "
+                 "values (?,?,?,2,5,10,4,20,'',?,?)",
+                 {plan, everykind::kE, everykind::kA, everykind::kMain, books::operatorName()});
     QStringList cancelled;
     std::set<std::string> statements = statementsRunBy([&] {
+      const docs::Prepared p = docs::prepareCheck(docs::kind("PL"), plan);
+      EXPECT_TRUE(docs::runCheck(docs::kind("PL"), plan, {.accepted = p.questions, .prepared = true}).posted());
+      const docs::Prepared c = docs::prepareCancel(docs::kind("PL"), plan, /*batch=*/true);
+      EXPECT_TRUE(docs::runCancel(docs::kind("PL"), plan, {.accepted = c.questions, .batch = true}).cancelled());
       for (qsizetype i = numbers.size() - 1; i >= 0; --i) {
         const docs::DocumentKind& kind = *docs::kindOfNumber(numbers[i]);
         const docs::Prepared p = docs::prepareCancel(kind, numbers[i], /*batch=*/true);
