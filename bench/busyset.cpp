@@ -102,6 +102,25 @@ void BM_BusiestCustomerDetailLedger(benchmark::State& state) {
 }
 BENCHMARK(BM_BusiestCustomerDetailLedger)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The busiest customer's documents over 2024, with its balance carried from 2023, against
+// reading its rows of the year and its last row before it.
+void BM_BusiestCustomerDocuments(benchmark::State& state) {
+  const BenchAccountSet set(QDateTime(QDate(2025, 1, 5), QTime(9, 0)), kGoods);
+  fillSales();
+  const accounts::LedgerFilter f{
+      .start = QStringLiteral("2024-01-01"), .end = QStringLiteral("2024-12-31"), .partner = customerSn(0)};
+  const QVariantList year{customerSn(0), f.start, QString(f.end + QStringLiteral(" 23:59:59"))};
+  const QVariantList before{customerSn(0), f.start};
+  againstPlainReads(
+      state, {accounts::ledgerDocuments(accounts::receivablesLedger(), f)},
+      {{QStringLiteral("select * from jxc_ysyfk where k_ghskh=? and k_type='kh' and k_rq>=? and k_rq<=?"), year},
+       {QStringLiteral("select * from jxc_ysyfk where k_ghskh=? and k_type='kh' and k_rq<? order by k_rq desc,id desc "
+                       "limit 1"),
+        before}},
+      3);
+}
+BENCHMARK(BM_BusiestCustomerDocuments)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void BM_QuietGoodsLedger(benchmark::State& state) {
   const BenchAccountSet set(QDateTime(QDate(2025, 1, 5), QTime(9, 0)), kGoods);
   fillSales();

@@ -180,8 +180,8 @@ Statement ledgerDocuments(const LedgerSide& side, const LedgerFilter& f) {
           {ledgerU8(side.openingText), ledgerU8(side.openingText), ledgerU8(side.openingText), f.start});
     s.add(partnerTable(side, QStringLiteral("b")));
     s.add(partnerJoin(side, QStringLiteral("b"), QStringLiteral("a.k_ghskh")) + QStringLiteral(" and a.id in ("));
-    s.add(f.hideZero ? lastRowIds(side, QStringLiteral("<="), end, QStringLiteral("-1"), {})
-                     : lastRowIds(side, QStringLiteral("<"), f.start, QStringLiteral("-1"), {}));
+    s.add(f.hideZero ? lastRowIds(side, QStringLiteral("<="), end, QStringLiteral("-1"), f.partner)
+                     : lastRowIds(side, QStringLiteral("<"), f.start, QStringLiteral("-1"), f.partner));
     s.add(QStringLiteral(")"));
     s.add(partnerFilter(QStringLiteral("a.k_ghskh"), f.partner));
     if (f.hideZero) s.add(QStringLiteral(" and a.k_ljje<>0"));
@@ -206,7 +206,7 @@ Statement ledgerDocuments(const LedgerSide& side, const LedgerFilter& f) {
     s.add(
         QStringLiteral(" and a.k_ghskh in (select k_ghskh from jxc_ysyfk "
                        "where k_ljje<>0 and id in ("));
-    s.add(lastRowIds(side, QStringLiteral("<="), end, QStringLiteral("-1"), {}));
+    s.add(lastRowIds(side, QStringLiteral("<="), end, QStringLiteral("-1"), f.partner));
     s.add(QStringLiteral("))"));
   }
   s.add(QStringLiteral(") t order by k_ghskh,k_rq,dsort,id"));

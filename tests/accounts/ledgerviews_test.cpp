@@ -11,6 +11,7 @@
 #include "core/moneyposting.h"
 #include "db/datamodule.h"
 #include "support/books.h"
+#include "support/plans.h"
 
 using namespace testing_support;
 using namespace accounts;
@@ -334,6 +335,30 @@ TEST_P(LedgerViews, ReceiptAgainstOneDocumentOnlyWhileItOwes) {
     dm().execSql(QStringLiteral("update %1 set th_hkje=-70 where gl_djh=?").arg(QString::fromLatin1(c.header)),
                  {number});
     EXPECT_EQ(documentMoneyRefusal(c.side, number, -100, -30), c.notOwing);
+  }
+}
+
+// One partner's summary, documents and detail (明细表) read its rows and its documents' goods
+// lines by index: none of their statements reads a ledger or another growing table through.
+TEST_P(LedgerViews, OnePartnersViewsReadNoGrowingTableThrough) {
+  if (!dm().ADOConn.isSqlite()) GTEST_SKIP() << "the plans are read on SQLite";
+  dm().execSql(
+      "insert into jxc_ysyfk (gl_djh,k_rq,k_ghskh,k_type,k_djlx,k_djtxt,k_fkfs,k_yfje,k_sfje,k_yhje,k_qcje,k_ljje,k_flag,"
+      "k_note,u_sn,a_name) values ('XS23050210001','2023-05-02 10:00','200001','kh','XS','销售','',50,0,0,0,50,1,'',"
+      "'100001','测试员')");
+  dm().execSql("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,ghs_sn,gl_sl,gl_dj,gl_zje) values "
+               "('xs','XS23050210001','2023-05-02','G0000001','100001','200001',1,30,30)");
+  for (bool hideZero : {false, true}) {
+    SCOPED_TRACE(hideZero ? "zero balances hidden" : "every balance");
+    const LedgerFilter f{.start = "2023-05-01", .end = "2023-05-31", .partner = "200001", .hideZero = hideZero};
+    size_t rows = 0;
+    const std::set<std::string> statements = testing_support::statementsRunBy([&] {
+      rows += rowsOf(ledgerSummary(receivablesLedger(), f), {"k_ghskh"}).size();
+      rows += rowsOf(ledgerDocuments(receivablesLedger(), f), {"k_djtxt"}).size();
+      rows += rowsOf(ledgerDetail(receivablesLedger(), f), {"djlx"}).size();
+    });
+    EXPECT_GE(rows, 3u);
+    EXPECT_EQ(testing_support::scansOfGrowingTables(statements), "");
   }
 }
 

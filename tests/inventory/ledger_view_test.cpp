@@ -9,6 +9,7 @@
 #include "core/rights.h"
 #include "ledgerfixture.h"
 #include "support/fixedclock.h"
+#include "support/plans.h"
 
 namespace ledger_view_tests {
 
@@ -236,6 +237,27 @@ TEST_P(LedgerView, TheLastDayCountsUpToItsLastSecond) {
   inventory::LedgerSearch s = mayLedger();
   s.range.to = QDate(2023, 5, 30);
   EXPECT_TRUE(ledgerRows(s).isEmpty());
+}
+
+// The ledger of one goods by its exact code, in one warehouse or in all, reads that goods' rows
+// by index: none of its statements reads the ledger or another growing table through.  The
+// goods master, matched on any of its four names, may be read through: it grows with the
+// catalogue, not with the books.
+TEST_P(LedgerView, OneGoodsLedgerReadsNoGrowingTableThrough) {
+  if (!dm().ADOConn.isSqlite()) GTEST_SKIP() << "the plans are read on SQLite";
+  makeEveryKind();
+  ASSERT_FALSE(HasFatalFailure());
+  for (bool oneWarehouse : {false, true}) {
+    SCOPED_TRACE(oneWarehouse ? "one warehouse" : "every warehouse");
+    inventory::LedgerSearch s = mayLedger();
+    s.keyword = kA;
+    s.exact = true;
+    if (oneWarehouse) s.warehouse = kMain;
+    qsizetype rows = 0;
+    const std::set<std::string> statements = testing_support::statementsRunBy([&] { rows = ledgerRows(s).size(); });
+    EXPECT_GT(rows, 3);
+    EXPECT_EQ(testing_support::scansOfGrowingTables(statements, {"jxc_goods"}), "");
+  }
 }
 
 VERINTO_ENGINES(LedgerView);

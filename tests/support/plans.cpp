@@ -46,7 +46,7 @@ std::map<std::string, std::string> tablesByName(const std::string& sql) {
 
 // SQLite: the scans of the plan's rows ("SCAN t", "SCAN t USING INDEX i": every row of t,
 // t by its name in the statement).
-std::string sqliteScans(const std::string& sql) {
+std::string sqliteScans(const std::string& sql, const std::set<std::string>& masters) {
   sqlite3* db = sqliteHandleOf(dm().ADOConn);
   sqlite3_stmt* plan = nullptr;
   if (sqlite3_prepare_v2(db, ("EXPLAIN QUERY PLAN " + sql).c_str(), -1, &plan, nullptr) != SQLITE_OK) return {};
@@ -58,7 +58,7 @@ std::string sqliteScans(const std::string& sql) {
     std::string name = detail.substr(5, detail.find(' ', 5) - 5);
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
     const auto table = tables.find(name);
-    if (table != tables.end() && !kSmallTables.count(table->second)) scans += "  " + detail + "\n";
+    if (table != tables.end() && !kSmallTables.count(table->second) && !masters.count(table->second)) scans += "  " + detail + "\n";
   }
   sqlite3_finalize(plan);
   return scans;
@@ -83,11 +83,11 @@ std::set<std::string> statementsRunBy(const std::function<void()>& run) {
   return out;
 }
 
-std::string scansOfGrowingTables(const std::set<std::string>& statements) {
+std::string scansOfGrowingTables(const std::set<std::string>& statements, const std::set<std::string>& masters) {
   std::string found;
   for (const std::string& sql : statements) {
-    const std::string scans = sqliteScans(sql);
-    if (!scans.empty()) found += sql.substr(0, 300) + "\n" + scans;
+    const std::string scans = sqliteScans(sql, masters);
+    if (!scans.empty()) found += sql.substr(0, 3000) + "\n" + scans;
   }
   return found;
 }

@@ -15,6 +15,8 @@ std::set<std::string> statementsRunBy(const std::function<void()>& run);
 // warehouses and bank accounts may be scanned, and the stock-in, stock-out, processing-receipt, outsourcing
 // receipt list and month-summary tables, which the cancels test but nothing of this program
 // writes.
-std::string scansOfGrowingTables(const std::set<std::string>& statements);
+// `masters` are tables the caller lets be read through besides (a master that grows with the
+// catalogue rather than with the books).
+std::string scansOfGrowingTables(const std::set<std::string>& statements, const std::set<std::string>& masters = {});
 
 }  // namespace testing_support
