@@ -16,6 +16,7 @@
 #include "benchdocs.h"
 #include "benchmain.h"
 #include "inventory/ledger.h"
+#include "inventory/stockquery.h"
 
 namespace {
 
@@ -120,6 +121,18 @@ void BM_BusiestCustomerDocuments(benchmark::State& state) {
       3);
 }
 BENCHMARK(BM_BusiestCustomerDocuments)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The busiest customer's balance as the stock screens show it, against reading its last row.
+void BM_BusiestCustomerBalance(benchmark::State& state) {
+  const BenchAccountSet set(QDateTime(QDate(2025, 1, 5), QTime(9, 0)), kGoods);
+  fillSales();
+  againstPlainReads(state, {inventory::stock::receivableStatement(customerSn(0))},
+                    {{QStringLiteral("select * from jxc_ysyfk where k_ghskh=? and k_type='kh' order by k_rq desc,id "
+                                     "desc limit 1"),
+                      {customerSn(0)}}},
+                    5);
+}
+BENCHMARK(BM_BusiestCustomerBalance)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_QuietGoodsLedger(benchmark::State& state) {
   const BenchAccountSet set(QDateTime(QDate(2025, 1, 5), QTime(9, 0)), kGoods);

@@ -265,16 +265,20 @@ Statement receivableSelect(ReceivableCustomers who, const QString& customerSn, b
         "(select n.ck_sn from jxc_ckxx n where n.ck_asn like ? escape '\\'))) b");
     st.params << likeContaining(loginState().operatorSn);
   }
+  // One customer's latest row is looked for among that customer's rows alone.
+  const bool one = who == ReceivableCustomers::One;
   st.sql = QStringLiteral("select a.*,b.kh_name,b.kh_tele,b.kh_address,c.u_name from jxc_ysyfk a inner join ") +
            customers +
            QStringLiteral(
                " on a.k_ghskh=b.kh_sn left join jxc_user c on a.u_sn=c.u_sn "
                "where a.k_type='kh' and b.kh_forbid=0 and a.k_ljje<>0 and a.id in (select max(x.id) from jxc_ysyfk x "
-               "inner join (select k_ghskh,max(k_rq) as rq from jxc_ysyfk where k_type='kh' group by k_ghskh) y "
-               "on x.k_ghskh=y.k_ghskh and x.k_rq=y.rq where x.k_type='kh' group by x.k_ghskh)");
-  if (who == ReceivableCustomers::One) {
+               "inner join (select k_ghskh,max(k_rq) as rq from jxc_ysyfk where k_type='kh'") +
+           (one ? QStringLiteral(" and k_ghskh=?") : QString()) +
+           QStringLiteral(" group by k_ghskh) y on x.k_ghskh=y.k_ghskh and x.k_rq=y.rq where x.k_type='kh' group by "
+                          "x.k_ghskh)");
+  if (one) {
     st.sql += QStringLiteral(" and a.k_ghskh=?");
-    st.params << customerSn;
+    st.params << customerSn << customerSn;
   } else if (who == ReceivableCustomers::Nobody) {
     st.sql += QStringLiteral(" and 1=0");  // the list keeps its columns and lists no row
   }

@@ -286,6 +286,17 @@ TEST_P(CashJournal, CheckAndCancelReadNoGrowingTableThrough) {
   EXPECT_EQ(testing_support::scansOfGrowingTables(statements), "");
 }
 
+// One account's lists (its checked rows, its summary, its pending rows) find that account's
+// rows by index: none reads the journal through.
+TEST_P(CashJournal, OneAccountsListsReadNoGrowingTableThrough) {
+  if (!dm().ADOConn.isSqlite()) GTEST_SKIP() << "the plans are read on SQLite";
+  const CashListFilter f{.start = "2024-05-01", .end = "2024-05-31", .account = "甲行"};
+  std::set<std::string> statements;
+  for (const Statement& st : {cashCheckedDetail(f), cashCheckedSummary(f), cashUncheckedList(f)})
+    statements.insert(st.sql.toStdString());
+  EXPECT_EQ(testing_support::scansOfGrowingTables(statements), "");
+}
+
 VERINTO_ENGINES(CashJournal);
 
 }  // namespace

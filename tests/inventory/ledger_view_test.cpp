@@ -7,6 +7,7 @@
 #include "core/loginstate.h"
 #include "core/bookssql.h"
 #include "core/rights.h"
+#include "inventory/stockquery.h"
 #include "ledgerfixture.h"
 #include "support/fixedclock.h"
 #include "support/plans.h"
@@ -258,6 +259,13 @@ TEST_P(LedgerView, OneGoodsLedgerReadsNoGrowingTableThrough) {
     EXPECT_GT(rows, 3);
     EXPECT_EQ(testing_support::scansOfGrowingTables(statements, {"jxc_goods"}), "");
   }
+}
+
+// One customer's balance (the stock screens' receivables) is read from that customer's rows.
+TEST_P(LedgerView, OneCustomersBalanceReadsNoGrowingTableThrough) {
+  if (!dm().ADOConn.isSqlite()) GTEST_SKIP() << "the plans are read on SQLite";
+  const Statement st = inventory::stock::receivableStatement(QStringLiteral("200001"));
+  EXPECT_EQ(testing_support::scansOfGrowingTables({st.sql.toStdString()}), "");
 }
 
 VERINTO_ENGINES(LedgerView);
