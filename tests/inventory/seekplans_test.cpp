@@ -59,10 +59,10 @@ class SeekPlans : public everykind::MayBooks {
         docs::runCheck(kind, n, {.accepted = p.questions, .prepared = true});
       }
     });
-    // The receipts and the outsourcing order keep their checks (later documents drew on
-    // them); the stocktake, checked again after later business, is voided.  Every other
-    // document was cancelled.
-    EXPECT_GE(cancelled.size(), numbers.size() - 4);
+    // A receipt (later documents drew on its stock) and the outsourcing order (its receipt
+    // stands) keep their checks; every other document was cancelled, and checked again but
+    // the stocktake, which later business voids.
+    EXPECT_EQ(cancelled.size(), numbers.size() - 2);
     return statements;
   }
 };
