@@ -301,17 +301,23 @@ void BM_CheckFifoReceiptPieces(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckFifoReceiptPieces)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The milliseconds of cancelling the checked document `number` of the kind `prefix` as a screen
+// does (its questions answered Yes), or -1 when it was not cancelled.
+double timedCancel(const char* prefix, const QString& number) {
+  const docs::DocumentKind& kind = docs::kind(prefix);
+  const auto t0 = Clock::now();
+  const docs::Prepared p = docs::prepareCancel(kind, number);
+  const bool cancelled = !p.refused() && docs::runCancel(kind, number, {p.questions}).cancelled();
+  return cancelled ? msSince(t0) : -1.0;
+}
+
 // The cancel of a checked receipt paid in cash, its latest document, with 1,000 and with
 // 120,000 receivable and payable rows of other partners.
 void BM_CancelReceiptPartnerRows(benchmark::State& state) {
   alternatingSets(state, 0, [](Books& b, int rows) { b.addPartnerRows(rows); }, {1000, 120000}, [](Books& b) {
     const QString n = b.storeReceipt();
     if (!checkPurchaseReceipt(n).posted()) return -1.0;
-    const docs::DocumentKind& kind = docs::kind("CJ");
-    const auto t0 = Clock::now();
-    const docs::Prepared p = docs::prepareCancel(kind, n);
-    const bool cancelled = !p.refused() && docs::runCancel(kind, n, {p.questions}).cancelled();
-    return cancelled ? msSince(t0) : -1.0;
+    return timedCancel("CJ", n);
   });
 }
 BENCHMARK(BM_CancelReceiptPartnerRows)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -323,11 +329,7 @@ void BM_CancelFifoSaleBatches(benchmark::State& state) {
     if (!checkPurchaseReceipt(b.storeReceipt()).posted()) return -1.0;
     const QString n = b.storeSale();
     if (!checkSale(n).posted()) return -1.0;
-    const docs::DocumentKind& kind = docs::kind("XS");
-    const auto t0 = Clock::now();
-    const docs::Prepared p = docs::prepareCancel(kind, n);
-    const bool cancelled = !p.refused() && docs::runCancel(kind, n, {p.questions}).cancelled();
-    return cancelled ? msSince(t0) : -1.0;
+    return timedCancel("XS", n);
   });
 }
 BENCHMARK(BM_CancelFifoSaleBatches)->Iterations(1)->Unit(benchmark::kMillisecond);
