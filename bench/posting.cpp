@@ -1,6 +1,7 @@
 // The engine of the books on SQLite (WAL, synchronous FULL):
 // - checking a 50-line purchase receipt and a 50-line sale: median time, and its ratio to
 //   the floor of inserting 50 ledger rows in one transaction, measured in the same run;
+// - the same two checks under FIFO against the moving average, the two sets taking turns;
 // - the same receipt check with 1,000 and with 200,000 earlier ledger rows of its goods;
 // - recalcMovingAverage from the first row of a goods with 100,000 ledger rows: rows/second;
 // - a FIFO receipt check with 2,000 and with 90,000 consumption rows of other goods, and the
@@ -11,6 +12,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <ctime>
 #include <functional>
@@ -256,21 +258,30 @@ void BM_CheckReceiptHistory(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckReceiptHistory)->ArgName("fifo")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Two account sets that differ in one table's unrelated rows take turns in blocks, each
-// block running `round` (which answers the milliseconds it measured) eight times after one
-// round that warms the connection up: the medians of each set and their ratio.
+// Two account sets that differ in their costing method or in one table's unrelated rows.
+struct SetPair {
+  std::array<int, 2> methods;  // the costing method of each set (cs_cs032)
+  std::array<int, 2> sizes{};  // what the fill is given for each set
+  std::array<const char*, 2> names{"small", "large"};
+  int blocks = 4;
+};
+
+// The two sets take turns in blocks, each block running `round` (which answers the
+// milliseconds it measured) eight times after one round that warms the connection up: a
+// change of the machine's load between them does not pass for a difference.  The medians of
+// each set and their ratio (the second's over the first's).
 template <class Round>
-void alternatingSets(benchmark::State& state, int method, const std::function<void(Books&, int)>& fill,
-                     const int (&sizes)[2], Round round) {
+void alternatingSets(benchmark::State& state, const SetPair& pair, const std::function<void(Books&, int)>& fill,
+                     Round round) {
   std::vector<double> wall[2];
   for (auto _ : state) {
     std::unique_ptr<Books> sets[2];
     for (int k = 0; k < 2; ++k) {
-      sets[k] = std::make_unique<Books>(method);
-      fill(*sets[k], sizes[k]);
+      sets[k] = std::make_unique<Books>(pair.methods[k]);
+      fill(*sets[k], pair.sizes[k]);
       sets[k]->detach();
     }
-    for (int block = 0; block < 4; ++block)
+    for (int block = 0; block < pair.blocks; ++block)
       for (int k = 0; k < 2; ++k) {
         sets[k]->attach();
         round(*sets[k]);
@@ -286,18 +297,36 @@ void alternatingSets(benchmark::State& state, int method, const std::function<vo
       }
     sets[0]->attach();  // the destructors close what is open
   }
-  state.counters["median_ms_small"] = median(wall[0]);
-  state.counters["median_ms_large"] = median(wall[1]);
+  for (int k = 0; k < 2; ++k) state.counters[std::string("median_ms_") + pair.names[k]] = median(wall[k]);
   state.counters["ratio"] = median(wall[0]) > 0 ? median(wall[1]) / median(wall[0]) : 0;
 }
 
+// The 50-line receipt check (0) and sale check (1) under FIFO against the same check under the
+// moving average.  The sales draw on a receipt of 100,000 of each goods.
+void BM_FifoOverAverage50(benchmark::State& state) {
+  const bool sale = state.range(0) == 1;
+  alternatingSets(
+      state, {.methods = {0, 1}, .names = {"average", "fifo"}, .blocks = 8},
+      [sale](Books& b, int) {
+        if (sale) checkPurchaseReceipt(b.storeReceipt(100000));
+      },
+      [sale](Books& b) {
+        const QString n = sale ? b.storeSale() : b.storeReceipt();
+        const auto t0 = Clock::now();
+        return (sale ? checkSale(n) : checkPurchaseReceipt(n)).posted() ? msSince(t0) : -1.0;
+      });
+}
+BENCHMARK(BM_FifoOverAverage50)->ArgName("sale")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // A FIFO receipt check with 2,000 and with 90,000 consumption rows of other goods.
 void BM_CheckFifoReceiptPieces(benchmark::State& state) {
-  alternatingSets(state, 1, [](Books& b, int rows) { b.addPieces(rows); }, {2000, 90000}, [](Books& b) {
-    const QString n = b.storeReceipt();
-    const auto t0 = Clock::now();
-    return checkPurchaseReceipt(n).posted() ? msSince(t0) : -1.0;
-  });
+  alternatingSets(
+      state, {.methods = {1, 1}, .sizes = {2000, 90000}}, [](Books& b, int rows) { b.addPieces(rows); },
+      [](Books& b) {
+        const QString n = b.storeReceipt();
+        const auto t0 = Clock::now();
+        return checkPurchaseReceipt(n).posted() ? msSince(t0) : -1.0;
+      });
 }
 BENCHMARK(BM_CheckFifoReceiptPieces)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -314,23 +343,27 @@ double timedCancel(const char* prefix, const QString& number) {
 // The cancel of a checked receipt paid in cash, its latest document, with 1,000 and with
 // 120,000 receivable and payable rows of other partners.
 void BM_CancelReceiptPartnerRows(benchmark::State& state) {
-  alternatingSets(state, 0, [](Books& b, int rows) { b.addPartnerRows(rows); }, {1000, 120000}, [](Books& b) {
-    const QString n = b.storeReceipt();
-    if (!checkPurchaseReceipt(n).posted()) return -1.0;
-    return timedCancel("CJ", n);
-  });
+  alternatingSets(
+      state, {.methods = {0, 0}, .sizes = {1000, 120000}}, [](Books& b, int rows) { b.addPartnerRows(rows); },
+      [](Books& b) {
+        const QString n = b.storeReceipt();
+        if (!checkPurchaseReceipt(n).posted()) return -1.0;
+        return timedCancel("CJ", n);
+      });
 }
 BENCHMARK(BM_CancelReceiptPartnerRows)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The cancel of a FIFO sale of 50 lines, its latest document, with 2,000 and with 90,000
 // batches of other goods: each piece it gives back finds its batch.
 void BM_CancelFifoSaleBatches(benchmark::State& state) {
-  alternatingSets(state, 1, [](Books& b, int rows) { b.addBatches(rows); }, {2000, 90000}, [](Books& b) {
-    if (!checkPurchaseReceipt(b.storeReceipt()).posted()) return -1.0;
-    const QString n = b.storeSale();
-    if (!checkSale(n).posted()) return -1.0;
-    return timedCancel("XS", n);
-  });
+  alternatingSets(
+      state, {.methods = {1, 1}, .sizes = {2000, 90000}}, [](Books& b, int rows) { b.addBatches(rows); },
+      [](Books& b) {
+        if (!checkPurchaseReceipt(b.storeReceipt()).posted()) return -1.0;
+        const QString n = b.storeSale();
+        if (!checkSale(n).posted()) return -1.0;
+        return timedCancel("XS", n);
+      });
 }
 BENCHMARK(BM_CancelFifoSaleBatches)->Iterations(1)->Unit(benchmark::kMillisecond);
 

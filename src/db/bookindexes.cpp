@@ -43,11 +43,12 @@ const QList<IndexDef>& indexes() {
     // (its id2 as rkid, then its number), and the give-backs of a piece (rkid 0), are found
     // along this index.
     index("ix_cklist_batch", "jxc_cklist", "rkid,gl_djh2,gl_zcb");
-    // A sales return finds the newest pieces a sale took of a goods in a warehouse, a
-    // department return the oldest an issue took.  Only those two kinds of pieces are ever
-    // looked up so: the pieces every other outgoing document takes stay out of the index, so
-    // that writing them does not touch a page of it per goods.
-    index("ix_cklist_returnable", "jxc_cklist", "g_sn,ck_sn,gl_kdrq,id", "gl_flag='xs' or gl_flag='ly'");
+    // A department return finds the oldest pieces an issue took of a goods in a warehouse.
+    // Only those pieces are ever looked up so (a sales return finds a sale's pieces along the
+    // goods' ledger, by the sale's number): the pieces every other outgoing document takes,
+    // sales first, stay out of the index, so that writing them does not touch a page of it
+    // per goods.
+    index("ix_cklist_issued", "jxc_cklist", "g_sn,ck_sn,gl_kdrq,id", "gl_flag='ly'");
     // A receipt's check and cancel take back the covers and corrections that name its batches
     // by the batch's number, and a cancel the give-backs of a piece.
     index("ix_cklist_djh2", "jxc_cklist", "gl_djh2,gl_flag");

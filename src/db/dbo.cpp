@@ -306,6 +306,11 @@ void upgradeSchema() {
     // The sales return lines by the sale they name, as a return's check bounds what it takes back.
     ensureBookIndexes(data.ADOConn, QStringLiteral("jxc_xsthsp"));
   }
+  if (stamp.compare(QStringLiteral("2023-06-01")) < 0) {
+    // The consumption rows by goods and warehouse: the department issues' pieces alone.
+    ensureBookIndexes(data.ADOConn, QStringLiteral("jxc_cklist"));
+    data.execSql(QStringLiteral("drop index if exists ix_cklist_returnable"));
+  }
   // The level is written last: a failure above leaves the old stamp, to be tried again.
   data.execSql(QStringLiteral("update jxc_xtcs set cs_employdate=?"), {level});
   tx.commit();

@@ -22,11 +22,24 @@ namespace {
 
 // Consumption rows of sales as the return lines read them, newest first.
 const QString kSalePieceColumns = QStringLiteral("a.gl_kdrq,a.gl_djh,a.ckid,a.gl_sysl,a.gl_sl,a.gl_cbj");
-// Walked newest first by goods and warehouse, each row's sale tested on its own, so that the
-// first rows answer however many sales the customer has.
 const QString kSalePieceOrder = QStringLiteral(" order by a.gl_kdrq desc,a.id desc");
-const QString kOfTheCustomer = QStringLiteral("exists (select 1 from jxc_lsxsd h where h.gl_djh=a.gl_djh and h.kh_sn=? "
-                                              "and h.ls_status=1)");
+
+// The pieces the customer's checked sales took of a goods in a warehouse (`more` adds to the
+// pieces' test), newest first.  The sales are walked newest first along the goods' ledger in
+// the warehouse, each sale once (at its last row of the goods), and each sale's own test and
+// pieces are read by its number: the first rows answer however many sales the customer and
+// others have, and the pieces of sales need no index of their own by goods (writing one would
+// touch a page of it per goods at every sale's check).
+QString customerSalePieces(const QString& columns, const QString& more) {
+  return QStringLiteral("select ") + columns +
+         QStringLiteral(" from jxc_goodslist s cross join jxc_cklist a where s.g_sn=? and s.ck_sn=? and "
+                        "s.gl_flag='xs' and not exists (select 1 from jxc_goodslist t where t.g_sn=s.g_sn and "
+                        "t.ck_sn=s.ck_sn and t.gl_kdrq=s.gl_kdrq and t.id>s.id and t.gl_djh=s.gl_djh and "
+                        "t.gl_flag='xs') and exists (select 1 from jxc_lsxsd h where h.gl_djh=s.gl_djh and "
+                        "h.kh_sn=? and h.ls_status=1) and a.gl_djh=s.gl_djh and a.g_sn=s.g_sn and a.ck_sn=s.ck_sn "
+                        "and a.gl_flag='xs'") +
+         more + QStringLiteral(" order by s.gl_kdrq desc,s.id desc,a.id desc");
+}
 
 // The pieces grouped by their sale line, in the order of each line's newest piece.
 QList<SaleLineLot> xthGroupPieces(const books::Rows& r, int most) {
@@ -118,11 +131,8 @@ Statement salesReturnGoodsList(const ReturnGoodsQuery& q) {
 
 QList<SaleLineLot> returnableSaleLines(const QString& customer, const QString& warehouse, const QString& goods) {
   // Enough pieces for 20 lines however many layers each drew on.
-  const books::Rows r = books::select(
-      QStringLiteral("select ") + kSalePieceColumns + QStringLiteral(" from jxc_cklist a where a.g_sn=? and a.ck_sn=? and "
-                                                                   "a.gl_flag='xs' and ") +
-          kOfTheCustomer + kSalePieceOrder + QStringLiteral(" limit 400"),
-      {goods, warehouse, customer});
+  const books::Rows r = books::select(customerSalePieces(kSalePieceColumns, {}) + QStringLiteral(" limit 400"),
+                                      {goods, warehouse, customer});
   QList<SaleLineLot> lines;
   for (SaleLineLot& l : xthGroupPieces(r, 20)) {
     // A piece whose sale line is gone names nothing to return to.
@@ -133,11 +143,10 @@ QList<SaleLineLot> returnableSaleLines(const QString& customer, const QString& w
 
 std::optional<SaleLineLot> latestReturnableSale(const QString& customer, const QString& warehouse,
                                                 const QString& goods) {
-  const books::Rows newest = books::select(
-      QStringLiteral("select a.gl_djh,a.ckid from jxc_cklist a where a.g_sn=? and a.ck_sn=? and a.gl_flag='xs' and "
-                     "a.gl_sysl>0 and ") +
-          kOfTheCustomer + kSalePieceOrder + QStringLiteral(" limit 1"),
-      {goods, warehouse, customer});
+  const books::Rows newest =
+      books::select(customerSalePieces(QStringLiteral("a.gl_djh,a.ckid"), QStringLiteral(" and a.gl_sysl>0")) +
+                        QStringLiteral(" limit 1"),
+                    {goods, warehouse, customer});
   if (newest.empty()) return std::nullopt;
   std::optional<SaleLineLot> l = saleLineLot(newest.str(0, 0), newest.integer(0, 1), goods);
   if (l) xthTakeSaleLineTerms(*l, goods);

@@ -291,31 +291,32 @@ TEST_P(DboTest, UpgradeAddsWhatTheStampCallsFor) {
     bool addsConfirmedShortfall = true;
   };
   const Case cases[] = {
-      {"", true, true, true, true, "2023-05-31"},           {"1900-01-01", true, true, true, true, "2023-05-31"},
-      {"2023-04-29", true, true, true, true, "2023-05-31"}, {"2023-04-30", false, true, true, true, "2023-05-31"},
-      {"2023-05-04", false, true, true, true, "2023-05-31"}, {"2023-05-05", false, false, true, true, "2023-05-31"},
-      {"2023-05-07", false, false, false, true, "2023-05-31"}, {"2023-05-08", false, false, false, true, "2023-05-31"},
-      {"2023-05-09", false, false, false, true, "2023-05-31"}, {"2023-05-10", false, false, false, true, "2023-05-31"},
-      {"2023-05-11", false, false, false, true, "2023-05-31"}, {"2023-05-12", false, false, false, true, "2023-05-31"},
-      {"2023-05-13", false, false, false, true, "2023-05-31"},
-      {"2023-05-14", false, false, false, false, "2023-05-31"},
-      {"2023-05-15", false, false, false, false, "2023-05-31"},
-      {"2023-05-16", false, false, false, false, "2023-05-31"},
-      {"2023-05-17", false, false, false, false, "2023-05-31"},
-      {"2023-05-18", false, false, false, false, "2023-05-31"},
-      {"2023-05-19", false, false, false, false, "2023-05-31"},
-      {"2023-05-20", false, false, false, false, "2023-05-31"},
-      {"2023-05-21", false, false, false, false, "2023-05-31"},
-      {"2023-05-22", false, false, false, false, "2023-05-31"},
-      {"2023-05-23", false, false, false, false, "2023-05-31"},
-      {"2023-05-24", false, false, false, false, "2023-05-31", false},
-      {"2023-05-25", false, false, false, false, "2023-05-31", false, false},
-      {"2023-05-26", false, false, false, false, "2023-05-31", false, false, false},
-      {"2023-05-27", false, false, false, false, "2023-05-31", false, false, false},
-      {"2023-05-28", false, false, false, false, "2023-05-31", false, false, false, false},
-      {"2023-05-29", false, false, false, false, "2023-05-31", false, false, false, false, false},
-      {"2023-05-30", false, false, false, false, "2023-05-31", false, false, false, false, false},
-      {"2023-05-31", false, false, false, false, "2023-05-31", false, false, false, false, false},
+      {"", true, true, true, true, "2023-06-01"},           {"1900-01-01", true, true, true, true, "2023-06-01"},
+      {"2023-04-29", true, true, true, true, "2023-06-01"}, {"2023-04-30", false, true, true, true, "2023-06-01"},
+      {"2023-05-04", false, true, true, true, "2023-06-01"}, {"2023-05-05", false, false, true, true, "2023-06-01"},
+      {"2023-05-07", false, false, false, true, "2023-06-01"}, {"2023-05-08", false, false, false, true, "2023-06-01"},
+      {"2023-05-09", false, false, false, true, "2023-06-01"}, {"2023-05-10", false, false, false, true, "2023-06-01"},
+      {"2023-05-11", false, false, false, true, "2023-06-01"}, {"2023-05-12", false, false, false, true, "2023-06-01"},
+      {"2023-05-13", false, false, false, true, "2023-06-01"},
+      {"2023-05-14", false, false, false, false, "2023-06-01"},
+      {"2023-05-15", false, false, false, false, "2023-06-01"},
+      {"2023-05-16", false, false, false, false, "2023-06-01"},
+      {"2023-05-17", false, false, false, false, "2023-06-01"},
+      {"2023-05-18", false, false, false, false, "2023-06-01"},
+      {"2023-05-19", false, false, false, false, "2023-06-01"},
+      {"2023-05-20", false, false, false, false, "2023-06-01"},
+      {"2023-05-21", false, false, false, false, "2023-06-01"},
+      {"2023-05-22", false, false, false, false, "2023-06-01"},
+      {"2023-05-23", false, false, false, false, "2023-06-01"},
+      {"2023-05-24", false, false, false, false, "2023-06-01", false},
+      {"2023-05-25", false, false, false, false, "2023-06-01", false, false},
+      {"2023-05-26", false, false, false, false, "2023-06-01", false, false, false},
+      {"2023-05-27", false, false, false, false, "2023-06-01", false, false, false},
+      {"2023-05-28", false, false, false, false, "2023-06-01", false, false, false, false},
+      {"2023-05-29", false, false, false, false, "2023-06-01", false, false, false, false, false},
+      {"2023-05-30", false, false, false, false, "2023-06-01", false, false, false, false, false},
+      {"2023-05-31", false, false, false, false, "2023-06-01", false, false, false, false, false},
+      {"2023-06-01", false, false, false, false, "2023-06-01", false, false, false, false, false},
       {"2024-01-01", false, false, false, false, "2024-01-01", false, false, false, false, false},
   };
   for (const Case& c : cases) {
@@ -556,7 +557,7 @@ TEST_P(DboTest, UpgradeIndexesBarcodesAndSalesOrders) {
     std::vector<const char*> names;
   };
   const Case cases[] = {{"2023-05-11", {"ix_goods_sptm", "ix_goodsdw_sptm", "ix_goodstm_sptm"}},
-                        {"2023-05-12", {"ix_xsd_djh", "ix_xssp_djh", "ix_lsxssp_id3", "ix_cklist_returnable"}},
+                        {"2023-05-12", {"ix_xsd_djh", "ix_xssp_djh", "ix_lsxssp_id3", "ix_cklist_issued"}},
                         {"2023-05-14", {"ix_bmlyd_djh", "ix_bmlysp_djh", "ix_scrkd_djh", "ix_scrksp_djh", "ix_scjgd_djh",
                                         "ix_scjgdlb_djh", "ix_scjgdpl_djh"}},
                         {"2023-05-15", {"ix_wfjgd_status_date", "ix_wfjgdpl_djh", "ix_wfshd_order", "ix_wfshd_status_date"}},
@@ -581,9 +582,9 @@ TEST_P(DboTest, UpgradeIndexesBarcodesAndSalesOrders) {
 }
 
 // An earlier level's index gives way to the one that replaces it: the consumption rows' index
-// by goods, over every piece, to the one over the pieces the returns look up (sales and
-// department issues); the open layers' index without their remaining quantity to the one with
-// it, beside the index of the layers below zero.
+// by goods, over every piece and then over the pieces of sales and department issues, to the
+// one over the department issues' pieces alone; the open layers' index without their remaining
+// quantity to the one with it, beside the index of the layers below zero.
 TEST_P(DboTest, UpgradeReplacesAnEarlierLevelsIndex) {
   const QString probe = isPostgres()
                             ? QStringLiteral("select count(*) from pg_indexes where schemaname=current_schema() and indexname=?")
@@ -595,12 +596,14 @@ TEST_P(DboTest, UpgradeReplacesAnEarlierLevelsIndex) {
     const char* earlierSql;
   };
   const Case cases[] = {
-      {"2023-05-19", {"ix_cklist_returnable"}, "ix_cklist_goods",
+      {"2023-05-19", {"ix_cklist_issued"}, "ix_cklist_goods",
        "create index ix_cklist_goods on jxc_cklist (g_sn,ck_sn,gl_kdrq,id)"},
       {"2023-05-22", {"ix_rklist_left", "ix_rklist_below"}, "ix_rklist_open",
        "create index ix_rklist_open on jxc_rklist (g_sn,ck_sn,gl_kdrq,id) where gl_sysl>0"},
       {"2023-05-26", {"ix_goodslist_partner_flag"}, "ix_goodslist_partner",
        "create index ix_goodslist_partner on jxc_goodslist (ghs_sn)"},
+      {"2023-05-31", {"ix_cklist_issued"}, "ix_cklist_returnable",
+       "create index ix_cklist_returnable on jxc_cklist (g_sn,ck_sn,gl_kdrq,id) where gl_flag='xs' or gl_flag='ly'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stamp);

@@ -7,6 +7,7 @@
 #include "core/lookups.h"
 #include "returnlinesfixture.h"
 #include "sales/returns.h"
+#include "support/plans.h"
 
 using testing_support::count;
 using testing_support::DocLine;
@@ -98,6 +99,64 @@ TEST_P(ReturnLines, FifoProposalComesFromTheCustomersNewestSaleLine) {
   EXPECT_EQ(p->saleNumber, older);
   EXPECT_NEAR(p->line.price, 10, 1e-8);
   EXPECT_NEAR(p->line.cost, 5, 1e-8);
+}
+
+// The sale lines a return may name: the customer's checked sales of the goods from the
+// warehouse, each line once however many pieces it took and however many lines of the goods
+// its sale has, the newest piece first; another customer's sale or another warehouse's is not
+// among them.  They are found by index, with no growing table read through.
+TEST_P(ReturnLines, FifoReturnableLinesAreTheCustomersSaleLinesNewestFirst) {
+  setSetting(QStringLiteral("cs_cs032"), 1);
+  receiveOn(QStringLiteral("G1"), 5, 5, QStringLiteral("2023-05-01"));
+  receiveOn(QStringLiteral("G1"), 20, 7, QStringLiteral("2023-05-01"));
+  receiveOn(QStringLiteral("G2"), 20, 3, QStringLiteral("2023-05-01"));
+  // Two lines of G1 on one sale: 3 at 5, then 2 at 5 and 2 at 7.
+  const QString two = sell({{QStringLiteral("G1"), 3, 20}, {QStringLiteral("G2"), 1, 8}, {QStringLiteral("G1"), 4, 20}},
+                           QStringLiteral("2023-05-02"));
+  const QString newest = sell({{QStringLiteral("G1"), 2, 20}}, QStringLiteral("2023-05-03"));
+  sell({{QStringLiteral("G1"), 1, 20}}, QStringLiteral("2023-05-04"), QStringLiteral("100002"));
+  sell({{QStringLiteral("G1"), 1, 20}}, QStringLiteral("2023-05-04"), QStringLiteral("100001"), QStringLiteral("100002"));
+  const books::Rows lines = books::select(
+      QStringLiteral("select idck from jxc_lsxssp where gl_djh=? and g_sn='G1' order by id"), {two});
+  ASSERT_EQ(lines.size(), 2);
+
+  QList<sales::SaleLineLot> found;
+  std::optional<sales::SaleLineLot> latest;
+  const auto read = [&] {
+    found = sales::returnableSaleLines(QStringLiteral("100001"), QStringLiteral("100001"), QStringLiteral("G1"));
+    latest = sales::latestReturnableSale(QStringLiteral("100001"), QStringLiteral("100001"), QStringLiteral("G1"));
+  };
+  // The plans are read on SQLite.
+  if (dm().ADOConn.isSqlite())
+    EXPECT_EQ(testing_support::scansOfGrowingTables(testing_support::statementsRunBy(read)), "");
+  else
+    read();
+  struct Want {
+    QString sale;
+    qlonglong link;
+    double taken;
+    double cost;
+  };
+  const Want want[] = {{newest, saleLink(newest), 2, 7}, {two, lines.integer(1, 0), 4, 7}, {two, lines.integer(0, 0), 3, 5}};
+  ASSERT_EQ(found.size(), 3);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(found[i].saleNumber, want[i].sale);
+    EXPECT_EQ(found[i].link, want[i].link);
+    EXPECT_NEAR(found[i].taken, want[i].taken, 1e-8);
+    EXPECT_NEAR(found[i].remaining, want[i].taken, 1e-8);
+    EXPECT_NEAR(found[i].cost, want[i].cost, 1e-8);
+    EXPECT_NEAR(found[i].price, 20, 1e-8);
+  }
+  ASSERT_TRUE(latest);
+  EXPECT_EQ(latest->saleNumber, newest);
+
+  // Once the newest sale's pieces are all back, the older sale's later line is the latest.
+  dm().execSql(QStringLiteral("update jxc_cklist set gl_sysl=0 where gl_djh=?"), {newest});
+  latest = sales::latestReturnableSale(QStringLiteral("100001"), QStringLiteral("100001"), QStringLiteral("G1"));
+  ASSERT_TRUE(latest);
+  EXPECT_EQ(latest->saleNumber, two);
+  EXPECT_EQ(latest->link, lines.integer(1, 0));
 }
 
 TEST_P(ReturnLines, WithoutASaleTheCustomerPriceAndTheDatesCost) {
