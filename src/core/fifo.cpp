@@ -284,6 +284,18 @@ QString batchValueSql(const QString& batch) {
          QStringLiteral(".gl_ckzcb,0),8)");
 }
 
+QString batchIdsOfGoodsSql(bool inWarehouse) {
+  const QString goods = inWarehouse ? QStringLiteral(" and g_sn=? and ck_sn=?") : QStringLiteral(" and g_sn=?");
+  return QStringLiteral("select id from jxc_rklist where gl_sysl>0") + goods +
+         QStringLiteral(" union all select id from jxc_rklist where coalesce(gl_sysl,0)<=0") + goods;
+}
+
+QVariantList batchIdsParams(const QString& goods, const QString& warehouse) {
+  return {goods, warehouse, goods, warehouse};
+}
+
+QVariantList batchIdsParams(const QString& goods) { return {goods, goods}; }
+
 QString pieceValueLeftSql(const QString& piece) {
   return QStringLiteral("round(") + piece + QStringLiteral(".gl_zcb-coalesce((select sum(g.gl_zcb) from jxc_cklist g where g.rkid=0 and g.gl_djh2=") +
          piece + QStringLiteral(".gl_djh and g.id2=") + piece + QStringLiteral(".id2 and g.gl_sysl=0 and g.gl_flag in ('xt','lt')),0),8)");

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QVariantList>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -43,6 +44,13 @@ QString batchValueSql(const QString& batch);
 QString batchTookSql(const QString& change);
 // The SQL of what the consumption row `piece` (of jxc_cklist) still holds to give back.
 QString pieceValueLeftSql(const QString& piece);
+// The ids of every layer of a goods, open, spent or below zero (in a warehouse with
+// `inWarehouse`), as a select to put after "in": the open layers and the others are each
+// found along their own index, so that a read of one goods' layers never goes through
+// another's.  It binds the goods (and the warehouse) twice, as batchIdsParams() gives them.
+QString batchIdsOfGoodsSql(bool inWarehouse = true);
+QVariantList batchIdsParams(const QString& goods, const QString& warehouse);
+QVariantList batchIdsParams(const QString& goods);
 
 // What a consumption took: its cost (shortfall included) and the quantity no layer covered.
 struct LotTake {

@@ -238,8 +238,11 @@ Guard scrapGuard(const QString& order, qlonglong lineId, double quantity) {
   if (l.scrapped > 0) return {kAlreadyScrapped};
   if (q > l.processed) return {QStringLiteral("报废数量不能大于加工数量！")};
   if (fifoCosting()) {
-    if (q > round8(scalarNum(QStringLiteral("select sum(gl_sysl) from jxc_rklist where g_sn=? and ck_sn=?"),
-                             {l.goods, l.warehouse})))
+    // What the batches hold: the open ones and those below zero, each along its index.
+    if (q > round8(scalarNum(QStringLiteral("select coalesce((select sum(gl_sysl) from jxc_rklist where gl_sysl>0 and "
+                                            "g_sn=? and ck_sn=?),0)+coalesce((select sum(gl_sysl) from jxc_rklist where "
+                                            "gl_sysl<0 and g_sn=? and ck_sn=?),0)"),
+                             {l.goods, l.warehouse, l.goods, l.warehouse})))
       return {QStringLiteral("报废数量不能大于库存批次的数量！")};
     return {};
   }

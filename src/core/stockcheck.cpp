@@ -125,10 +125,13 @@ QString batchesShort(const Operand& goods, const Operand& warehouse, const Opera
   return sql + QStringLiteral("<-") + platform::kQuantityToleranceSql + QStringLiteral(")");
 }
 
-// Whether the goods ever had a batch in the warehouse (a spent one counts).
+// Whether the goods ever had a batch in the warehouse (a spent one counts): an open one, or
+// one that holds nothing or less, each found along its own index.
 QString anyBatch(const Operand& goods, const Operand& warehouse, QVariantList& params) {
-  QString sql = QStringLiteral("exists (select 1 from jxc_rklist o where o.g_sn=") + goods.sql(params);
-  return sql + QStringLiteral(" and o.ck_sn=") + warehouse.sql(params) + QStringLiteral(")");
+  QString sql = QStringLiteral("(exists (select 1") + openBatches(goods, warehouse, ">0", params);
+  sql += QStringLiteral(") or exists (select 1 from jxc_rklist o where coalesce(o.gl_sysl,0)<=0 and o.g_sn=") +
+         goods.sql(params);
+  return sql + QStringLiteral(" and o.ck_sn=") + warehouse.sql(params) + QStringLiteral("))");
 }
 
 const QString kGoodsHead = QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“");

@@ -27,13 +27,17 @@ const QList<IndexDef>& indexes() {
     index("ix_goodslist_djh", "jxc_goodslist", "gl_djh");
     index("ix_djh_floor", "jxc_djh_floor", "gl_djh");
     index("ix_kcsp_goods", "jxc_kcsp", "g_sn,ck_sn");
-    index("ix_rklist_goods", "jxc_rklist", "g_sn,ck_sn,gl_kdrq");
     // The open layers alone, so that taking from them does not grow with the exhausted ones;
     // with what each still holds, the shortage test adds them up from the index.  The few
     // layers below zero (a receipt line of a negative quantity) have their own, mostly empty
     // index: the test counts them too.
     index("ix_rklist_left", "jxc_rklist", "g_sn,ck_sn,gl_kdrq,id,gl_sysl", "gl_sysl>0");
     index("ix_rklist_below", "jxc_rklist", "g_sn,ck_sn,gl_sysl", "gl_sysl<0");
+    // The layers that hold nothing or less (spent, or below zero): with the open layers'
+    // index, every layer of a goods (batchIdsOfGoodsSql).  A new layer, which holds what came
+    // in, is written to the open layers' index alone, and joins this one when it is spent:
+    // a receipt's check writes one page per goods of the layers' indexes, not two.
+    index("ix_rklist_spent", "jxc_rklist", "g_sn,ck_sn,gl_kdrq,id", "coalesce(gl_sysl,0)<=0");
     index("ix_rklist_djh", "jxc_rklist", "gl_djh,id2");
     // A batch is named by its number and line (an opening batch has no number: ''), and a
     // piece given back, a named batch and a transfer's lot find it so, by this expression.

@@ -311,6 +311,12 @@ void upgradeSchema() {
     ensureBookIndexes(data.ADOConn, QStringLiteral("jxc_cklist"));
     data.execSql(QStringLiteral("drop index if exists ix_cklist_returnable"));
   }
+  if (stamp.compare(QStringLiteral("2023-06-02")) < 0) {
+    // The layers of a goods: the open ones and the others each by their own index, in place
+    // of one index over every layer.
+    ensureBookIndexes(data.ADOConn, QStringLiteral("jxc_rklist"));
+    data.execSql(QStringLiteral("drop index if exists ix_rklist_goods"));
+  }
   // The level is written last: a failure above leaves the old stamp, to be tried again.
   data.execSql(QStringLiteral("update jxc_xtcs set cs_employdate=?"), {level});
   tx.commit();

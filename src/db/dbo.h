@@ -57,8 +57,9 @@ const QStringList& clearedTables();
 // settings row's change stamp cs_stamp; "2023-05-29" the shortfall confirmed on a sale line
 // (jxc_lsxssp.ls_qrqk); "2023-05-30" the FIFO batches by the number and line that name them;
 // "2023-05-31" the sales return lines by the sale they name; "2023-06-01" the consumption rows
-// by goods only for the pieces of department issues.
-inline constexpr const char* kSchemaLevel = "2023-06-01";
+// by goods only for the pieces of department issues; "2023-06-02" the FIFO layers that hold
+// nothing or less by goods, in place of every layer by goods.
+inline constexpr const char* kSchemaLevel = "2023-06-02";
 
 // Brings an account set made by an earlier release up to the current level: adds the
 // columns it lacks, re-creates the staging tables that lack them, and writes the level

@@ -33,11 +33,17 @@ QList<OpenLot> openLots(const QString& goods, const QString& warehouse, const QS
 }
 
 std::optional<OpenLot> oldestLot(const QString& goods, const QString& warehouse, double atLeast, const QString& flag) {
-  QVariantList params{goods, warehouse};
+  // A batch that must hold something is one of the open batches, found along their index;
+  // otherwise any batch of the goods may be.
+  const bool open = atLeast > 0;
+  QVariantList params = open ? QVariantList{goods, warehouse} : batchIdsParams(goods, warehouse);
   const QString condition = flagCondition(flag, params);
   params << atLeast;
+  const QString from = open ? QString(kOpenLotColumns + QStringLiteral("gl_sysl>0 and "))
+                            : QString(QStringLiteral("select gl_kdrq,gl_djh,gl_dj,gl_sysl,id2 from jxc_rklist where id in (") +
+                                      batchIdsOfGoodsSql() + QStringLiteral(") and "));
   const books::Rows r =
-      books::select(kOpenLotColumns + condition + QStringLiteral("gl_sysl>=? order by gl_kdrq,id limit 1"), params);
+      books::select(from + condition + QStringLiteral("gl_sysl>=? order by gl_kdrq,id limit 1"), params);
   if (r.empty()) return std::nullopt;
   return openLotAt(r, 0);
 }

@@ -118,8 +118,10 @@ LossLine proposeLossLine(bool loss, const QString& goods, const QString& warehou
 LossLine quickLossLine(bool loss, const QString& goods, const QString& warehouse, QString* refusal) {
   LossLine l = proposeLossLine(loss, goods, warehouse);
   if (loss && books::fifoCosting()) {
-    const books::Rows lot = books::select(QStringLiteral("select gl_djh,id2,gl_dj from jxc_rklist where gl_sysl>=1 and "
-                                                         "ck_sn=? and g_sn=? order by gl_kdrq,id limit 1"),
+    // Among the open batches (gl_sysl>0, which their index is kept for).
+    const books::Rows lot = books::select(QStringLiteral("select gl_djh,id2,gl_dj from jxc_rklist where gl_sysl>0 and "
+                                                         "gl_sysl>=1 and ck_sn=? and g_sn=? order by gl_kdrq,id "
+                                                         "limit 1"),
                                           {warehouse, goods});
     if (lot.empty()) {
       if (refusal) *refusal = QStringLiteral("该商品批次可用数量小于报损数量，不能报损！");

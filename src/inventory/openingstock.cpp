@@ -42,8 +42,9 @@ QString openingValueRefusal(const OpeningEntry& e) {
 // some document brought in.  Opening stock of such a goods is business already.
 bool carriedBySettlement(const QString& goods, const QString& warehouse) {
   return exists(QStringLiteral("select 1 from jxc_goodslist where g_sn=? and ck_sn=? and gl_flag='qc' and ghs_name=? "
-                               "union all select 1 from jxc_rklist where g_sn=? and ck_sn=? and coalesce(gl_djh,'')<>''"),
-                {goods, warehouse, settlement::kCarryForward, goods, warehouse});
+                               "union all select 1 from jxc_rklist where id in (") +
+                    batchIdsOfGoodsSql() + QStringLiteral(") and coalesce(gl_djh,'')<>''"),
+                QVariantList{goods, warehouse, settlement::kCarryForward} + batchIdsParams(goods, warehouse));
 }
 
 // The goods has a ledger row with a document number in the warehouse, or a carried balance.
@@ -100,16 +101,16 @@ QString openingWarehouseName(const QString& warehouse) {
 // beyond the batches, not yet covered) are taken off: the stock is the batches less the debt.
 void openingRecomputeFromBatches(const QString& goods, const QString& warehouse) {
   const books::Rows r = books::select(
-      QStringLiteral("select (select coalesce(sum(gl_sysl),0) from jxc_rklist where g_sn=? and ck_sn=?),(select "
-                     "coalesce(sum(") +
-          batchValueSql(QStringLiteral("jxc_rklist")) +
-          QStringLiteral("),0) from jxc_rklist where g_sn=? and ck_sn=?),(select coalesce(sum(") +
-          owedQuantitySql(QStringLiteral("s")) +
+      QStringLiteral("select (select coalesce(sum(gl_sysl),0) from jxc_rklist where id in (") + batchIdsOfGoodsSql() +
+          QStringLiteral(")),(select coalesce(sum(") + batchValueSql(QStringLiteral("jxc_rklist")) +
+          QStringLiteral("),0) from jxc_rklist where id in (") + batchIdsOfGoodsSql() +
+          QStringLiteral(")),(select coalesce(sum(") + owedQuantitySql(QStringLiteral("s")) +
           QStringLiteral("),0) from jxc_cklist s where s.g_sn=? and s.ck_sn=? and ") + owedPieceSql(QStringLiteral("s")) +
           QStringLiteral("),(select coalesce(sum(") + owedValueSql(QStringLiteral("s")) +
           QStringLiteral("),0) from jxc_cklist s where s.g_sn=? and s.ck_sn=? and ") + owedPieceSql(QStringLiteral("s")) +
           QStringLiteral(")"),
-      {goods, warehouse, goods, warehouse, goods, warehouse, goods, warehouse});
+      batchIdsParams(goods, warehouse) + batchIdsParams(goods, warehouse) +
+          QVariantList{goods, warehouse, goods, warehouse});
   const double q = round8(r.num(0, 0) - r.num(0, 2));
   double a = books::roundTotal(r.num(0, 1) - r.num(0, 3));
   double c = 0;
@@ -132,8 +133,9 @@ void openingRecomputeFromBatches(const QString& goods, const QString& warehouse)
 // rounded cost; the ledger row is marked as the batches' opening row and holds what the batch
 // holds (the caller rebuilds the stock row from it).
 void openingDateTheBatch(const OpeningEntry& e, double cost, double amount) {
-  exec(QStringLiteral("update jxc_rklist set gl_kdrq=?,gl_dj=?,gl_zje=? where gl_flag='qc' and gl_djh='' and g_sn=? and ck_sn=?"),
-       {e.receiptDate, cost, amount, e.goods, e.warehouse});
+  exec(QStringLiteral("update jxc_rklist set gl_kdrq=?,gl_dj=?,gl_zje=? where gl_flag='qc' and gl_djh='' and id in (") +
+           batchIdsOfGoodsSql() + QStringLiteral(")"),
+       QVariantList{e.receiptDate, cost, amount} + batchIdsParams(e.goods, e.warehouse));
   exec(QStringLiteral("update jxc_goodslist set idck=-1,gl_zje=?,gl_je=?,gl_kczje=? where gl_flag='qc' and gl_djh='' and "
                       "g_sn=? and ck_sn=?"),
        {amount, amount, amount, e.goods, e.warehouse});
@@ -198,8 +200,10 @@ void modifyOpening(const OpeningEntry& e) {
                         "where g_sn=? and ck_sn=? and gl_djh=''"),
          {e.cost, e.cost, e.cost, e.qty, e.qty, e.qty, amount, amount, amount, e.goods, e.warehouse});
     // The opening batch follows, so that a later change of cost method finds it right.
-    exec(QStringLiteral("update jxc_rklist set gl_dj=?,gl_sl=?,gl_sysl=?,gl_zje=? where gl_flag='qc' and gl_djh='' and g_sn=? and ck_sn=?"),
-         {e.cost, e.qty, e.qty, amount, e.goods, e.warehouse});
+    exec(QStringLiteral("update jxc_rklist set gl_dj=?,gl_sl=?,gl_sysl=?,gl_zje=? where gl_flag='qc' and gl_djh='' and "
+                        "id in (") +
+             batchIdsOfGoodsSql() + QStringLiteral(")"),
+         QVariantList{e.cost, e.qty, e.qty, amount} + batchIdsParams(e.goods, e.warehouse));
     exec(QStringLiteral("update jxc_goods set g_kc=coalesce(g_kc,0)+?,g_jj=?,g_scjj=?,g_pjjj=? where g_sn=?"),
          {e.qty - old, e.cost, e.cost, e.cost, e.goods});
     rebuildOpeningStockRow(e.goods, e.warehouse);
@@ -247,7 +251,8 @@ DeleteResult deleteOpenings(const QString& warehouse, const QStringList& goods) 
       ensureDiscountGoodsStockRows();
       exec(QStringLiteral("update jxc_goods set g_kc=coalesce(g_kc,0)-? where g_sn=?"), {qty, g});
       exec(QStringLiteral("delete from jxc_goodslist where g_sn=? and ck_sn=?"), {g, warehouse});
-      exec(QStringLiteral("delete from jxc_rklist where g_sn=? and ck_sn=?"), {g, warehouse});
+      exec(QStringLiteral("delete from jxc_rklist where id in (") + batchIdsOfGoodsSql() + QStringLiteral(")"),
+           batchIdsParams(g, warehouse));
       ++result.deleted;
     }
   });
@@ -292,8 +297,9 @@ QString batchAddRefusal(const OpeningEntry& e) {
              {e.goods, e.warehouse}) ||
       carriedBySettlement(e.goods, e.warehouse))
     return QString::fromUtf8(kBatchHasBusiness);
-  if (exists(QStringLiteral("select 1 from jxc_rklist where g_sn=? and ck_sn=? and gl_kdrq=?"),
-             {e.goods, e.warehouse, e.receiptDate}))
+  if (exists(QStringLiteral("select 1 from jxc_rklist where id in (") + batchIdsOfGoodsSql() +
+                 QStringLiteral(") and gl_kdrq=?"),
+             batchIdsParams(e.goods, e.warehouse) + QVariantList{e.receiptDate}))
     return QString::fromUtf8(kBatchDateTaken);
   return openingValueRefusal(e);
 }
@@ -317,7 +323,9 @@ void addBatch(const OpeningEntry& entry) {
     exec(QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,gl_sysl,gl_dqkc,id2) "
                         "values ('qc','',?,?,?,?,?,?,?,0,-1)"),
          {e.receiptDate, e.goods, cost, e.qty, amount, e.warehouse, e.qty});
-    exec(QStringLiteral("update jxc_rklist set id2=id where gl_flag='qc' and id2=-1 and g_sn=?"), {e.goods});
+    exec(QStringLiteral("update jxc_rklist set id2=id where gl_flag='qc' and id2=-1 and id in (") +
+             batchIdsOfGoodsSql(false) + QStringLiteral(")"),
+         batchIdsParams(e.goods));
     openingRecomputeFromBatches(e.goods, e.warehouse);
     rebuildOpeningStockRow(e.goods, e.warehouse);
   });
@@ -330,12 +338,14 @@ void modifyBatch(const OpeningEntry& e) {
     masterdata::goods::takeOpeningOutOfMonthSummary(e.goods, e.warehouse);
     ensureDiscountGoodsStockRows();
     const books::Rows other = books::select(
-        QStringLiteral("select gl_sl from jxc_rklist where g_sn=? and ck_sn=? and gl_kdrq=? and id<>? order by id limit 1"),
-        {e.goods, e.warehouse, e.receiptDate, e.batchId});
+        QStringLiteral("select gl_sl from jxc_rklist where id in (") + batchIdsOfGoodsSql() +
+            QStringLiteral(") and gl_kdrq=? and id<>? order by id limit 1"),
+        batchIdsParams(e.goods, e.warehouse) + QVariantList{e.receiptDate, e.batchId});
     const double merged = other.empty() ? 0 : other.num(0, 0);
     if (!other.empty())
-      exec(QStringLiteral("delete from jxc_rklist where g_sn=? and ck_sn=? and gl_kdrq=? and id<>?"),
-           {e.goods, e.warehouse, e.receiptDate, e.batchId});
+      exec(QStringLiteral("delete from jxc_rklist where id in (") + batchIdsOfGoodsSql() +
+               QStringLiteral(") and gl_kdrq=? and id<>?"),
+           batchIdsParams(e.goods, e.warehouse) + QVariantList{e.receiptDate, e.batchId});
     const double cost = roundTo(e.cost, books::moneyDecimals());
     const double qty = merged + e.qty;
     exec(QStringLiteral("update jxc_rklist set gl_kdrq=?,gl_sl=?,gl_sysl=?,gl_dj=?,gl_zje=? where id=?"),

@@ -84,7 +84,9 @@ QList<TransferLot> openTransferLots(const QString& goods, const QString& warehou
 }
 
 std::optional<TransferLot> oldestTransferLot(const QString& goods, const QString& warehouse) {
-  const Rows r = select(kTransferLotColumns + QStringLiteral(" where gl_sysl>=1 and ck_sn=? and g_sn=? order by gl_kdrq,id limit 1"),
+  // Among the open batches (gl_sysl>0, which their index is kept for).
+  const Rows r = select(kTransferLotColumns + QStringLiteral(" where gl_sysl>0 and gl_sysl>=1 and ck_sn=? and g_sn=? order by gl_kdrq,id "
+                                                             "limit 1"),
                         {warehouse, goods});
   if (r.empty()) return std::nullopt;
   return transferLotOf(r, 0);

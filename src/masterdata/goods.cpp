@@ -243,10 +243,13 @@ QString businessText(const QString& number);
 bool carriedBySettlement(const QString& code) {
   return anyRow(QStringLiteral("select 1 from jxc_goodslist where g_sn=? and gl_flag='qc' and ghs_name=? and "
                                "(coalesce(gl_sl,0)<>0 or coalesce(gl_zje,0)<>0) union all "
-                               "select 1 from jxc_rklist r where r.g_sn=? and (coalesce(r.gl_sysl,0)<>0 or "
-                               "coalesce(r.gl_zje,0)<>0) and exists(select 1 from jxc_goodslist c where c.g_sn=r.g_sn "
-                               "and c.ck_sn=r.ck_sn and c.gl_flag='qc' and c.ghs_name=?)"),
-                {code, inventory::settlement::kCarryForward, code, inventory::settlement::kCarryForward});
+                               "select 1 from jxc_rklist r where r.id in (") +
+                    batchIdsOfGoodsSql(false) +
+                    QStringLiteral(") and (coalesce(r.gl_sysl,0)<>0 or coalesce(r.gl_zje,0)<>0) and exists(select 1 from "
+                                   "jxc_goodslist c where c.g_sn=r.g_sn and c.ck_sn=r.ck_sn and c.gl_flag='qc' and "
+                                   "c.ghs_name=?)"),
+                QVariantList{code, inventory::settlement::kCarryForward} + batchIdsParams(code) +
+                    QVariantList{inventory::settlement::kCarryForward});
 }
 
 // The kind whose lines, filed under their operator, `table` holds; nullptr for none.
@@ -336,12 +339,15 @@ void writeOpeningStock(const OpeningStock& o) {
     books::exec(QStringLiteral("insert into jxc_qcjs (gl_id) select max(id) from jxc_goodslist where gl_flag='qc' and "
                                "g_sn=? and ck_sn=?"),
                 {code, warehouse});
-  books::exec(QStringLiteral("delete from jxc_rklist where g_sn=? and ck_sn=?"), {code, warehouse});
+  books::exec(QStringLiteral("delete from jxc_rklist where id in (") + batchIdsOfGoodsSql() + QStringLiteral(")"),
+              batchIdsParams(code, warehouse));
   books::exec(QStringLiteral("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,gl_sysl,gl_dqkc,id2) "
                               "select gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,ck_sn,gl_sl,0,-1 from jxc_goodslist "
                               "where gl_flag='qc' and g_sn=? and ck_sn=? order by id"),
                {code, warehouse});
-  books::exec(QStringLiteral("update jxc_rklist set id2=id where gl_flag='qc' and g_sn=? and id2=-1"), {code});
+  books::exec(QStringLiteral("update jxc_rklist set id2=id where gl_flag='qc' and id2=-1 and id in (") +
+                  batchIdsOfGoodsSql(false) + QStringLiteral(")"),
+              batchIdsParams(code));
   rebuildOpeningStockRow(code, warehouse);
 }
 

@@ -187,13 +187,14 @@ docs::Prepared prepareExpansion(const QString& product, double qty) {
     return p;
   }
   if (books::fifoCosting()) {
-    // A material without any batch in its warehouse holds nothing.
+    // A material without any batch in its warehouse holds nothing; what its batches hold is
+    // read from the open ones and those below zero, each along its index.
     const QString shortMaterial = books::scalar(
-        QStringLiteral("select a.pl_gsn from jxc_plxx a left join (select x.g_sn,x.ck_sn,sum(x.gl_sysl) as zsl from "
-                       "jxc_rklist x join jxc_plxx y on x.g_sn=y.pl_gsn and x.ck_sn=y.ck_sn where y.g_sn=? group by "
-                       "x.g_sn,x.ck_sn) b on a.pl_gsn=b.g_sn and a.ck_sn=b.ck_sn where a.g_sn=? and "
-                       "coalesce(b.zsl,0)+?<a.pl_sl*? order by a.pl_gsn limit 1"),
-        {product, product, kStockTolerance, qty});
+        QStringLiteral("select a.pl_gsn from jxc_plxx a where a.g_sn=? and coalesce((select sum(x.gl_sysl) from "
+                       "jxc_rklist x where x.gl_sysl>0 and x.g_sn=a.pl_gsn and x.ck_sn=a.ck_sn),0)+coalesce((select "
+                       "sum(x.gl_sysl) from jxc_rklist x where x.gl_sysl<0 and x.g_sn=a.pl_gsn and x.ck_sn=a.ck_sn),0)"
+                       "+?<a.pl_sl*? order by a.pl_gsn limit 1"),
+        {product, kStockTolerance, qty});
     if (!shortMaterial.isEmpty())
       p.refusal = QStringLiteral("此产品配料 ") + shortMaterial + QStringLiteral(" 不足或没有库存，不能添加生产！");
     return p;

@@ -4,6 +4,7 @@
 #include "core/bookssql.h"
 #include "core/fifoowed.h"
 #include "core/corehelpers.h"
+#include "core/fifo.h"
 #include "core/loginstate.h"
 #include "core/lookups.h"
 #include "core/numbering.h"
@@ -351,9 +352,9 @@ BillLines addBillLines(documents::DraftLines& draft, const QString& product, dou
         continue;
       }
       const double price = roundTo(
-          books::scalarNum(QStringLiteral("select gl_dj from jxc_rklist where ck_sn=? and g_sn=? order by gl_kdrq,id "
-                                          "limit 1"),
-                           {warehouse, rows.str(i, 0)}),
+          books::scalarNum(QStringLiteral("select gl_dj from jxc_rklist where id in (") + batchIdsOfGoodsSql() +
+                               QStringLiteral(") order by gl_kdrq,id limit 1"),
+                           batchIdsParams(rows.str(i, 0), warehouse)),
           money);
       lines.append({.material = rows.str(i, 0), .unit = rows.str(i, 3), .barcode = rows.str(i, 4), .demand = need,
                     .price = price, .exact = price});

@@ -96,9 +96,9 @@ RecipeSaleResult sellRecipe(documents::DraftLines& draft, const ProposalContext&
         continue;
       }
       // The oldest batch that still holds something: a spent batch's price is no longer what
-      // the stock costs.
+      // the stock costs.  It is one of the open batches (gl_sysl>0, which their index is kept for).
       const double cost = roundTo(
-          books::scalarNum(QStringLiteral("select gl_dj from jxc_rklist where ck_sn=? and g_sn=? and gl_sysl>? "
+          books::scalarNum(QStringLiteral("select gl_dj from jxc_rklist where ck_sn=? and g_sn=? and gl_sysl>0 and gl_sysl>? "
                                           "order by gl_kdrq,id limit 1"),
                            {c.warehouseSn, rows.str(i, 0), platform::kQuantityTolerance}),
           m);

@@ -291,32 +291,33 @@ TEST_P(DboTest, UpgradeAddsWhatTheStampCallsFor) {
     bool addsConfirmedShortfall = true;
   };
   const Case cases[] = {
-      {"", true, true, true, true, "2023-06-01"},           {"1900-01-01", true, true, true, true, "2023-06-01"},
-      {"2023-04-29", true, true, true, true, "2023-06-01"}, {"2023-04-30", false, true, true, true, "2023-06-01"},
-      {"2023-05-04", false, true, true, true, "2023-06-01"}, {"2023-05-05", false, false, true, true, "2023-06-01"},
-      {"2023-05-07", false, false, false, true, "2023-06-01"}, {"2023-05-08", false, false, false, true, "2023-06-01"},
-      {"2023-05-09", false, false, false, true, "2023-06-01"}, {"2023-05-10", false, false, false, true, "2023-06-01"},
-      {"2023-05-11", false, false, false, true, "2023-06-01"}, {"2023-05-12", false, false, false, true, "2023-06-01"},
-      {"2023-05-13", false, false, false, true, "2023-06-01"},
-      {"2023-05-14", false, false, false, false, "2023-06-01"},
-      {"2023-05-15", false, false, false, false, "2023-06-01"},
-      {"2023-05-16", false, false, false, false, "2023-06-01"},
-      {"2023-05-17", false, false, false, false, "2023-06-01"},
-      {"2023-05-18", false, false, false, false, "2023-06-01"},
-      {"2023-05-19", false, false, false, false, "2023-06-01"},
-      {"2023-05-20", false, false, false, false, "2023-06-01"},
-      {"2023-05-21", false, false, false, false, "2023-06-01"},
-      {"2023-05-22", false, false, false, false, "2023-06-01"},
-      {"2023-05-23", false, false, false, false, "2023-06-01"},
-      {"2023-05-24", false, false, false, false, "2023-06-01", false},
-      {"2023-05-25", false, false, false, false, "2023-06-01", false, false},
-      {"2023-05-26", false, false, false, false, "2023-06-01", false, false, false},
-      {"2023-05-27", false, false, false, false, "2023-06-01", false, false, false},
-      {"2023-05-28", false, false, false, false, "2023-06-01", false, false, false, false},
-      {"2023-05-29", false, false, false, false, "2023-06-01", false, false, false, false, false},
-      {"2023-05-30", false, false, false, false, "2023-06-01", false, false, false, false, false},
-      {"2023-05-31", false, false, false, false, "2023-06-01", false, false, false, false, false},
-      {"2023-06-01", false, false, false, false, "2023-06-01", false, false, false, false, false},
+      {"", true, true, true, true, "2023-06-02"},           {"1900-01-01", true, true, true, true, "2023-06-02"},
+      {"2023-04-29", true, true, true, true, "2023-06-02"}, {"2023-04-30", false, true, true, true, "2023-06-02"},
+      {"2023-05-04", false, true, true, true, "2023-06-02"}, {"2023-05-05", false, false, true, true, "2023-06-02"},
+      {"2023-05-07", false, false, false, true, "2023-06-02"}, {"2023-05-08", false, false, false, true, "2023-06-02"},
+      {"2023-05-09", false, false, false, true, "2023-06-02"}, {"2023-05-10", false, false, false, true, "2023-06-02"},
+      {"2023-05-11", false, false, false, true, "2023-06-02"}, {"2023-05-12", false, false, false, true, "2023-06-02"},
+      {"2023-05-13", false, false, false, true, "2023-06-02"},
+      {"2023-05-14", false, false, false, false, "2023-06-02"},
+      {"2023-05-15", false, false, false, false, "2023-06-02"},
+      {"2023-05-16", false, false, false, false, "2023-06-02"},
+      {"2023-05-17", false, false, false, false, "2023-06-02"},
+      {"2023-05-18", false, false, false, false, "2023-06-02"},
+      {"2023-05-19", false, false, false, false, "2023-06-02"},
+      {"2023-05-20", false, false, false, false, "2023-06-02"},
+      {"2023-05-21", false, false, false, false, "2023-06-02"},
+      {"2023-05-22", false, false, false, false, "2023-06-02"},
+      {"2023-05-23", false, false, false, false, "2023-06-02"},
+      {"2023-05-24", false, false, false, false, "2023-06-02", false},
+      {"2023-05-25", false, false, false, false, "2023-06-02", false, false},
+      {"2023-05-26", false, false, false, false, "2023-06-02", false, false, false},
+      {"2023-05-27", false, false, false, false, "2023-06-02", false, false, false},
+      {"2023-05-28", false, false, false, false, "2023-06-02", false, false, false, false},
+      {"2023-05-29", false, false, false, false, "2023-06-02", false, false, false, false, false},
+      {"2023-05-30", false, false, false, false, "2023-06-02", false, false, false, false, false},
+      {"2023-05-31", false, false, false, false, "2023-06-02", false, false, false, false, false},
+      {"2023-06-01", false, false, false, false, "2023-06-02", false, false, false, false, false},
+      {"2023-06-02", false, false, false, false, "2023-06-02", false, false, false, false, false},
       {"2024-01-01", false, false, false, false, "2024-01-01", false, false, false, false, false},
   };
   for (const Case& c : cases) {
@@ -584,7 +585,8 @@ TEST_P(DboTest, UpgradeIndexesBarcodesAndSalesOrders) {
 // An earlier level's index gives way to the one that replaces it: the consumption rows' index
 // by goods, over every piece and then over the pieces of sales and department issues, to the
 // one over the department issues' pieces alone; the open layers' index without their remaining
-// quantity to the one with it, beside the index of the layers below zero.
+// quantity to the one with it, beside the index of the layers below zero; the index of every
+// layer by goods to the one of the layers that hold nothing or less.
 TEST_P(DboTest, UpgradeReplacesAnEarlierLevelsIndex) {
   const QString probe = isPostgres()
                             ? QStringLiteral("select count(*) from pg_indexes where schemaname=current_schema() and indexname=?")
@@ -604,6 +606,7 @@ TEST_P(DboTest, UpgradeReplacesAnEarlierLevelsIndex) {
        "create index ix_goodslist_partner on jxc_goodslist (ghs_sn)"},
       {"2023-05-31", {"ix_cklist_issued"}, "ix_cklist_returnable",
        "create index ix_cklist_returnable on jxc_cklist (g_sn,ck_sn,gl_kdrq,id) where gl_flag='xs' or gl_flag='ly'"},
+      {"2023-06-01", {"ix_rklist_spent"}, "ix_rklist_goods", "create index ix_rklist_goods on jxc_rklist (g_sn,ck_sn,gl_kdrq)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stamp);

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "core/bookssql.h"
+#include "documents/openlots.h"
 #include "db/datamodule.h"
 #include "inventory/openingstock.h"
 #include "platform/clock.h"
 #include "support/books.h"
 #include "support/fixedclock.h"
+#include "support/plans.h"
 
 namespace opening_stock_tests {
 
@@ -181,6 +183,37 @@ TEST_P(OpeningStock, FifoOpeningIsTheSumOfItsBatchesToTheCent) {
   EXPECT_NEAR(num("select gl_zje from jxc_goodslist where g_sn='OP02' and gl_djh=''"), 3.69, 1e-8);
   EXPECT_NEAR(num("select kc_zcb from jxc_kcsp where g_sn='OP02' and ck_sn=?", {kOpWh}), 3.69, 1e-8);
   expectBooksHold();
+}
+
+// The batches of one goods are read by index whatever they hold: adding, merging and deleting
+// opening batches and finding the oldest batch read no growing table through, a spent batch
+// among them.
+TEST_P(OpeningStock, FifoBatchesOfOneGoodsAreFoundByIndex) {
+  if (!dm().ADOConn.isSqlite()) GTEST_SKIP() << "the plans are read on SQLite";
+  setSetting("cs_cs032", 1);
+  op::addBatch({.goods = "OP01", .warehouse = kOpWh, .qty = 10, .cost = 2, .receiptDate = "2024-03-01"});
+  std::set<std::string> statements = statementsRunBy(
+      [&] { op::addBatch({.goods = "OP01", .warehouse = kOpWh, .qty = 30, .cost = 3, .receiptDate = "2024-05-01"}); });
+  const qlonglong later = num("select id from jxc_rklist where g_sn='OP01' and gl_kdrq='2024-05-01'");
+  statements.merge(statementsRunBy([&] {
+    op::modifyBatch(
+        {.goods = "OP01", .warehouse = kOpWh, .qty = 30, .cost = 3, .receiptDate = "2024-03-01", .batchId = later});
+  }));
+  // A spent batch of a receipt, older than the opening one.
+  dm().execSql("insert into jxc_rklist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_dj,gl_sl,gl_zje,gl_sysl,ck_sn,id2) values "
+               "('cj','CJ24020110001','2024-02-01','OP01',1,4,4,0,?,1)",
+               {kOpWh});
+  std::optional<documents::OpenLot> oldest, oldestOpen;
+  statements.merge(statementsRunBy([&] {
+    oldest = documents::oldestLot("OP01", kOpWh, 0);
+    oldestOpen = documents::oldestLot("OP01", kOpWh, 1);
+  }));
+  ASSERT_TRUE(oldest && oldestOpen);
+  EXPECT_EQ(oldest->date, QString("2024-02-01"));      // the spent batch
+  EXPECT_EQ(oldestOpen->date, QString("2024-03-01"));  // the merged one, holding 40
+  EXPECT_NEAR(oldestOpen->remaining, 40, 1e-8);
+  // The opening rows' marks (one per opening row) grow with the goods, not with the books.
+  EXPECT_EQ(scansOfGrowingTables(statements, {"jxc_qcjs"}), "");
 }
 
 TEST_P(OpeningStock, FifoBulkOpeningDatesTheBatches) {
