@@ -1476,6 +1476,9 @@ class BooksProperty : public BooksTest {
     const QString middle = washerTakes[size_t(pick(int(washerTakes.size()) - 1))];
     if (!cancelPosted(middle)) return false;
     ++washerMiddleCancels;
+    // The cancel may move a row's average and the goods' with it, and the sale re-weight the
+    // rows without moving one: the stored figures are checked after each.
+    if (averagesFollowWalk) averageFaults << storedAverageViolations(averagesSeen, transfersAtPresetPrice);
     washerSale(date, 1);
     return true;
   }
