@@ -5,7 +5,9 @@
 #include "core/bookssql.h"
 #include "documents/openlots.h"
 #include "db/datamodule.h"
+#include "inventory/losses.h"
 #include "inventory/openingstock.h"
+#include "inventory/transferlines.h"
 #include "platform/clock.h"
 #include "support/books.h"
 #include "support/fixedclock.h"
@@ -185,9 +187,9 @@ TEST_P(OpeningStock, FifoOpeningIsTheSumOfItsBatchesToTheCent) {
   expectBooksHold();
 }
 
-// The batches of one goods are read by index whatever they hold: adding, merging and deleting
-// opening batches and finding the oldest batch read no growing table through, a spent batch
-// among them.
+// The batches of one goods are read by index whatever they hold: adding and merging opening
+// batches and finding the oldest batch (the editors', a transfer's, a loss's) read no growing
+// table through, a spent batch among them.
 TEST_P(OpeningStock, FifoBatchesOfOneGoodsAreFoundByIndex) {
   if (!dm().ADOConn.isSqlite()) GTEST_SKIP() << "the plans are read on SQLite";
   setSetting("cs_cs032", 1);
@@ -204,14 +206,22 @@ TEST_P(OpeningStock, FifoBatchesOfOneGoodsAreFoundByIndex) {
                "('cj','CJ24020110001','2024-02-01','OP01',1,4,4,0,?,1)",
                {kOpWh});
   std::optional<documents::OpenLot> oldest, oldestOpen;
+  std::optional<inventory::TransferLot> transferred;
+  inventory::LossLine lost;
+  QString refusal;
   statements.merge(statementsRunBy([&] {
     oldest = documents::oldestLot("OP01", kOpWh, 0);
     oldestOpen = documents::oldestLot("OP01", kOpWh, 1);
+    transferred = inventory::oldestTransferLot("OP01", kOpWh);
+    lost = inventory::quickLossLine(true, "OP01", kOpWh, &refusal);
   }));
-  ASSERT_TRUE(oldest && oldestOpen);
+  ASSERT_TRUE(oldest && oldestOpen && transferred);
   EXPECT_EQ(oldest->date, QString("2024-02-01"));      // the spent batch
   EXPECT_EQ(oldestOpen->date, QString("2024-03-01"));  // the merged one, holding 40
   EXPECT_NEAR(oldestOpen->remaining, 40, 1e-8);
+  EXPECT_EQ(transferred->date, QString("2024-03-01"));
+  EXPECT_EQ(refusal, QString());
+  EXPECT_NEAR(lost.price, 3, 1e-8);
   // The opening rows' marks (one per opening row) grow with the goods, not with the books.
   EXPECT_EQ(scansOfGrowingTables(statements, {"jxc_qcjs"}), "");
 }
