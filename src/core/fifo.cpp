@@ -296,6 +296,13 @@ QVariantList batchIdsParams(const QString& goods, const QString& warehouse) {
 
 QVariantList batchIdsParams(const QString& goods) { return {goods, goods}; }
 
+QString batchesHoldSql(const QString& goods, const QString& warehouse) {
+  const QString of = QStringLiteral(" and g_sn=") + goods + QStringLiteral(" and ck_sn=") + warehouse;
+  return QStringLiteral("coalesce((select sum(gl_sysl) from jxc_rklist where gl_sysl>0") + of +
+         QStringLiteral("),0)+coalesce((select sum(gl_sysl) from jxc_rklist where gl_sysl<0") + of +
+         QStringLiteral("),0)");
+}
+
 QString pieceValueLeftSql(const QString& piece) {
   return QStringLiteral("round(") + piece + QStringLiteral(".gl_zcb-coalesce((select sum(g.gl_zcb) from jxc_cklist g where g.rkid=0 and g.gl_djh2=") +
          piece + QStringLiteral(".gl_djh and g.id2=") + piece + QStringLiteral(".id2 and g.gl_sysl=0 and g.gl_flag in ('xt','lt')),0),8)");

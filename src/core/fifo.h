@@ -51,6 +51,10 @@ QString pieceValueLeftSql(const QString& piece);
 QString batchIdsOfGoodsSql(bool inWarehouse = true);
 QVariantList batchIdsParams(const QString& goods, const QString& warehouse);
 QVariantList batchIdsParams(const QString& goods);
+// The SQL of what every batch of a goods in a warehouse holds together (`goods` and `warehouse`
+// are columns of the statement or "?"): the open batches and those below zero, each added up
+// along its index (spent batches hold nothing).
+QString batchesHoldSql(const QString& goods, const QString& warehouse);
 
 // What a consumption took: its cost (shortfall included) and the quantity no layer covered.
 struct LotTake {

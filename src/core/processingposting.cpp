@@ -238,10 +238,7 @@ Guard scrapGuard(const QString& order, qlonglong lineId, double quantity) {
   if (l.scrapped > 0) return {kAlreadyScrapped};
   if (q > l.processed) return {QStringLiteral("报废数量不能大于加工数量！")};
   if (fifoCosting()) {
-    // What the batches hold: the open ones and those below zero, each along its index.
-    if (q > round8(scalarNum(QStringLiteral("select coalesce((select sum(gl_sysl) from jxc_rklist where gl_sysl>0 and "
-                                            "g_sn=? and ck_sn=?),0)+coalesce((select sum(gl_sysl) from jxc_rklist where "
-                                            "gl_sysl<0 and g_sn=? and ck_sn=?),0)"),
+    if (q > round8(scalarNum(QStringLiteral("select ") + batchesHoldSql(QStringLiteral("?"), QStringLiteral("?")),
                              {l.goods, l.warehouse, l.goods, l.warehouse})))
       return {QStringLiteral("报废数量不能大于库存批次的数量！")};
     return {};

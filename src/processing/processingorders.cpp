@@ -187,13 +187,11 @@ docs::Prepared prepareExpansion(const QString& product, double qty) {
     return p;
   }
   if (books::fifoCosting()) {
-    // A material without any batch in its warehouse holds nothing; what its batches hold is
-    // read from the open ones and those below zero, each along its index.
+    // A material without any batch in its warehouse holds nothing.
     const QString shortMaterial = books::scalar(
-        QStringLiteral("select a.pl_gsn from jxc_plxx a where a.g_sn=? and coalesce((select sum(x.gl_sysl) from "
-                       "jxc_rklist x where x.gl_sysl>0 and x.g_sn=a.pl_gsn and x.ck_sn=a.ck_sn),0)+coalesce((select "
-                       "sum(x.gl_sysl) from jxc_rklist x where x.gl_sysl<0 and x.g_sn=a.pl_gsn and x.ck_sn=a.ck_sn),0)"
-                       "+?<a.pl_sl*? order by a.pl_gsn limit 1"),
+        QStringLiteral("select a.pl_gsn from jxc_plxx a where a.g_sn=? and ") +
+            batchesHoldSql(QStringLiteral("a.pl_gsn"), QStringLiteral("a.ck_sn")) +
+            QStringLiteral("+?<a.pl_sl*? order by a.pl_gsn limit 1"),
         {product, kStockTolerance, qty});
     if (!shortMaterial.isEmpty())
       p.refusal = QStringLiteral("此产品配料 ") + shortMaterial + QStringLiteral(" 不足或没有库存，不能添加生产！");
