@@ -5,6 +5,11 @@
 // checks per second over the whole run, median, p95, p99 and max latency of one check (and
 // max over p95), statements sent per check (the connection's counter), errors (any failure
 // that is not a refusal; the target is none).
+// The same four operators on a set that already holds kSettledHistory checked documents of the
+// same goods, dated before theirs, with the planner's statistics caught up (PRAGMA optimize on
+// SQLite, ANALYZE on PostgreSQL, as a server's autovacuum would have done): what a set in use
+// does, where the fresh set above also pays for PostgreSQL learning the sizes of tables that
+// grow from nothing while the operators work.
 // Back-dated history, one operator: receipts and sales of 1-4 lines dated at random inside
 // the year of the books, so that every check lands before many later rows of the goods,
 // cash and partner ledgers; the median check and the statements per check over documents
@@ -101,7 +106,9 @@ int runWorker(const QString& target, const QString& name, int checks) {
 // schema of the PostgreSQL server.
 class SharedBooks {
  public:
-  explicit SharedBooks(bool postgres) : postgres_(postgres) {
+  // `history` checked documents (receipts and sales in turn, dated before the operators')
+  // come before the operators start.
+  explicit SharedBooks(bool postgres, int history = 0) : postgres_(postgres) {
     platform::paths::setRoot(dir_.path());
     if (postgres) {
       schema_ = QStringLiteral("bench_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter_);
@@ -123,6 +130,12 @@ class SharedBooks {
     insertBenchReceipt(QStringLiteral("CJ23050100001"), QStringLiteral("2023-05-01"), kGoods, 100000);
     tx.commit();
     if (!checkPurchaseReceipt(QStringLiteral("CJ23050100001")).posted()) throw SqlError(QStringLiteral("opening stock"));
+    for (int i = 0; i < history; ++i) storeAndCheck(i % 2 == 0, QStringLiteral("2023-05-03"), kGoods);
+    if (history > 0 && postgres) {
+      for (const QString& table : dm().ADOConn.tables()) dm().ADOConn.exec(QStringLiteral("analyze ") + sqlIdentifier(table));
+    } else if (history > 0) {
+      dm().ADOConn.refreshPlannerStatistics();
+    }
   }
   ~SharedBooks() {
     if (postgres_) {
@@ -148,13 +161,13 @@ double percentile(std::vector<double> v, double p) {
   return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
 }
 
-void concurrentChecks(benchmark::State& state, bool postgres) {
+void concurrentChecks(benchmark::State& state, bool postgres, int history = 0) {
   if (!benchEngineAvailable(state, postgres)) return;
   const int processes = static_cast<int>(state.range(0));
   const int perProcess = kTotalChecks / processes;
   for (auto _ : state) {
     state.PauseTiming();
-    SharedBooks books(postgres);
+    SharedBooks books(postgres, history);
     state.ResumeTiming();
     QElapsedTimer wall;
     wall.start();
@@ -308,6 +321,12 @@ void BM_ConcurrentChecksSQLite(benchmark::State& state) { concurrentChecks(state
 void BM_ConcurrentChecksPostgres(benchmark::State& state) { concurrentChecks(state, true); }
 BENCHMARK(BM_ConcurrentChecksSQLite)->ArgName("processes")->Arg(1)->Arg(4)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_ConcurrentChecksPostgres)->ArgName("processes")->Arg(1)->Arg(4)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+
+constexpr int kSettledHistory = 3000;
+void BM_ConcurrentChecksAfterHistorySQLite(benchmark::State& state) { concurrentChecks(state, false, kSettledHistory); }
+void BM_ConcurrentChecksAfterHistoryPostgres(benchmark::State& state) { concurrentChecks(state, true, kSettledHistory); }
+BENCHMARK(BM_ConcurrentChecksAfterHistorySQLite)->ArgName("processes")->Arg(4)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_ConcurrentChecksAfterHistoryPostgres)->ArgName("processes")->Arg(4)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 // A worker process: `program --worker <account set> <operator> <checks>`.
 const bool workerRegistered = benchmain::worker("--worker", [](int argc, char** argv) {
